@@ -1,0 +1,139 @@
+#include "CodePage.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <cerrno>
+#include <cstdlib>
+#include <iconv.h>
+
+namespace {
+
+std::atomic<int> g_codePage{0};
+
+int CodePageFromLocaleName(std::string_view name)
+{
+    auto starts = [&](std::string_view p) { return name.substr(0, p.size()) == p; };
+    if (starts("ja")) return 932;
+    if (starts("zh_CN") || starts("zh_SG")) return 936;
+    if (starts("ko")) return 949;
+    if (starts("zh_TW") || starts("zh_HK") || starts("zh_MO")) return 950;
+    if (starts("zh")) return 936;
+    return 1252;
+}
+
+std::string IconvName(int codePage)
+{
+    if (codePage == 65001) return "UTF-8";
+    return "CP" + std::to_string(codePage);
+}
+
+// Converts with iconv; an input sequence that cannot be converted becomes '?'
+// and the conversion goes on after it.
+std::string Convert(const char* from, const char* to, const char* data, std::size_t size, std::size_t unit,
+                    const char* replacement, std::size_t replacementSize)
+{
+    iconv_t cd = iconv_open(to, from);
+    const bool utf8Input = std::string_view(from) == "UTF-8";
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(data, size);
+    std::string out;
+    out.resize(size * 4 + 16);
+    char* in = const_cast<char*>(data);
+    std::size_t inLeft = size;
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    while (inLeft > 0) {
+        std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        if (r != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) {
+            std::size_t used = static_cast<std::size_t>(outPtr - out.data());
+            out.resize(out.size() * 2);
+            outPtr = out.data() + used;
+            outLeft = out.size() - used;
+            continue;
+        }
+        // EILSEQ or EINVAL: skip one unit and put a replacement.
+        std::size_t skip = std::min(unit, inLeft);
+        in += skip;
+        inLeft -= skip;
+        if (utf8Input) {
+            // Drop the rest of the multi-byte sequence too, for one '?' per character.
+            while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
+                ++in;
+                --inLeft;
+            }
+        }
+        if (outLeft < replacementSize) {
+            std::size_t used = static_cast<std::size_t>(outPtr - out.data());
+            out.resize(out.size() * 2 + replacementSize);
+            outPtr = out.data() + used;
+            outLeft = out.size() - used;
+        }
+        for (std::size_t i = 0; i < replacementSize; ++i) *outPtr++ = replacement[i];
+        outLeft -= replacementSize;
+    }
+    iconv_close(cd);
+    out.resize(static_cast<std::size_t>(outPtr - out.data()));
+    return out;
+}
+
+}  // namespace
+
+int GetAnsiCodePage()
+{
+    int cp = g_codePage.load();
+    if (cp != 0) return cp;
+    if (const char* env = std::getenv("VANTRELIA_CODEPAGE"); env && *env) {
+        cp = std::atoi(env);
+    }
+    if (cp <= 0) {
+        const char* name = nullptr;
+        for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* v = std::getenv(var);
+            if (v && *v) {
+                name = v;
+                break;
+            }
+        }
+        cp = CodePageFromLocaleName(name ? name : "C");
+    }
+    g_codePage.store(cp);
+    return cp;
+}
+
+void ResetAnsiCodePage() { g_codePage.store(0); }
+
+bool IsDBCSLeadByte(BYTE b, int codePage)
+{
+    switch (codePage) {
+    case 932: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case 936:
+    case 949:
+    case 950: return b >= 0x81 && b <= 0xFE;
+    default: return false;
+    }
+}
+
+std::string AnsiToUtf8(std::string_view ansi, int codePage)
+{
+    return Convert(IconvName(codePage).c_str(), "UTF-8", ansi.data(), ansi.size(), 1, "?", 1);
+}
+
+std::string Utf8ToAnsi(std::string_view utf8, int codePage)
+{
+    return Convert("UTF-8", IconvName(codePage).c_str(), utf8.data(), utf8.size(), 1, "?", 1);
+}
+
+std::string Utf16ToAnsi(std::u16string_view wide, int codePage)
+{
+    return Convert("UTF-16LE", IconvName(codePage).c_str(), reinterpret_cast<const char*>(wide.data()),
+                   wide.size() * 2, 2, "?", 1);
+}
+
+std::u16string AnsiToUtf16(std::string_view ansi, int codePage)
+{
+    std::string bytes = Convert(IconvName(codePage).c_str(), "UTF-16LE", ansi.data(), ansi.size(), 1, "?\0", 2);
+    std::u16string out(bytes.size() / 2, u'\0');
+    std::memcpy(out.data(), bytes.data(), out.size() * 2);
+    return out;
+}

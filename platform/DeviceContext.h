@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+
+#include "Point.h"
+#include "Rect.h"
+#include "Types.h"
+
+using COLORREF = DWORD;
+inline constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
+{
+    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+}
+inline constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
+inline constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
+inline constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+
+// Pen styles.
+enum : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5 };
+// Raster operations of line drawing.
+enum : int { R2_BLACK = 1, R2_NOT = 6, R2_XORPEN = 7, R2_NOP = 11, R2_COPYPEN = 13, R2_WHITE = 16 };
+// Device capability indices.
+enum : int {
+    HORZSIZE = 4,
+    VERTSIZE = 6,
+    HORZRES = 8,
+    VERTRES = 10,
+    LOGPIXELSX = 88,
+    LOGPIXELSY = 90,
+    PHYSICALWIDTH = 110,
+    PHYSICALHEIGHT = 111,
+    PHYSICALOFFSETX = 112,
+    PHYSICALOFFSETY = 113,
+};
+
+struct LogPen {
+    int style = PS_SOLID;
+    int width = 0;
+    COLORREF color = 0;
+    friend bool operator==(const LogPen&, const LogPen&) = default;
+};
+
+struct LogBrush {
+    bool hollow = false;
+    COLORREF color = 0;
+    friend bool operator==(const LogBrush&, const LogBrush&) = default;
+};
+
+// A drawing surface: the screen view, an off-screen image, a printer page or
+// a cutter job. Selecting a pen or brush returns the previous one so callers
+// can restore it.
+class DeviceContext {
+public:
+    virtual ~DeviceContext() = default;
+
+    virtual LogPen SelectPen(const LogPen& pen) = 0;
+    virtual LogBrush SelectBrush(const LogBrush& brush) = 0;
+    virtual int SetROP2(int rop) = 0;
+
+    virtual CPoint MoveTo(int x, int y) = 0;
+    virtual BOOL LineTo(int x, int y) = 0;
+    virtual BOOL Polyline(const CPoint* points, int count) = 0;
+    virtual BOOL Polygon(const CPoint* points, int count) = 0;
+    virtual BOOL PolyPolygon(const CPoint* points, const int* counts, int polygons) = 0;
+    virtual BOOL Rectangle(int l, int t, int r, int b) = 0;
+    virtual BOOL Ellipse(int l, int t, int r, int b) = 0;
+    virtual BOOL TextOut(int x, int y, const std::string& text) = 0;
+
+    virtual CPoint SetViewportOrg(int x, int y) = 0;
+    virtual int GetDeviceCaps(int index) const = 0;
+    virtual bool IsPrinting() const { return false; }
+    virtual bool IsPreview() const { return false; }
+};

@@ -1,0 +1,47 @@
+#include "MathUtil.h"
+
+#include <climits>
+#include <cstdlib>
+
+int RoundToInt(double v)
+{
+    double r = RoundHalfAway(v);
+    if (std::isnan(r)) return 0;
+    if (r >= 2147483647.0) return INT_MAX;
+    if (r <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(r);
+}
+
+int TruncToInt(double v)
+{
+    double r = std::trunc(v);
+    if (std::isnan(r)) return 0;
+    if (r >= 2147483647.0) return INT_MAX;
+    if (r <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(r);
+}
+
+int MulDiv(int a, int b, int c)
+{
+    if (c == 0) return -1;
+    std::int64_t num = static_cast<std::int64_t>(a) * b;
+    std::int64_t den = c;
+    bool negative = (num < 0) != (den < 0);
+    // |num| fits: |a*b| <= 2^62.
+    std::uint64_t un = num < 0 ? static_cast<std::uint64_t>(-num) : static_cast<std::uint64_t>(num);
+    std::uint64_t ud = den < 0 ? static_cast<std::uint64_t>(-den) : static_cast<std::uint64_t>(den);
+    std::uint64_t q = (un + ud / 2) / ud;
+    if (negative) {
+        if (q > 2147483648ull) return -1;
+        return static_cast<int>(-static_cast<std::int64_t>(q));
+    }
+    if (q > 2147483647ull) return -1;
+    return static_cast<int>(q);
+}
+
+namespace {
+CrtRandom g_crtRandom;
+}
+
+void CrtSrand(unsigned int seed) { g_crtRandom.Seed(seed); }
+int CrtRand() { return g_crtRandom.Next(); }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "Types.h"
+
+// Value of pi used by the geometry kernel; the short form is part of the
+// results the kernel produces, so it must not be "corrected".
+inline constexpr double kKernelPi = 3.1415926535;
+inline constexpr double kKernelDegToRad = kKernelPi / 180.0;
+// Degree factor of the drawing objects (slightly different from the kernel's).
+inline constexpr double kDrawDegToRad = 0.017453292522222223;
+
+// The tolerance of the geometry kernel: d counts as zero when |d| - 1e-5 <= 1e-5.
+inline bool IsNearZero(double d) { return std::fabs(d) - 0.00001 <= 0.00001; }
+inline bool IsNearlyEqual(double a, double b) { return IsNearZero(a - b); }
+
+// Rounds half away from zero (0.5 added to positive values and subtracted from
+// negative ones, then truncated). The result is a double holding an integer.
+inline double RoundHalfAway(double v) { return std::trunc(v > 0 ? v + 0.5 : v - 0.5); }
+
+// Whether a double (already rounded) fits a 32-bit signed integer.
+inline bool FitsInt32(double v) { return v <= 2147483647.0 && v >= -2147483648.0; }
+
+// Rounds half away from zero into 32 bits. Values outside the range are
+// clamped rather than being undefined behaviour; callers that must refuse
+// out-of-range results test FitsInt32 first.
+int RoundToInt(double v);
+
+// Truncates toward zero into 32 bits, clamping out-of-range values.
+int TruncToInt(double v);
+
+// a * b / c with a 64-bit intermediate, rounded half away from zero; -1 when
+// c is 0 or the result does not fit in 32 bits.
+int MulDiv(int a, int b, int c);
+
+// The C run time's pseudo-random generator with its documented constants, so
+// that results that depend on it repeat on every machine.
+class CrtRandom {
+public:
+    static constexpr int kRandMax = 0x7FFF;
+    void Seed(unsigned int seed) { m_state = seed; }
+    int Next() {
+        m_state = m_state * 214013u + 2531011u;
+        return static_cast<int>((m_state >> 16) & 0x7FFFu);
+    }
+
+private:
+    std::uint32_t m_state = 1;
+};
+
+// Process-wide generator behind CrtRand/CrtSrand.
+void CrtSrand(unsigned int seed);
+int CrtRand();

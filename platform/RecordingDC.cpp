@@ -1,0 +1,143 @@
+#include "RecordingDC.h"
+
+RecordingDC::Call RecordingDC::Make(Op op) const
+{
+    Call c;
+    c.op = op;
+    c.pen = m_pen;
+    c.brush = m_brush;
+    c.rop = m_rop;
+    return c;
+}
+
+LogPen RecordingDC::SelectPen(const LogPen& pen)
+{
+    LogPen old = m_pen;
+    m_pen = pen;
+    calls.push_back(Make(Op::SelectPen));
+    return old;
+}
+
+LogBrush RecordingDC::SelectBrush(const LogBrush& brush)
+{
+    LogBrush old = m_brush;
+    m_brush = brush;
+    calls.push_back(Make(Op::SelectBrush));
+    return old;
+}
+
+int RecordingDC::SetROP2(int rop)
+{
+    int old = m_rop;
+    m_rop = rop;
+    calls.push_back(Make(Op::SetROP2));
+    return old;
+}
+
+CPoint RecordingDC::MoveTo(int x, int y)
+{
+    CPoint old = m_position;
+    m_position = CPoint(x, y);
+    Call c = Make(Op::MoveTo);
+    c.points.push_back(m_position);
+    calls.push_back(c);
+    return old;
+}
+
+BOOL RecordingDC::LineTo(int x, int y)
+{
+    Call c = Make(Op::LineTo);
+    c.points = {m_position, CPoint(x, y)};
+    calls.push_back(c);
+    m_position = CPoint(x, y);
+    return result;
+}
+
+BOOL RecordingDC::Polyline(const CPoint* points, int count)
+{
+    Call c = Make(Op::Polyline);
+    if (points && count > 0) c.points.assign(points, points + count);
+    calls.push_back(c);
+    return count >= 2 ? result : FALSE;
+}
+
+BOOL RecordingDC::Polygon(const CPoint* points, int count)
+{
+    Call c = Make(Op::Polygon);
+    if (points && count > 0) c.points.assign(points, points + count);
+    calls.push_back(c);
+    return count >= 2 ? result : FALSE;
+}
+
+BOOL RecordingDC::PolyPolygon(const CPoint* points, const int* counts, int polygons)
+{
+    Call c = Make(Op::PolyPolygon);
+    int total = 0;
+    for (int i = 0; i < polygons; ++i) {
+        c.counts.push_back(counts[i]);
+        total += counts[i];
+    }
+    if (points && total > 0) c.points.assign(points, points + total);
+    calls.push_back(c);
+    return result;
+}
+
+BOOL RecordingDC::Rectangle(int l, int t, int r, int b)
+{
+    Call c = Make(Op::Rectangle);
+    c.points = {CPoint(l, t), CPoint(r, b)};
+    calls.push_back(c);
+    return result;
+}
+
+BOOL RecordingDC::Ellipse(int l, int t, int r, int b)
+{
+    Call c = Make(Op::Ellipse);
+    c.points = {CPoint(l, t), CPoint(r, b)};
+    calls.push_back(c);
+    return result;
+}
+
+BOOL RecordingDC::TextOut(int x, int y, const std::string& text)
+{
+    Call c = Make(Op::TextOut);
+    c.points = {CPoint(x, y)};
+    c.text = text;
+    calls.push_back(c);
+    return result;
+}
+
+CPoint RecordingDC::SetViewportOrg(int x, int y)
+{
+    CPoint old = m_viewportOrg;
+    m_viewportOrg = CPoint(x, y);
+    Call c = Make(Op::SetViewportOrg);
+    c.points = {m_viewportOrg};
+    calls.push_back(c);
+    return old;
+}
+
+int RecordingDC::GetDeviceCaps(int index) const
+{
+    switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY: return dpi;
+    case PHYSICALWIDTH: return physicalSize.cx;
+    case PHYSICALHEIGHT: return physicalSize.cy;
+    case PHYSICALOFFSETX: return physicalOffset.x;
+    case PHYSICALOFFSETY: return physicalOffset.y;
+    case HORZRES: return physicalSize.cx - 2 * physicalOffset.x;
+    case VERTRES: return physicalSize.cy - 2 * physicalOffset.y;
+    case HORZSIZE: return dpi ? (physicalSize.cx - 2 * physicalOffset.x) * 254 / (dpi * 10) : 0;
+    case VERTSIZE: return dpi ? (physicalSize.cy - 2 * physicalOffset.y) * 254 / (dpi * 10) : 0;
+    default: return 0;
+    }
+}
+
+std::vector<RecordingDC::Call> RecordingDC::CallsOf(Op op) const
+{
+    std::vector<Call> out;
+    for (const auto& c : calls)
+        if (c.op == op) out.push_back(c);
+    return out;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DeviceContext.h"
+
+// A device context that records every call, for tests.
+class RecordingDC : public DeviceContext {
+public:
+    enum class Op { MoveTo, LineTo, Polyline, Polygon, PolyPolygon, Rectangle, Ellipse, TextOut,
+                    SelectPen, SelectBrush, SetROP2, SetViewportOrg };
+
+    struct Call {
+        Op op;
+        std::vector<CPoint> points;  // geometry of the call
+        std::vector<int> counts;     // per-polygon counts of PolyPolygon
+        std::string text;
+        LogPen pen;                  // pen and raster operation in effect
+        LogBrush brush;
+        int rop = R2_COPYPEN;
+    };
+
+    LogPen SelectPen(const LogPen& pen) override;
+    LogBrush SelectBrush(const LogBrush& brush) override;
+    int SetROP2(int rop) override;
+    CPoint MoveTo(int x, int y) override;
+    BOOL LineTo(int x, int y) override;
+    BOOL Polyline(const CPoint* points, int count) override;
+    BOOL Polygon(const CPoint* points, int count) override;
+    BOOL PolyPolygon(const CPoint* points, const int* counts, int polygons) override;
+    BOOL Rectangle(int l, int t, int r, int b) override;
+    BOOL Ellipse(int l, int t, int r, int b) override;
+    BOOL TextOut(int x, int y, const std::string& text) override;
+    CPoint SetViewportOrg(int x, int y) override;
+    int GetDeviceCaps(int index) const override;
+    bool IsPrinting() const override { return printing; }
+    bool IsPreview() const override { return preview; }
+
+    // Calls of one kind.
+    std::vector<Call> CallsOf(Op op) const;
+
+    std::vector<Call> calls;
+    bool printing = false;
+    bool preview = false;
+    int dpi = 96;
+    CSize physicalSize{8500, 11000};
+    CPoint physicalOffset{0, 0};
+    // Result returned by the drawing calls (tests simulate failing devices).
+    BOOL result = TRUE;
+
+private:
+    Call Make(Op op) const;
+
+    LogPen m_pen;
+    LogBrush m_brush;
+    int m_rop = R2_COPYPEN;
+    CPoint m_position;
+    CPoint m_viewportOrg;
+};
