@@ -23,7 +23,13 @@ int TruncToInt(double v)
 
 int MulDiv(int a, int b, int c)
 {
-    if (c == 0) return -1;
+    int r;
+    return MulDivChecked(a, b, c, r) ? r : -1;
+}
+
+bool MulDivChecked(int a, int b, int c, int& result)
+{
+    if (c == 0) return false;
     std::int64_t num = static_cast<std::int64_t>(a) * b;
     std::int64_t den = c;
     bool negative = (num < 0) != (den < 0);
@@ -32,11 +38,13 @@ int MulDiv(int a, int b, int c)
     std::uint64_t ud = den < 0 ? static_cast<std::uint64_t>(-den) : static_cast<std::uint64_t>(den);
     std::uint64_t q = (un + ud / 2) / ud;
     if (negative) {
-        if (q > 2147483648ull) return -1;
-        return static_cast<int>(-static_cast<std::int64_t>(q));
+        if (q > 2147483648ull) return false;
+        result = static_cast<int>(-static_cast<std::int64_t>(q));
+        return true;
     }
-    if (q > 2147483647ull) return -1;
-    return static_cast<int>(q);
+    if (q > 2147483647ull) return false;
+    result = static_cast<int>(q);
+    return true;
 }
 
 namespace {

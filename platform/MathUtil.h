@@ -35,6 +35,16 @@ int TruncToInt(double v);
 // c is 0 or the result does not fit in 32 bits.
 int MulDiv(int a, int b, int c);
 
+// MulDiv that tells a refusal apart from a genuine result of -1: false when
+// c is 0 or the result does not fit in 32 bits.
+bool MulDivChecked(int a, int b, int c, int& result);
+
+// Clamps a 64-bit value into the 32-bit range.
+inline int ClampToInt32(std::int64_t v)
+{
+    return v > 2147483647LL ? 2147483647 : v < -2147483648LL ? static_cast<int>(-2147483647 - 1) : static_cast<int>(v);
+}
+
 // The C run time's pseudo-random generator with its documented constants, so
 // that results that depend on it repeat on every machine.
 class CrtRandom {
