@@ -64,6 +64,7 @@ void CArchive::RequireStoring() const
 std::size_t CArchive::Read(void* buffer, std::size_t count)
 {
     RequireLoading();
+    if (count == 0) return 0;
     auto* out = static_cast<BYTE*>(buffer);
     std::size_t done = 0;
     while (done < count) {
@@ -95,6 +96,7 @@ void CArchive::ReadExact(void* buffer, std::size_t count)
 void CArchive::Write(const void* buffer, std::size_t count)
 {
     RequireStoring();
+    if (count == 0) return;
     const auto* in = static_cast<const BYTE*>(buffer);
     if (count >= kBufferSize) {
         Flush();

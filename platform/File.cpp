@@ -119,7 +119,7 @@ CMemFile::CMemFile(const void* data, std::size_t size)
 
 std::size_t CMemFile::Read(void* buffer, std::size_t count)
 {
-    if (m_pos >= m_data.size()) return 0;
+    if (count == 0 || m_pos >= m_data.size()) return 0;
     std::size_t n = std::min(count, m_data.size() - m_pos);
     std::memcpy(buffer, m_data.data() + m_pos, n);
     m_pos += n;
