@@ -25,6 +25,18 @@ CPoint RotateOffset(std::int64_t dx, std::int64_t dy, double c, double s, std::i
 
 double RotationAngle(double degrees) { return degrees * (-kKernelPi) / 180.0; }
 
+// Factors that map the bound rectangle b0 onto a rectangle of the given size;
+// 1 along an axis where b0 has no extent, the smaller of the two when the
+// aspect is kept.
+void FitFactors(const CRect& b0, double width, double height, BOOL keepAspect, double& sx, double& sy)
+{
+    const double w0 = static_cast<double>(b0.right) - b0.left;
+    const double h0 = static_cast<double>(b0.bottom) - b0.top;
+    sx = w0 != 0.0 ? width / w0 : 1.0;
+    sy = h0 != 0.0 ? height / h0 : 1.0;
+    if (keepAspect) sx = sy = std::min(sx, sy);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -122,11 +134,8 @@ BOOL CPolyline::FitToRect(int l, int t, int r, int b, BOOL keepAspect)
         if (l > r) std::swap(l, r);
         if (t > b) std::swap(t, b);
         Offset(ClampToInt32(static_cast<std::int64_t>(l) - b0.left), ClampToInt32(static_cast<std::int64_t>(t) - b0.top));
-        const double w0 = static_cast<double>(b0.right) - b0.left;
-        const double h0 = static_cast<double>(b0.bottom) - b0.top;
-        double sx = w0 != 0.0 ? (static_cast<double>(r) - l) / w0 : 1.0;
-        double sy = h0 != 0.0 ? (static_cast<double>(b) - t) / h0 : 1.0;
-        if (keepAspect) sx = sy = std::min(sx, sy);
+        double sx, sy;
+        FitFactors(b0, static_cast<double>(r) - l, static_cast<double>(b) - t, keepAspect, sx, sy);
         // The shape stays at the top-left corner; it is not centred.
         const CRect moved = GetBoundRect();
         std::vector<CPoint> scaled;
@@ -400,11 +409,8 @@ BOOL CPolyPolyline::FitToRect(int l, int t, int r, int b, BOOL keepAspect)
     // Centre the set in the rectangle first.
     Offset(ClampToInt32((static_cast<std::int64_t>(l) + r) / 2 - (static_cast<std::int64_t>(b0.left) + b0.right) / 2),
            ClampToInt32((static_cast<std::int64_t>(t) + b) / 2 - (static_cast<std::int64_t>(b0.top) + b0.bottom) / 2));
-    const double w0 = static_cast<double>(b0.right) - b0.left;
-    const double h0 = static_cast<double>(b0.bottom) - b0.top;
-    double sx = w0 != 0.0 ? (static_cast<double>(r) - l) / w0 : 1.0;
-    double sy = h0 != 0.0 ? (static_cast<double>(b) - t) / h0 : 1.0;
-    if (keepAspect) sx = sy = std::min(sx, sy);
+    double sx, sy;
+    FitFactors(b0, static_cast<double>(r) - l, static_cast<double>(b) - t, keepAspect, sx, sy);
     return ScaleAboutCentre(sx, sy);
 }
 

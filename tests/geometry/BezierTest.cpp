@@ -7,6 +7,7 @@
 #include "geometry/BezierPoint.h"
 #include "geometry/CubicBezier.h"
 #include "geometry/Polyline.h"
+#include "tests/ArchiveTestUtil.h"
 #include "platform/Archive.h"
 #include "platform/Exception.h"
 #include "platform/File.h"
@@ -28,21 +29,6 @@ CBezierPoint Path(std::initializer_list<CBezierSegment> nodes, int closed = 0)
     return p;
 }
 
-std::vector<BYTE> Store(CObject& obj)
-{
-    CMemFile f;
-    CArchive ar(&f, CArchive::store);
-    obj.Serialize(ar);
-    ar.Close();
-    return f.Detach();
-}
-
-void LoadInto(CObject& obj, const std::vector<BYTE>& bytes)
-{
-    CMemFile f(bytes);
-    CArchive ar(&f, CArchive::load);
-    obj.Serialize(ar);
-}
 
 void PutInt(std::vector<BYTE>& b, std::int32_t v)
 {
@@ -185,7 +171,7 @@ TEST(CBezierPointArray, RecordBytes)
     sub[0].flattenedCount = 17;
     outline.Add(new CBezierPoint(sub));
     outline.Add(new CBezierPoint);
-    auto bytes = Store(outline);
+    auto bytes = StoreRecord(outline);
     std::vector<BYTE> expected;
     for (int v : {2, 1, 1, 1, 2, 3, 4, 5, 6, 1, 0, 0}) PutInt(expected, v);
     EXPECT_EQ(bytes, expected);
@@ -194,7 +180,7 @@ TEST(CBezierPointArray, RecordBytes)
     back.Add(new CBezierPoint(Path({Node(9, 9)})));
     back.Add(new CBezierPoint);
     back.Add(new CBezierPoint);
-    LoadInto(back, bytes);
+    LoadRecord(back, bytes);
     ASSERT_EQ(back.GetSize(), 2);
     EXPECT_EQ(back[0]->closed, 1);
     EXPECT_EQ((*back[0])[0], Node(1, 2, 3, 4, 5, 6, 1));  // state and count not stored
@@ -207,7 +193,7 @@ TEST(CBezierPointArray, ReadFailures)
     auto causeOf = [](const std::vector<BYTE>& bytes) {
         CBezierPointArray a;
         try {
-            LoadInto(a, bytes);
+            LoadRecord(a, bytes);
         } catch (const CArchiveException& e) {
             return e.m_cause;
         }
@@ -225,11 +211,11 @@ TEST(CBezierPointArray, ReadFailures)
     std::vector<BYTE> negative;
     PutInt(negative, -1);
     CBezierPointArray a;
-    EXPECT_THROW(LoadInto(a, negative), CUserException);
+    EXPECT_THROW(LoadRecord(a, negative), CUserException);
 
     std::vector<BYTE> negativeNodes;
     for (int v : {1, 0, -5}) PutInt(negativeNodes, v);
-    EXPECT_THROW(LoadInto(a, negativeNodes), CInvalidArgException);
+    EXPECT_THROW(LoadRecord(a, negativeNodes), CInvalidArgException);
 }
 
 TEST(CCubicBezier, PointAtEnds)

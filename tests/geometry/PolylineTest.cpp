@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/Polyline.h"
+#include "tests/ArchiveTestUtil.h"
 #include "platform/Archive.h"
 #include "platform/Exception.h"
 #include "platform/File.h"
@@ -19,21 +20,6 @@ CPolyline Make(std::initializer_list<CPoint> pts)
 
 std::vector<CPoint> Points(const CPolyline& p) { return p.Vector(); }
 
-std::vector<BYTE> Store(CObject& obj)
-{
-    CMemFile f;
-    CArchive ar(&f, CArchive::store);
-    obj.Serialize(ar);
-    ar.Close();
-    return f.Detach();
-}
-
-void LoadInto(CObject& obj, const std::vector<BYTE>& bytes)
-{
-    CMemFile f(bytes);
-    CArchive ar(&f, CArchive::load);
-    obj.Serialize(ar);
-}
 
 }  // namespace
 
@@ -199,10 +185,10 @@ TEST(CPolyline, DrawHandsThePointsToTheDevice)
 TEST(CPolyline, RecordBytesAndRoundTrip)
 {
     CPolyline p = Make({{1, -2}, {0x01020304, 5}});
-    auto bytes = Store(p);
+    auto bytes = StoreRecord(p);
     EXPECT_EQ(bytes, (std::vector<BYTE>{2, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1, 5, 0, 0, 0}));
     CPolyline back = Make({{9, 9}, {9, 9}, {9, 9}});
-    LoadInto(back, bytes);
+    LoadRecord(back, bytes);
     EXPECT_EQ(Points(back), Points(p));
 }
 
@@ -210,13 +196,13 @@ TEST(CPolyline, ReadingRefusesCountsBeyondTheData)
 {
     CPolyline p;
     try {
-        LoadInto(p, {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3, 4});
+        LoadRecord(p, {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3, 4});
         FAIL() << "huge count accepted";
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
     }
-    EXPECT_THROW(LoadInto(p, {2, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}), CArchiveException);
-    EXPECT_THROW(LoadInto(p, {0xFF, 0xFF, 0xFF, 0xFF}), CInvalidArgException);
+    EXPECT_THROW(LoadRecord(p, {2, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}), CArchiveException);
+    EXPECT_THROW(LoadRecord(p, {0xFF, 0xFF, 0xFF, 0xFF}), CInvalidArgException);
 }
 
 TEST(CPolyPolyline, BoundRectUnionIncludesEmptyMembersAsOrigin)
@@ -306,13 +292,13 @@ TEST(CPolyPolyline, RecordRoundTripAndFailedReadKeepsNothing)
     CPolyPolyline set;
     set.Add(new CPolyline(Make({{1, 2}})));
     set.Add(new CPolyline);
-    auto bytes = Store(set);
+    auto bytes = StoreRecord(set);
     EXPECT_EQ(bytes, (std::vector<BYTE>{2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}));
     CPolyPolyline back;
     back.Add(new CPolyline(Make({{7, 7}})));
     back.Add(new CPolyline);
     back.Add(new CPolyline);
-    LoadInto(back, bytes);
+    LoadRecord(back, bytes);
     ASSERT_EQ(back.GetSize(), 2);
     EXPECT_EQ(Points(*back[0]), (std::vector<CPoint>{{1, 2}}));
     EXPECT_EQ(back[1]->GetSize(), 0);
@@ -320,7 +306,7 @@ TEST(CPolyPolyline, RecordRoundTripAndFailedReadKeepsNothing)
     // Cut short inside the second member: the error reaches the caller.
     std::vector<BYTE> cut(bytes.begin(), bytes.end() - 2);
     CPolyPolyline partial;
-    EXPECT_THROW(LoadInto(partial, cut), CArchiveException);
+    EXPECT_THROW(LoadRecord(partial, cut), CArchiveException);
     EXPECT_EQ(partial.GetSize(), 0);
-    EXPECT_THROW(LoadInto(partial, {0x00, 0x00, 0x00, 0x10}), CArchiveException);
+    EXPECT_THROW(LoadRecord(partial, {0x00, 0x00, 0x00, 0x10}), CArchiveException);
 }
