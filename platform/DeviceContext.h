@@ -66,6 +66,12 @@ public:
     virtual BOOL Ellipse(int l, int t, int r, int b) = 0;
     virtual BOOL TextOut(int x, int y, const std::string& text) = 0;
 
+    // Fills a rectangle with a solid colour, without a border.
+    virtual void FillSolidRect(const CRect& rect, COLORREF color);
+    // Draws the outline of a rubber band in XOR with 1-pixel borders, erasing
+    // `last` (the previous outline) in the same step when given.
+    virtual void DrawDragRect(const CRect& rect, const CRect* last);
+
     virtual CPoint SetViewportOrg(int x, int y) = 0;
     virtual int GetDeviceCaps(int index) const = 0;
     virtual bool IsPrinting() const { return false; }

@@ -107,6 +107,26 @@ BOOL RecordingDC::TextOut(int x, int y, const std::string& text)
     return result;
 }
 
+void RecordingDC::FillSolidRect(const CRect& rect, COLORREF color)
+{
+    Call c = Make(Op::FillSolidRect);
+    c.points = {rect.TopLeft(), rect.BottomRight()};
+    c.color = color;
+    calls.push_back(c);
+}
+
+// Records the new outline first, then the erased one when there is one.
+void RecordingDC::DrawDragRect(const CRect& rect, const CRect* last)
+{
+    Call c = Make(Op::DrawDragRect);
+    c.points = {rect.TopLeft(), rect.BottomRight()};
+    if (last) {
+        c.points.push_back(last->TopLeft());
+        c.points.push_back(last->BottomRight());
+    }
+    calls.push_back(c);
+}
+
 CPoint RecordingDC::SetViewportOrg(int x, int y)
 {
     CPoint old = m_viewportOrg;

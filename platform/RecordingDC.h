@@ -9,7 +9,7 @@
 class RecordingDC : public DeviceContext {
 public:
     enum class Op { MoveTo, LineTo, Polyline, Polygon, PolyPolygon, Rectangle, Ellipse, TextOut,
-                    SelectPen, SelectBrush, SetROP2, SetViewportOrg };
+                    SelectPen, SelectBrush, SetROP2, SetViewportOrg, FillSolidRect, DrawDragRect };
 
     struct Call {
         Op op;
@@ -19,6 +19,7 @@ public:
         LogPen pen;                  // pen and raster operation in effect
         LogBrush brush;
         int rop = R2_COPYPEN;
+        COLORREF color = 0;          // colour of FillSolidRect
     };
 
     LogPen SelectPen(const LogPen& pen) override;
@@ -32,6 +33,8 @@ public:
     BOOL Rectangle(int l, int t, int r, int b) override;
     BOOL Ellipse(int l, int t, int r, int b) override;
     BOOL TextOut(int x, int y, const std::string& text) override;
+    void FillSolidRect(const CRect& rect, COLORREF color) override;
+    void DrawDragRect(const CRect& rect, const CRect* last) override;
     CPoint SetViewportOrg(int x, int y) override;
     int GetDeviceCaps(int index) const override;
     bool IsPrinting() const override { return printing; }
