@@ -95,6 +95,8 @@ void CArchive::ReadExact(void* buffer, std::size_t count)
 void CArchive::Write(const void* buffer, std::size_t count)
 {
     RequireStoring();
+    if (count == 0)
+        return;  // an empty block may come with a null pointer (an empty array's data)
     const auto* in = static_cast<const BYTE*>(buffer);
     if (count >= kBufferSize) {
         Flush();

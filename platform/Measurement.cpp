@@ -43,12 +43,22 @@ int GetLocaleMeasure()
 {
     if (s_override)
         return *s_override;
+    const char* name = "";
     for (const char* var : {"LC_ALL", "LC_MEASUREMENT", "LANG"}) {
         const char* value = std::getenv(var);
-        if (value != nullptr && value[0] != '\0')
-            return GetMeasureOfLocale(value);
+        if (value != nullptr && value[0] != '\0') {
+            name = value;
+            break;
+        }
     }
-    return 0;
+    // Lengths ask for the unit all the time; opening a locale each time is not needed.
+    static std::string s_cachedName;
+    static int s_cachedMeasure = -1;
+    if (s_cachedMeasure < 0 || s_cachedName != name) {
+        s_cachedMeasure = GetMeasureOfLocale(name);
+        s_cachedName = name;
+    }
+    return s_cachedMeasure;
 }
 
 void SetLocaleMeasureOverride(std::optional<int> measure) { s_override = measure; }

@@ -78,8 +78,6 @@ TEST(PrintCutInfo, RecordBytesOfTheCurrentVersionCarryTheLayoutChoice)
     CArchive ar(&file, CArchive::load);
     CPrintCutInfo read;
     read.Serialize(ar);
-    CPrintCutInfo want = Sample();
-    want.m_bInitialised = 1;
     EXPECT_EQ(Store(read), expected);
     EXPECT_EQ(read.m_bInitialised, 1);
     EXPECT_EQ(read.m_nLayoutPoints, 0);
