@@ -315,8 +315,17 @@ bool CSettingsStore::WriteFile(const std::string& text)
 {
     namespace fs = std::filesystem;
     fs::path target(m_path);
-    fs::path folder = target.parent_path();
     std::error_code ec;
+    // A settings file kept elsewhere through a symbolic link stays a link:
+    // the file it points to is the one replaced.
+    if (fs::is_symlink(target, ec)) {
+        fs::path real = fs::canonical(target, ec);
+        if (!ec)
+            target = real;
+        ec.clear();
+    }
+    const std::string targetPath = target.string();
+    fs::path folder = target.parent_path();
     if (!folder.empty()) {
         fs::create_directories(folder, ec);  // mode 0777 less the umask
         if (ec) {
@@ -324,7 +333,7 @@ bool CSettingsStore::WriteFile(const std::string& text)
             return false;
         }
     }
-    std::string tmpl = m_path + ".XXXXXX";
+    std::string tmpl = targetPath + ".XXXXXX";
     std::unique_ptr<char[]> name(new char[tmpl.size() + 1]);
     std::memcpy(name.get(), tmpl.c_str(), tmpl.size() + 1);
     int fd = ::mkostemp(name.get(), O_CLOEXEC);  // created 0600: settings are private
@@ -356,8 +365,8 @@ bool CSettingsStore::WriteFile(const std::string& text)
         m_lastError = std::string(name.get()) + ": " + std::strerror(errno);
         ok = false;
     }
-    if (ok && ::rename(name.get(), m_path.c_str()) != 0) {
-        m_lastError = m_path + ": " + std::strerror(errno);
+    if (ok && ::rename(name.get(), targetPath.c_str()) != 0) {
+        m_lastError = targetPath + ": " + std::strerror(errno);
         ok = false;
     }
     if (!ok) {

@@ -216,6 +216,21 @@ TEST_F(SettingsStoreTest, UnreadableFileIsNeverReplaced)
     EXPECT_TRUE(fs::is_directory(m_path));
 }
 
+TEST_F(SettingsStoreTest, LinkedFileStaysALink)
+{
+    fs::path real = m_dir / "dotfiles" / "vantrelia.conf";
+    fs::create_directories(real.parent_path());
+    std::ofstream(real.string()) << "[Settings]\nUnit=1\n";
+    fs::create_directories(fs::path(m_path).parent_path());
+    fs::create_symlink(real, m_path);
+    CSettingsStore store(m_path);
+    EXPECT_EQ(store.GetInt("Settings", "Unit"), 1);
+    ASSERT_TRUE(store.WriteInt("Settings", "Unit", 2));
+    EXPECT_TRUE(fs::is_symlink(m_path));
+    EXPECT_EQ(ReadText(), "[Settings]\nUnit=2\n");
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
 TEST_F(SettingsStoreTest, BatchSavesOnceAtTheEnd)
 {
     CSettingsStore store(m_path);
