@@ -306,3 +306,13 @@ TEST(Archive, WorksOverAFileOnDisk)
     EXPECT_FALSE(missing.Open(path + ".none", CFile::modeRead, &err));
     EXPECT_EQ(CFileException::CauseFromErrno(err), CFileException::fileNotFound);
 }
+
+TEST(Archive, EmptyBlockWithNullPointerWritesNothing)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar.Write(nullptr, 0);
+    ar << static_cast<BYTE>(7);
+    ar.Close();
+    EXPECT_EQ(file.Data(), std::vector<BYTE>{7});
+}

@@ -1,0 +1,5 @@
+#include "DocVersion.h"
+
+int g_nDocVersion = kCurrentDocVersion;
+
+void ResetDocVersion() { g_nDocVersion = kCurrentDocVersion; }
