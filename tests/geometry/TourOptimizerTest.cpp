@@ -577,3 +577,29 @@ TEST(TourSolve, PermutationOnRandomNodeSetsWithOriginNodes)
         }
     }
 }
+
+TEST(TourSolve, EqualNodesGiveEqualOrdersAndText)
+{
+    std::mt19937 gen(31);
+    auto nodes = RandomNodes(gen, 300, 3000, 1);
+    RunResult first = RunProduction(nodes, 0);
+    RunResult second = RunProduction(nodes, 0);
+    EXPECT_EQ(first.order, second.order);
+    EXPECT_EQ(first.text, second.text);
+    EXPECT_TRUE(IsPermutation(first.order, 300));
+}
+
+TEST(TourClock, DefaultClockIsMonotonicFromProcessStart)
+{
+    std::int64_t a = ProcessMilliseconds();
+    std::int64_t b = ProcessMilliseconds();
+    EXPECT_GE(a, 0);
+    EXPECT_GE(b, a);
+    // The hooks scope restores the defaults.
+    {
+        CTourHooksScope scope(TourHooks{[] { return std::int64_t{5}; }, nullptr});
+    }
+    TourHooks previous = SetTourHooks(TourHooks{});
+    EXPECT_FALSE(previous.clock);
+    EXPECT_EQ(previous.out, nullptr);
+}
