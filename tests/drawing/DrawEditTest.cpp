@@ -1,5 +1,9 @@
+#include <cctype>
 #include <cmath>
 #include <vector>
+
+#include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -345,6 +349,8 @@ const ResizeCase kResizeCases[] = {
     {"constrained flip keeps the aspect", 3, {-2000, 500}, kDragConstrain, -2, 2, {0, 0}, {-2000, 2000}},
     {"zero extent keeps the scale", 3, {0, 400}, 0, 1, 0.4, {0, 0}, {1000, 400}},
 };
+
+void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawResize : public ::testing::TestWithParam<ResizeCase> {};
 

@@ -209,6 +209,24 @@ TEST_F(DrawRecord, OlderVersionsLeaveMissingFieldsZero)
     }
 }
 
+TEST_F(DrawRecord, BaseObjectIsWrittenAndReadByItsOwnName)
+{
+    CDrawObject base;
+    SetTransform(base, CRect(1, 2, 3, 4), {5, 6}, {7, 8}, 0.5, 0.25, 10, 20, false);
+    base.m_crColor = 0x0A0B0C;
+    std::vector<BYTE> bytes = Store([&](CArchive& ar) { ar.WriteObject(&base); });
+    Bytes expected;
+    expected.U16(0xFFFF).U16(1).U16(11).Str("CDrawObject");
+    const std::vector<BYTE> record = ExpectedBaseRecord(base);
+    expected.Raw(record.data(), record.size());
+    EXPECT_EQ(bytes, expected.data);
+    auto loaded = Load<CDrawObject>(bytes);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetRuntimeClass(), RUNTIME_CLASS(CDrawObject));
+    EXPECT_EQ(ExpectedBaseRecord(*loaded), record);
+    EXPECT_DOUBLE_EQ(loaded->m_dAspect, 2.0);
+}
+
 TEST_F(DrawRecord, WritingIgnoresTheVersionBeingRead)
 {
     auto curve = SampleCurve();

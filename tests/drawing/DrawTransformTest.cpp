@@ -1,5 +1,9 @@
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+
+#include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +34,8 @@ const MapCase kMapCases[] = {
     {"mirror with rotation 90", {0, 0}, {0, 0}, 1, 1, 90, 0, true, {10, 20}, {20, 10}},
     {"negative scale", {0, 0}, {0, 0}, -1, 2, 0, 0, false, {10, 20}, {-10, 40}},
 };
+
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawMapping : public ::testing::TestWithParam<MapCase> {};
 
