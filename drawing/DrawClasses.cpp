@@ -1,0 +1,11 @@
+#include "drawing/DrawClasses.h"
+
+#include "drawing/DrawCurve.h"
+#include "drawing/DrawObject.h"
+#include "platform/Object.h"
+
+void RegisterDrawingClasses()
+{
+    static const CClassRegistration object(RUNTIME_CLASS(CDrawObject));
+    static const CClassRegistration curve(RUNTIME_CLASS(CDrawCurve));
+}

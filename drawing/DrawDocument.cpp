@@ -1,0 +1,36 @@
+#include "drawing/DrawDocument.h"
+
+#include <map>
+
+namespace {
+// The archive layer knows nothing of documents, so the association is kept
+// here; everything runs on the one GUI thread.
+std::map<const CArchive*, CDrawDocument*>& ArchiveDocuments()
+{
+    static std::map<const CArchive*, CDrawDocument*> documents;
+    return documents;
+}
+}  // namespace
+
+CDrawDocument* GetArchiveDocument(const CArchive& ar)
+{
+    auto& documents = ArchiveDocuments();
+    auto it = documents.find(&ar);
+    return it == documents.end() ? nullptr : it->second;
+}
+
+CArchiveDocumentScope::CArchiveDocumentScope(const CArchive& ar, CDrawDocument* document)
+    : m_archive(&ar), m_previous(GetArchiveDocument(ar))
+{
+    ArchiveDocuments()[m_archive] = document;
+}
+
+CArchiveDocumentScope::~CArchiveDocumentScope()
+{
+    auto& documents = ArchiveDocuments();
+    if (m_previous != nullptr) {
+        documents[m_archive] = m_previous;
+    } else {
+        documents.erase(m_archive);
+    }
+}
