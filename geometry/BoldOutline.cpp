@@ -4,7 +4,8 @@
 #include <cmath>
 #include <iterator>
 #include <new>
-#include <unordered_set>
+#include <set>
+#include <unordered_map>
 
 #include "BoldSideGrid.h"
 #include "Polyline.h"
@@ -586,9 +587,53 @@ void CBoldOutline::MarkPiecesNearAnySource()
 
 // --- assembly -----------------------------------------------------------------
 
+// The waiting pieces of an assembly, indexed so that taking the start piece
+// and taking a piece out of the middle of the list do not scan the list.
+struct CBoldOutline::PieceIndex {
+    struct Entry {
+        std::list<CBoldPolyline*>::iterator where;
+        std::size_t order = 0;
+    };
+    std::unordered_map<const CBoldPolyline*, Entry> entries;
+    // Non-rejected pieces by most sides first, then by list order.
+    std::set<std::pair<std::size_t, std::size_t>, std::greater<>> bySides;  // (sides, ~order)
+    std::unordered_map<std::size_t, CBoldPolyline*> byOrder;
+
+    explicit PieceIndex(CBoldPolyList& pieces)
+    {
+        std::size_t order = 0;
+        for (auto it = pieces.begin(); it != pieces.end(); ++it, ++order) {
+            entries.emplace(*it, Entry{it, order});
+            if (!(*it)->rejected) {
+                bySides.emplace((*it)->sides.size(), ~order);
+                byOrder.emplace(order, *it);
+            }
+        }
+    }
+    CBoldPolyline* Best() const { return bySides.empty() ? nullptr : byOrder.at(~bySides.begin()->second); }
+    bool Contains(const CBoldPolyline* piece) const { return entries.count(piece) != 0; }
+    void Remove(CBoldPolyList& pieces, CBoldPolyline* piece)
+    {
+        auto e = entries.find(piece);
+        if (e == entries.end()) return;
+        if (!piece->rejected) {
+            bySides.erase({piece->sides.size(), ~e->second.order});
+            byOrder.erase(e->second.order);
+        }
+        pieces.erase(e->second.where);
+        entries.erase(e);
+    }
+};
+
 CBoldPolyline* CBoldOutline::TakeStartPiece()
 {
     if (m_pieces.empty()) return nullptr;
+    if (m_pPieceIndex) {
+        CBoldPolyline* piece = m_pPieceIndex->Best();
+        if (!piece) piece = m_pieces.front();
+        m_pPieceIndex->Remove(m_pieces, piece);
+        return piece;
+    }
     auto best = m_pieces.end();
     for (auto it = m_pieces.begin(); it != m_pieces.end(); ++it) {
         if ((*it)->rejected) continue;
@@ -606,12 +651,15 @@ int CBoldOutline::AppendToOutline(CBoldPolyline* piece)
         if (!m_pCurOutline) {
             m_pCurOutline = new CBoldPolyline;
             m_pCurOutline->rejected = piece->rejected;
+            m_pCurOutline->UpdateBox();
         }
         if (piece->rejected) m_pCurOutline->rejected = 1;
         // The piece keeps naming its sides until the walk has looked at its
         // last one; it lets go of them before it is deleted.
-        m_pCurOutline->sides.insert(m_pCurOutline->sides.end(), piece->sides.begin(), piece->sides.end());
-        m_pCurOutline->UpdateBox();
+        const auto added = m_pCurOutline->sides.insert(m_pCurOutline->sides.end(), piece->sides.begin(),
+                                                       piece->sides.end());
+        // The same box as recomputing it over every side, without doing so.
+        m_pCurOutline->ExtendBox(added, m_pCurOutline->sides.end());
     });
 }
 
@@ -696,12 +744,10 @@ int CBoldOutline::TurnsPositive(const CBoldSide* side) const
 
 int CBoldOutline::AssembleOutlines()
 {
-    return Guarded([&] {
-        // Which pieces are still waiting; pieces leave the list as they are taken.
-        std::unordered_set<const CBoldPolyline*> waiting(m_pieces.begin(), m_pieces.end());
+    const int ok = Guarded([&] {
+        m_pPieceIndex = std::make_unique<PieceIndex>(m_pieces);
         while (!m_pieces.empty()) {
             CBoldPolyline* p = TakeStartPiece();
-            waiting.erase(p);
             std::unique_ptr<CBoldPolyline> hold(p);
             const CBoldSide* head = p->sides.front();
             if (!head->crossings.IsEmpty()) {
@@ -714,9 +760,9 @@ int CBoldOutline::AssembleOutlines()
                 CBoldPolyline* next = m_pCurOutline->IsClosedLoop() ? nullptr : NextPieceAtCrossing(p);
                 p->sides.clear();  // they belong to the outline now
                 hold.reset();
-                if (!next || !waiting.count(next)) break;
-                m_pieces.remove(next);
-                waiting.erase(next);
+                // A piece that has left the list (taken before) ends the walk.
+                if (!next || !m_pPieceIndex->Contains(next)) break;
+                m_pPieceIndex->Remove(m_pieces, next);
                 hold.reset(next);
                 p = next;
                 if (!AppendToOutline(p)) throw std::bad_alloc();
@@ -725,6 +771,8 @@ int CBoldOutline::AssembleOutlines()
             m_pCurOutline = nullptr;
         }
     });
+    m_pPieceIndex.reset();
+    return ok;
 }
 
 // --- selection of the outlines ----------------------------------------------

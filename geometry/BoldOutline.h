@@ -115,4 +115,6 @@ private:
     std::vector<std::unique_ptr<CBoldSideGrid>> m_sourceGrids;
     std::vector<std::vector<CBoldSide*>> m_sourceSides;
     int m_nCurSource = -1;  // index of m_pCurSource in m_source
+    struct PieceIndex;
+    std::unique_ptr<PieceIndex> m_pPieceIndex;  // while AssembleOutlines runs
 };

@@ -16,7 +16,13 @@ void CBoldPolyline::UpdateBox()
 {
     minx = miny = 1e30;
     maxx = maxy = -1e30;
-    for (const CBoldSide* s : sides) {
+    ExtendBox(sides.begin(), sides.end());
+}
+
+void CBoldPolyline::ExtendBox(std::list<CBoldSide*>::const_iterator from, std::list<CBoldSide*>::const_iterator to)
+{
+    for (; from != to; ++from) {
+        const CBoldSide* s = *from;
         minx = std::min(minx, s->minx);
         miny = std::min(miny, s->miny);
         maxx = std::max(maxx, s->maxx);

@@ -18,6 +18,8 @@ public:
     void DeleteSides();
     // Union of the sides' boxes (min 1e30 and max -1e30 without sides).
     void UpdateBox();
+    // Widens the box by the boxes of the sides from `from` to the end.
+    void ExtendBox(std::list<CBoldSide*>::const_iterator from, std::list<CBoldSide*>::const_iterator to);
     // Appends a copy of the side (points, line and box, no crossings); a side
     // that has shrunk to a point is left out. 0 only when memory fails.
     int AddSideCopy(const CBoldSide& side);
