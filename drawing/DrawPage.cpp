@@ -43,10 +43,12 @@ void CDrawPage::Serialize(CArchive& ar)
     m_size = CSize(size[0], size[1]);
     try {
         m_objects.Serialize(ar);
-        // One object twice on a page would be drawn, cut and deleted twice.
+        // The program never stores an empty slot or one object twice on a
+        // page; such a page would be drawn, cut and deleted wrongly.
         std::unordered_set<const CObject*> seen;
         for (POSITION pos = m_objects.GetHeadPosition(); pos != nullptr;) {
-            if (!seen.insert(m_objects.GetNext(pos)).second) ThrowArchiveException(CArchiveException::badIndex);
+            const CObject* o = m_objects.GetNext(pos);
+            if (o == nullptr || !seen.insert(o).second) ThrowArchiveException(CArchiveException::badIndex);
         }
     } catch (const CArchiveException&) {
         m_bLoadError = 1;

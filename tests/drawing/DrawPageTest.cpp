@@ -191,6 +191,13 @@ TEST_F(DrawPageTest, ObjectNamedTwiceIsRefused)
     CDrawPage loaded;
     EXPECT_EQ(LoadCause(loaded, bytes), CArchiveException::badIndex);
     EXPECT_EQ(loaded.m_bLoadError, 1);
+
+    // An empty slot is refused the same way.
+    CDrawPage holed(10, 10);
+    holed.m_objects.AddTail(static_cast<CObject*>(nullptr));
+    CDrawPage loadedHoled;
+    EXPECT_EQ(LoadCause(loadedHoled, StoreRecord(holed)), CArchiveException::badIndex);
+    EXPECT_TRUE(loadedHoled.m_objects.GetCount() <= 1);
 }
 
 // ---------------------------------------------------------------- group frames
