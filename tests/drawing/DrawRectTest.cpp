@@ -508,3 +508,44 @@ TEST_F(DrawRectTest, PlaceArcNodesNeverReachesTheEndAngle)
     PlaceArcNodes(nodes.data(), 0, 0, 1000, 1000, 0, 360, -4, 1);
     EXPECT_EQ(nodes[0].Anchor(), CPoint(707, 707));
 }
+
+TEST_F(DrawRectTest, ExtremeRecordsStayDefined)
+{
+    // Values a damaged file could hold: the widest local bounds, zero and
+    // huge scales, radii and counts at the limits.
+    struct Case {
+        CRect local;
+        double sx, sy;
+        int kind, count, rx, ry;
+        BOOL autoRadius;
+    };
+    const Case cases[] = {
+        {CRect(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647), 1.0, 1.0, kRectShapedCorners, -1, 0, 0,
+         TRUE},
+        {CRect(-2147483647 - 1, 0, 2147483647, 10), 0.0, 0.0, kRectStar, -2147483647 - 1, 5, 5, TRUE},
+        {CRect(0, 0, 30000, 30000), 1e300, -1e300, kRectEllipse, 2147483647, 0, 0, TRUE},
+        {CRect(0, 0, 30000, 30000), 1.0, 1.0, kRectShapedCorners, 0, -2147483647 - 1, 2147483647, FALSE},
+    };
+    for (const Case& c : cases) {
+        CDrawRect r;
+        r.m_rcLocal = c.local;
+        r.m_dScaleX = c.sx;
+        r.m_dScaleY = c.sy;
+        r.m_nKind = c.kind;
+        r.m_nCount = c.count;
+        r.m_nRadiusX = c.rx;
+        r.m_nRadiusY = c.ry;
+        r.m_bAutoRadius = c.autoRadius;
+        r.m_nSelectionMode = 1;
+        r.Update(0);
+        EXPECT_GE(r.m_nRadiusX, 0);
+        EXPECT_GE(r.m_nRadiusY, 0);
+        EXPECT_LE(r.m_nCount, 360);
+        CPoint p;
+        r.GetCornerRadius(p);
+        r.GetHandlePoint(p, 9);
+        r.DragHandle(9, 2147483647, -2147483647 - 1, kDragConstrain);
+        r.DragHandle(10, -2147483647 - 1, 2147483647, 0);
+        std::unique_ptr<CDrawCurve> curve(r.ConvertToCurve());
+    }
+}
