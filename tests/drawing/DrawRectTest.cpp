@@ -437,7 +437,8 @@ TEST_F(DrawRectTest, RecordTrailerBytes)
     r->m_nStarRotation = -15;
     ASSERT_TRUE(r->Update(0));
     const std::vector<BYTE> bytes = StoreObject(*r);
-    ASSERT_GE(bytes.size(), 24u + 125u);
+    // Class tag (0xFFFF, schema, name length, "CDrawRect"), the object record, the trailer.
+    ASSERT_EQ(bytes.size(), 2u + 2u + 2u + 9u + 125u + 24u);
     const std::vector<BYTE> trailer(bytes.end() - 24, bytes.end());
     const std::vector<BYTE> expected = {3, 0, 0, 0, 100, 0, 0, 0, 200, 0, 0, 0, 7, 0, 0, 0,
                                         0xF1, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
