@@ -67,3 +67,5 @@ bool NamedMutex::Release() {
     auto* shared = static_cast<SharedMutex*>(memory_.Data());
     return shared && pthread_mutex_unlock(&shared->mutex) == 0;
 }
+
+std::string MakeMutexName(const std::string& name) { return "Global\\RemoteController " + name; }

@@ -30,3 +30,6 @@ private:
     SharedMemory memory_;
     std::string name_;
 };
+
+// The name of the mutex that guards a printer, a model or the network cutters.
+std::string MakeMutexName(const std::string& name);

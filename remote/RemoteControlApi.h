@@ -67,42 +67,43 @@ protected:
 };
 
 // Flat exports of both libraries; each forwards to the one object.
+#define REMOTE_CONTROL_EXPORT __attribute__((visibility("default")))
 extern "C" {
-RemoteControlApi* NB18RemoteControlAPI();
-const char* GetAPIVersion();
-int Open(const char* name, int flag);
-int Close();
-int CheckConnection();
-const char* GetDeviceID();
-const char* GetFirmwareVersion();
-int GetWorkBounds(int bounds[4]);
-int GetWorkSize(int* width, int* height);
-int GetStatus();
-int Send(const void* data, int length, int reserved);
-int GetPenForce();
-int GetMoveSpeed();
-int GetJumpSpeed();
-int GetCutterOffset();
-int GetCutQuality();
-int GetCurrentPenForce();
-int GetCurrentMoveSpeed();
-int GetCurrentJumpSpeed();
-int GetCurrentCutterOffset();
-int GetCurrentCutQuality();
-int GetEnablePerforation();
-int GetPerforationHalfLength();
-int GetPerforationHalfForce();
-int GetPerforationDeepLength();
-int GetCurrentEnablePerforation();
-int GetCurrentPerforationHalfLength();
-int GetCurrentPerforationHalfForce();
-int GetCurrentPerforationDeepLength();
-int GetCropmarkType();
+REMOTE_CONTROL_EXPORT RemoteControlApi* NB18RemoteControlAPI();
+REMOTE_CONTROL_EXPORT const char* GetAPIVersion();
+REMOTE_CONTROL_EXPORT int Open(const char* name, int flag);
+REMOTE_CONTROL_EXPORT int Close();
+REMOTE_CONTROL_EXPORT int CheckConnection();
+REMOTE_CONTROL_EXPORT const char* GetDeviceID();
+REMOTE_CONTROL_EXPORT const char* GetFirmwareVersion();
+REMOTE_CONTROL_EXPORT int GetWorkBounds(int bounds[4]);
+REMOTE_CONTROL_EXPORT int GetWorkSize(int* width, int* height);
+REMOTE_CONTROL_EXPORT int GetStatus();
+REMOTE_CONTROL_EXPORT int Send(const void* data, int length, int reserved);
+REMOTE_CONTROL_EXPORT int GetPenForce();
+REMOTE_CONTROL_EXPORT int GetMoveSpeed();
+REMOTE_CONTROL_EXPORT int GetJumpSpeed();
+REMOTE_CONTROL_EXPORT int GetCutterOffset();
+REMOTE_CONTROL_EXPORT int GetCutQuality();
+REMOTE_CONTROL_EXPORT int GetCurrentPenForce();
+REMOTE_CONTROL_EXPORT int GetCurrentMoveSpeed();
+REMOTE_CONTROL_EXPORT int GetCurrentJumpSpeed();
+REMOTE_CONTROL_EXPORT int GetCurrentCutterOffset();
+REMOTE_CONTROL_EXPORT int GetCurrentCutQuality();
+REMOTE_CONTROL_EXPORT int GetEnablePerforation();
+REMOTE_CONTROL_EXPORT int GetPerforationHalfLength();
+REMOTE_CONTROL_EXPORT int GetPerforationHalfForce();
+REMOTE_CONTROL_EXPORT int GetPerforationDeepLength();
+REMOTE_CONTROL_EXPORT int GetCurrentEnablePerforation();
+REMOTE_CONTROL_EXPORT int GetCurrentPerforationHalfLength();
+REMOTE_CONTROL_EXPORT int GetCurrentPerforationHalfForce();
+REMOTE_CONTROL_EXPORT int GetCurrentPerforationDeepLength();
+REMOTE_CONTROL_EXPORT int GetCropmarkType();
 #if defined(VANTRELIA_NB18_API)
-int OpenSimulator(RemoteNotifyHandle notify);
+REMOTE_CONTROL_EXPORT int OpenSimulator(RemoteNotifyHandle notify);
 #else
-int OpenSimulator(const char* name, RemoteNotifyHandle notify);
-int OutputFile(const char* path, const char* docName);
-int GetOverlapCutCount();
+REMOTE_CONTROL_EXPORT int OpenSimulator(const char* name, RemoteNotifyHandle notify);
+REMOTE_CONTROL_EXPORT int OutputFile(const char* path, const char* docName);
+REMOTE_CONTROL_EXPORT int GetOverlapCutCount();
 #endif
 }

@@ -27,7 +27,10 @@ std::uint32_t NotifyToken(RemoteNotifyHandle notify) {
 
 std::string MakeSimulatorMemoryName(const std::string& model) { return "IPC Memory for " + model; }
 
-SimulatorChannel::SimulatorChannel() {
+SimulatorChannel::SimulatorChannel() = default;
+
+void SimulatorChannel::CreateEvents() {
+    if (m_controlRequest) return;
     namespace N = SimulatorEventNames;
     m_controlRequest = NamedEvent::Create(N::kControlRequest);
     m_controlAcknowledge = NamedEvent::Create(N::kControlAcknowledge);
@@ -71,6 +74,9 @@ bool SimulatorChannel::CheckLayout() const {
 }
 
 DeviceHandle SimulatorChannel::Open(const std::string& name, RemoteNotifyHandle notify) {
+    // The events are made on first use rather than when the library loads,
+    // so that loading it leaves nothing behind in shared memory.
+    CreateEvents();
     if (!m_view.Open(MakeSimulatorMemoryName(name))) return INVALID_HANDLE_VALUE;
     if (m_view.Size() < kOutputFilePath + 1 || !CheckLayout()) {
         // A simulator that describes its area wrongly is treated as absent.

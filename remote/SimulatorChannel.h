@@ -52,6 +52,7 @@ private:
     std::size_t PathAreaSize() const;
     unsigned char* View() const { return static_cast<unsigned char*>(m_view.Data()); }
     bool Stage(NamedEvent* request, NamedEvent* acknowledge);
+    void CreateEvents();
 
     SharedMemory m_view;
     std::unique_ptr<NamedEvent> m_controlRequest, m_controlAcknowledge;

@@ -122,8 +122,6 @@ private:
 
 }  // namespace
 
-std::string MakeMutexName(const std::string& name) { return "Global\\RemoteController " + name; }
-
 UsbPrinterTransport::UsbPrinterTransport(PrinterSpooler* spooler, UsbBackend* usb)
     : spooler_(spooler), usb_(usb) {}
 

@@ -78,6 +78,3 @@ private:
     PrinterSpooler* spooler_;
     UsbBackend* usb_;
 };
-
-// Builds the name of the mutex that guards a printer (or model, or host).
-std::string MakeMutexName(const std::string& name);

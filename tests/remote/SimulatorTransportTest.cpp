@@ -120,6 +120,8 @@ struct ReadCase {
     int result;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.answer << " of " << c.wanted; }
+
 class ControlReadPackets : public SimulatorTransportTest,
                            public testing::WithParamInterface<ReadCase> {};
 
@@ -189,6 +191,8 @@ struct Corruption {
     bool inControlPipe;
     std::uint16_t value;
 };
+
+void PrintTo(const Corruption& c, std::ostream* os) { *os << c.what; }
 
 class MalformedArea : public SimulatorTransportTest, public testing::WithParamInterface<Corruption> {};
 

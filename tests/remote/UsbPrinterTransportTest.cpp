@@ -176,6 +176,10 @@ struct FilterCase {
     std::vector<std::string> listed;
 };
 
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << (c.filter1 ? c.filter1 : "null") << " | " << (c.filter2 ? c.filter2 : "null");
+}
+
 class SeriesPrinterFilter : public testing::TestWithParam<FilterCase> {};
 
 TEST_P(SeriesPrinterFilter, ListsDriversBeginningWithEitherFilter) {
