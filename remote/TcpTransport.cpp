@@ -329,7 +329,7 @@ int TcpTransport::BulkIn(void* buffer, int length) {
     int got = ReceiveFrame(answer);
     if (got < 5 || !CheckTcpFrame(answer, static_cast<size_t>(got)) || answer[3] != 1) return -1;
     int n = std::min(got - 5, length);
-    std::memcpy(buffer, answer + 4, static_cast<size_t>(n));
+    if (n > 0) std::memcpy(buffer, answer + 4, static_cast<size_t>(n));
     return n;
 }
 

@@ -243,7 +243,7 @@ int UsbPrinterTransport::VendorGet(DeviceHandle handle, std::uint8_t request, st
         unsigned char scratch[3] = {};
         int n = VendorGet(handle, request, value, index, scratch, 3);
         if (n < 0) return -1;
-        std::memcpy(buffer, scratch, length);
+        if (length > 0) std::memcpy(buffer, scratch, length);
         return length;
     }
     if (handle == INVALID_HANDLE_VALUE) return -1;

@@ -41,7 +41,7 @@ int ScriptedUsbDevice::ControlTransfer(DeviceHandle handle, std::uint8_t request
         answer = defaultAnswer;
     }
     std::size_t n = std::min<std::size_t>(answer.size(), length);
-    std::memcpy(data, answer.data(), n);
+    if (n > 0) std::memcpy(data, answer.data(), n);
     return static_cast<int>(n);
 }
 
@@ -53,7 +53,7 @@ int ScriptedUsbDevice::BulkWrite(DeviceHandle handle, const void* data, int leng
 
 int ScriptedUsbDevice::BulkRead(DeviceHandle handle, void* buffer, int length, unsigned timeoutMs) {
     int n = std::min<int>(length, static_cast<int>(bulkInData.size()));
-    std::memcpy(buffer, bulkInData.data(), static_cast<std::size_t>(n));
+    if (n > 0) std::memcpy(buffer, bulkInData.data(), static_cast<std::size_t>(n));
     bulkInData.erase(bulkInData.begin(), bulkInData.begin() + n);
     return n;
 }

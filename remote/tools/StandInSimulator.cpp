@@ -159,7 +159,7 @@ void StandInSimulator::ServeControl() {
         if (direction == kDirectionDeviceToHost) {
             std::size_t room = capacity - capacity % maxPacket;
             std::size_t c = std::min(room, inData_.size() - inSent_);
-            std::memcpy(pipe + kPipeData, inData_.data() + inSent_, c);
+            if (c > 0) std::memcpy(pipe + kPipeData, inData_.data() + inSent_, c);
             Put16(pipe, kPipeLength, static_cast<std::uint16_t>(oversize_ ? capacity + 100 : c));
             inSent_ += c;
             std::snprintf(line, sizeof line, "IN dir=0 length=%zu", c);
@@ -196,7 +196,7 @@ void StandInSimulator::ServeBulkIn() {
     unsigned char* pipe = PipeAt(kBulkInPipe);
     std::uint16_t capacity = Get16(pipe, kPipeCapacity);
     std::vector<std::uint8_t> data = cutter_.BulkIn(capacity);
-    std::memcpy(pipe + kPipeData, data.data(), data.size());
+    if (!data.empty()) std::memcpy(pipe + kPipeData, data.data(), data.size());
     Put16(pipe, kPipeLength, static_cast<std::uint16_t>(oversize_ ? capacity + 100 : data.size()));
     AddLog("BULKIN length=" + std::to_string(data.size()));
 }
