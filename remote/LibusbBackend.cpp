@@ -67,10 +67,15 @@ std::vector<UsbPrinterInterface> LibusbBackend::ListPrinterInterfaces() {
                 if (libusb_open(dev, &h) == 0) {
                     entry.serialNumber = StringDescriptor(h, desc.iSerialNumber);
                     unsigned char id[kMaxIdLength];
-                    int got = libusb_control_transfer(
+                    // The kernel's printer driver may hold the interface; it
+                    // is detached for the request and attached again after.
+                    libusb_set_auto_detach_kernel_driver(h, 1);
+                    bool claimed = libusb_claim_interface(h, alt.bInterfaceNumber) == 0;
+                    int got = !claimed ? -1 : libusb_control_transfer(
                         h, 0xA1, 0, config->bConfigurationValue - 1,
                         static_cast<std::uint16_t>(alt.bInterfaceNumber << 8 | alt.bAlternateSetting),
                         id, kMaxIdLength, kIdTimeoutMs);
+                    if (claimed) libusb_release_interface(h, alt.bInterfaceNumber);
                     if (got > 2) {
                         int declared = id[0] << 8 | id[1];
                         int len = std::min(got, declared) - 2;

@@ -51,7 +51,7 @@ std::size_t SimulatorChannel::PathAreaSize() const {
     return first > kOutputFilePath ? first - kOutputFilePath : 0;
 }
 
-bool SimulatorChannel::GetPipe(std::size_t offsetField, std::size_t minCapacity, Pipe& pipe) const {
+bool SimulatorChannel::GetPipe(std::size_t offsetField, std::size_t minCapacity, SimulatorPipe& pipe) const {
     unsigned char* v = View();
     if (!v || m_view.Size() < kOutputFilePath + 1) return false;
     std::size_t offset = Get16(v, offsetField);
@@ -68,7 +68,7 @@ bool SimulatorChannel::GetPipe(std::size_t offsetField, std::size_t minCapacity,
 }
 
 bool SimulatorChannel::CheckLayout() const {
-    Pipe p;
+    SimulatorPipe p;
     return GetPipe(kControlPipe, 5, p) && GetPipe(kBulkOutPipe, 1, p) && GetPipe(kBulkInPipe, 1, p) &&
            PathAreaSize() >= 1;
 }
@@ -149,7 +149,7 @@ bool SimulatorChannel::ControlOut(std::uint8_t type, std::uint8_t request, std::
                    static_cast<std::uint16_t>(length + 4)))
         return false;
     const auto* src = static_cast<const unsigned char*>(data);
-    Pipe pipe;
+    SimulatorPipe pipe;
     if (!GetPipe(kControlPipe, 5, pipe)) return false;
     pipe.base[kPipeDirection] = kDirectionHostToDevice;
     unsigned char* d = pipe.base + kPipeData;
@@ -183,7 +183,7 @@ int SimulatorChannel::ControlIn(std::uint8_t type, std::uint8_t request, std::ui
     if (!PostSetup(static_cast<std::uint8_t>(type | 0x80), request, value, index,
                    static_cast<std::uint16_t>(length)))
         return -1;
-    Pipe pipe;
+    SimulatorPipe pipe;
     if (!GetPipe(kControlPipe, 5, pipe)) return -1;
     pipe.base[kPipeDirection] = kDirectionDeviceToHost;
     auto* dst = static_cast<unsigned char*>(buffer);
@@ -208,7 +208,7 @@ int SimulatorChannel::BulkOut(const void* data, int length) {
     if (length < 0 || !IsPresent()) return -1;
     unsigned char* v = View();
     if (v[kState] & 0x80) return 0;
-    Pipe pipe;
+    SimulatorPipe pipe;
     if (!GetPipe(kBulkOutPipe, 1, pipe)) return -1;
     pipe.base[kPipeDirection] = kDirectionHostToDevice;
     int c = std::min<int>(pipe.capacity, length);
@@ -221,7 +221,7 @@ int SimulatorChannel::BulkOut(const void* data, int length) {
 int SimulatorChannel::BulkIn(void* buffer, int length) {
     if (length < 0 || !IsPresent()) return -1;
     if (!Stage(m_bulkInRequest.get(), m_bulkInAcknowledge.get())) return -1;
-    Pipe pipe;
+    SimulatorPipe pipe;
     if (!GetPipe(kBulkInPipe, 1, pipe)) return -1;
     pipe.base[kPipeDirection] = kDirectionDeviceToHost;
     std::uint16_t packet = Get16(pipe.base, kPipeLength);

@@ -40,14 +40,14 @@ public:
     static constexpr std::uint32_t kStageTimeoutMs = 500;
 
 private:
-    struct Pipe {
+    struct SimulatorPipe {
         unsigned char* base = nullptr;
         std::uint16_t maxPacket = 0;
         std::uint16_t capacity = 0;
     };
     // Reads and checks a pipe description the simulator wrote; everything
     // it claims must lie inside the mapping.
-    bool GetPipe(std::size_t offsetField, std::size_t minCapacity, Pipe& pipe) const;
+    bool GetPipe(std::size_t offsetField, std::size_t minCapacity, SimulatorPipe& pipe) const;
     bool CheckLayout() const;
     std::size_t PathAreaSize() const;
     unsigned char* View() const { return static_cast<unsigned char*>(m_view.Data()); }

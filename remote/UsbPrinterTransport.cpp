@@ -315,6 +315,7 @@ bool UsbPrinterTransport::Lock(std::uint32_t milliseconds) {
 }
 
 void UsbPrinterTransport::Unlock() {
+    if (m_lockCount <= 0) return;
     --m_lockCount;
     if (m_mutex) m_mutex->Release();
 }
