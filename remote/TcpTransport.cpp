@@ -123,6 +123,13 @@ bool TcpTransport::ConnectControl() {
 
 void TcpTransport::CloseControl() { CloseSocket(m_control); }
 
+void TcpTransport::DropMalformed() {
+    // After an answer that does not parse, what is left in the stream could
+    // be taken for the next answer; the connection is dropped instead, and
+    // the next first lock connects anew.
+    CloseControl();
+}
+
 bool TcpTransport::ConnectSocket(int socket, std::uint16_t port) {
     addrinfo hints {};
     hints.ai_family = AF_INET;
@@ -219,8 +226,10 @@ int TcpTransport::ControlOutOnce(std::uint16_t code, const void* data, int lengt
     }
     Unlock();
     if (got != 8 || !CheckTcpFrame(answer, static_cast<size_t>(got)) || answer[3] != 0 ||
-        answer[4] != (code >> 8) || answer[5] != (code & 0xFF))
+        answer[4] != (code >> 8) || answer[5] != (code & 0xFF)) {
+        DropMalformed();
         return -1;
+    }
     if (answer[6] == 0) return 1;
     if (answer[6] == 2) return 0;
     return -1;
@@ -246,8 +255,10 @@ int TcpTransport::ControlInOnce(std::uint16_t code, void* buffer, int length) {
     }
     Unlock();
     if (!CheckTcpFrame(answer, static_cast<size_t>(got)) || got < 7 || answer[3] != 0 ||
-        answer[4] != (code >> 8) || answer[5] != (code & 0xFF))
+        answer[4] != (code >> 8) || answer[5] != (code & 0xFF)) {
+        DropMalformed();
         return -1;
+    }
     if (answer[6] == 2) return 0;
     if (answer[6] != 0 || got <= 8) return -1;
     // More data than asked for is cut to the caller's buffer.
@@ -312,7 +323,10 @@ bool TcpTransport::BulkOut(const void* data, int length) {
         if (SendAll(m_control, frame.data(), static_cast<int>(frame.size())) < 0) return false;
         std::uint8_t answer[kMaxFrame];
         int got = ReceiveFrame(answer);
-        if (got != 5 || !CheckTcpFrame(answer, 5) || answer[3] != 2) return false;
+        if (got != 5 || !CheckTcpFrame(answer, 5) || answer[3] != 2) {
+            DropMalformed();
+            return false;
+        }
         sent += c;
     }
     return true;
@@ -327,7 +341,10 @@ int TcpTransport::BulkIn(void* buffer, int length) {
     if (SendAll(m_control, frame.data(), static_cast<int>(frame.size())) < 0) return -1;
     std::uint8_t answer[kMaxFrame];
     int got = ReceiveFrame(answer);
-    if (got < 5 || !CheckTcpFrame(answer, static_cast<size_t>(got)) || answer[3] != 1) return -1;
+    if (got < 5 || !CheckTcpFrame(answer, static_cast<size_t>(got)) || answer[3] != 1) {
+        DropMalformed();
+        return -1;
+    }
     int n = std::min(got - 5, length);
     if (n > 0) std::memcpy(buffer, answer + 4, static_cast<size_t>(n));
     return n;

@@ -62,6 +62,7 @@ protected:
     bool ConnectSocket(int socket, std::uint16_t port);
     bool ConnectWithTimeout(int socket, const sockaddr_in& address, int ms);
     void CloseControl();
+    void DropMalformed();
     int ControlOutOnce(std::uint16_t code, const void* data, int length);
     int ControlInOnce(std::uint16_t code, void* buffer, int length);
     static int SendAll(int socket, const void* data, int length);

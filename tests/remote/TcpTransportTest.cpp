@@ -192,6 +192,22 @@ TEST_F(TcpTransportTest, LongerAnswerIsCutToTheCallersBuffer) {
     EXPECT_THAT(buffer, ElementsAre(0x01, 0x00, 0x34, 0x12, 0xCC, 0xCC, 0xCC, 0xCC));
 }
 
+TEST_F(TcpTransportTest, OversizedFrameDropsTheConnectionSoNothingStaleIsReadLater) {
+    ASSERT_TRUE(transport_.Open());
+    FakeNetworkCutter::Script script;
+    script.extraData = 1100;  // a frame larger than any answer may be
+    cutter_.SetScript(RC_RAW_BLOCK, script);
+    cutter_.Cutter().SetRawBlock({1, 2, 3, 4});
+    ASSERT_TRUE(transport_.Lock(1000));
+    std::vector<std::uint8_t> buffer(1016);
+    EXPECT_EQ(transport_.ControlIn(RC_RAW_BLOCK, buffer.data(), 16), -1);
+    std::uint8_t hs[4];
+    EXPECT_EQ(transport_.ControlIn(RC_HANDSHAKE, hs, 4), -1) << "the spoilt connection is gone";
+    transport_.Unlock();
+    EXPECT_EQ(transport_.ControlIn(RC_HANDSHAKE, hs, 4), 4);
+    EXPECT_THAT(hs, ElementsAre(0x01, 0x00, 0x34, 0x12));
+}
+
 TEST_F(TcpTransportTest, AnswerSplitOverTwoSendsIsReassembled) {
     ASSERT_TRUE(transport_.Open());
     FakeNetworkCutter::Script script;
