@@ -4,14 +4,6 @@
 
 #include "platform/Archive.h"
 
-CVector TransformPoint(const CGeoMatrix& m, const CVector& p)
-{
-    if (m.GetRows() < 3 || m.GetCols() < 4) ThrowInvalidArgException();
-    return {m.At(0, 0) * p.x + m.At(0, 1) * p.y + m.At(0, 2) * p.z + m.At(0, 3),
-            m.At(1, 0) * p.x + m.At(1, 1) * p.y + m.At(1, 2) * p.z + m.At(1, 3),
-            m.At(2, 0) * p.x + m.At(2, 1) * p.y + m.At(2, 2) * p.z + m.At(2, 3)};
-}
-
 void SerializeMatrix(CGeoMatrix& m, CArchive& ar)
 {
     if (ar.IsStoring()) {

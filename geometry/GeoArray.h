@@ -42,6 +42,10 @@ public:
     }
     // Same size and elements as the other; FALSE after a reported memory failure.
     BOOL CopyFrom(const TArray& other);
+    // p mapped through rows 0 to 2 of the matrix (row 3 is not used). A
+    // matrix of fewer than 3 rows or 4 columns is an invalid argument.
+    CVector TransformPoint(const CVector& p) const
+        requires std::is_same_v<T, double>;
 
 protected:
     int m_nRows = 0;
@@ -51,9 +55,6 @@ protected:
 // The transform matrix of the entities.
 using CGeoMatrix = TArray<double, double>;
 
-// p mapped through rows 0 to 2 of the matrix (row 3 is not used). A matrix
-// of fewer than 3 rows or 4 columns is an invalid argument.
-CVector TransformPoint(const CGeoMatrix& m, const CVector& p);
 // Archive form: rows and cols as one 8-byte block, then the doubles row by row.
 void SerializeMatrix(CGeoMatrix& m, CArchive& ar);
 

@@ -52,3 +52,13 @@ BOOL TPArray<T>::Add(T* entity)
 {
     return ReportingMemoryFailure([&] { CTypedPtrArray<T>::Add(entity); });
 }
+
+template <class T, class ARG>
+CVector TArray<T, ARG>::TransformPoint(const CVector& p) const
+    requires std::is_same_v<T, double>
+{
+    if (m_nRows < 3 || m_nCols < 4) ThrowInvalidArgException();
+    return {At(0, 0) * p.x + At(0, 1) * p.y + At(0, 2) * p.z + At(0, 3),
+            At(1, 0) * p.x + At(1, 1) * p.y + At(1, 2) * p.z + At(1, 3),
+            At(2, 0) * p.x + At(2, 1) * p.y + At(2, 2) * p.z + At(2, 3)};
+}

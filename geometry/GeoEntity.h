@@ -59,7 +59,7 @@ public:
 
 protected:
     // The point with the matrix applied, when there is one.
-    CVector ApplyMatrix(const CVector& p) const { return m_pMatrix ? TransformPoint(*m_pMatrix, p) : p; }
+    CVector ApplyMatrix(const CVector& p) const { return m_pMatrix ? m_pMatrix->TransformPoint(p) : p; }
 };
 
 // A new entity of the type (2 polyline, 3 set of polylines), else null. A

@@ -53,7 +53,7 @@ BOOL CGeoPolyline::CopyFrom(const CGeoEntity& other)
 
 BOOL CGeoPolyline::Transform(const CGeoMatrix& matrix)
 {
-    for (CVector& v : m_vertices) v = TransformPoint(matrix, v);
+    for (CVector& v : m_vertices) v = matrix.TransformPoint(v);
     return TRUE;
 }
 

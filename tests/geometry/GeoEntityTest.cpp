@@ -110,17 +110,17 @@ TEST(GeoMatrix, IdentityAndTranslation)
     EXPECT_EQ(m.GetCols(), 4);
     EXPECT_EQ(m.GetSize(), 16);
     const CVector p(1.5, -2, 3);
-    const CVector q = TransformPoint(m, p);
+    const CVector q = m.TransformPoint(p);
     EXPECT_EQ(q.x, 1.5);
     EXPECT_EQ(q.y, -2.0);
     EXPECT_EQ(q.z, 3.0);
     m.At(0, 3) = 5.0;
-    EXPECT_EQ(TransformPoint(m, p).x, 6.5);
+    EXPECT_EQ(m.TransformPoint(p).x, 6.5);
     m.Fill(2.0);
     EXPECT_EQ(m[5], 2.0);
     CGeoMatrix small;
     small.SetDimensions(2, 3);
-    EXPECT_THROW(TransformPoint(small, p), CInvalidArgException);
+    EXPECT_THROW(small.TransformPoint(p), CInvalidArgException);
 }
 
 TEST(GeoMatrix, RecordKeepsItsOwnSize)
