@@ -273,19 +273,14 @@ int CBoldOutline::JoinCorner(CBoldSide* a, CBoldSide* b)
 
 // --- crossings ----------------------------------------------------------------
 
-CBoldCrossPt* CBoldOutline::FindCrossingAt(const tagBoldPoint& p) const
-{
-    for (CBoldCrossPt* c : m_crossings)
-        if (IsSamePoint(c->pt, p)) return c;
-    return nullptr;
-}
+CBoldCrossPt* CBoldOutline::FindCrossingAt(const tagBoldPoint& p) const { return m_crossings.FindAt(p); }
 
 CBoldCrossPt* CBoldOutline::CrossingAt(const tagBoldPoint& p)
 {
     if (CBoldCrossPt* c = FindCrossingAt(p)) return c;
-    auto c = std::make_unique<CBoldCrossPt>(p);
-    m_crossings.push_back(c.get());
-    return c.release();
+    auto* c = new CBoldCrossPt(p);
+    m_crossings.Add(c);
+    return c;
 }
 
 void CBoldOutline::AddCrossingPair(CBoldSide* a, CBoldSide* b)
@@ -564,7 +559,7 @@ int CBoldOutline::IsPieceNearAnySource(const CBoldPolyline* piece) const
 }
 
 namespace {
-void CopyRejectedToCrossings(CBoldXpList& crossings)
+void CopyRejectedToCrossings(const CBoldXpList& crossings)
 {
     for (CBoldCrossPt* c : crossings)
         for (CBoldLeProperty& p : c->props)
