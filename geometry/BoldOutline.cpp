@@ -416,6 +416,7 @@ void CBoldOutline::SplitOutline(CBoldPolyline* outline, bool kept)
 {
     std::unique_ptr<CBoldPolyline> hold(outline);
     const std::size_t before = m_pieces.size();
+    const auto lastBefore = before ? std::prev(m_pieces.end()) : m_pieces.end();
     while (!outline->sides.empty()) {
         std::unique_ptr<CBoldSide> s(outline->sides.front());
         outline->sides.pop_front();
@@ -450,7 +451,7 @@ void CBoldOutline::SplitOutline(CBoldPolyline* outline, bool kept)
     hold.reset();
 
     if (m_pieces.size() - before < 2) return;
-    CBoldPolyline* first = *std::next(m_pieces.begin(), static_cast<std::ptrdiff_t>(before));
+    CBoldPolyline* first = before ? *std::next(lastBefore) : m_pieces.front();
     CBoldPolyline* last = m_pieces.back();
     const CBoldSide* head = first->sides.front();
     if (!head->crossings.IsEmpty() && IsSamePoint(head->crossings[0]->pt, head->start)) return;
