@@ -6,6 +6,10 @@
 #include "GeoPolyline.h"
 #include "platform/Archive.h"
 
+namespace {
+constexpr int kMaxChildDepth = 64;
+}  // namespace
+
 CGeoEntity::CGeoEntity() { CGeoEntity::Init(); }
 
 CGeoEntity::~CGeoEntity()
@@ -67,8 +71,16 @@ BOOL CGeoEntity::Serialize(CArchive& ar)
     if (hasChild == 0) return TRUE;
     std::int32_t childType = 0;
     ar >> childType;
+    // Children are one or two levels deep; a file that nests them without
+    // end is refused instead of reading until the stack runs out.
+    static int depth = 0;
+    if (depth >= kMaxChildDepth) return FALSE;
     m_pChild = CreateGeoEntity(childType);
     if (!m_pChild) return FALSE;
+    struct Nesting {
+        Nesting() { ++depth; }
+        ~Nesting() { --depth; }
+    } nesting;
     return m_pChild->Serialize(ar);
 }
 

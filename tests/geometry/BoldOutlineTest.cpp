@@ -82,22 +82,25 @@ double DistanceToOutline(const CPoint& p, const Shape& s)
 
 const Shape kSquare{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}};
 
+// The offset succeeds with exactly one closed outline through these corners.
+void ExpectOneOutline(const std::vector<Shape>& sources, double distance, const Shape& corners)
+{
+    OffsetRun r = Offset(sources, distance);
+    ASSERT_EQ(r.result, 1);
+    ASSERT_EQ(r.shapes.size(), 1u);
+    EXPECT_EQ(Corners(r.shapes[0]), Sorted(corners));
+}
+
 }  // namespace
 
 TEST(BoldOutline, SquareOutwardsGetsCornersAtTheDistance)
 {
-    OffsetRun r = Offset({kSquare}, 1000.0);
-    ASSERT_EQ(r.result, 1);
-    ASSERT_EQ(r.shapes.size(), 1u);
-    EXPECT_EQ(Corners(r.shapes[0]), Sorted({{-1000, -1000}, {11000, -1000}, {11000, 11000}, {-1000, 11000}}));
+    ExpectOneOutline({kSquare}, 1000.0, {{-1000, -1000}, {11000, -1000}, {11000, 11000}, {-1000, 11000}});
 }
 
 TEST(BoldOutline, SquareInwardsIsTrimmedAtItsCorners)
 {
-    OffsetRun r = Offset({kSquare}, -1000.0);
-    ASSERT_EQ(r.result, 1);
-    ASSERT_EQ(r.shapes.size(), 1u);
-    EXPECT_EQ(Corners(r.shapes[0]), Sorted({{1000, 1000}, {9000, 1000}, {9000, 9000}, {1000, 9000}}));
+    ExpectOneOutline({kSquare}, -1000.0, {{1000, 1000}, {9000, 1000}, {9000, 9000}, {1000, 9000}});
 }
 
 TEST(BoldOutline, SquareGivenTheOtherWayRoundGivesTheSameResult)
@@ -148,15 +151,8 @@ TEST(BoldOutline, InwardsByMoreThanTheShapeGivesNothing)
 TEST(BoldOutline, LShapeOutwardsTrimsTheInnerCorner)
 {
     const Shape l{{0, 0}, {20000, 0}, {20000, 10000}, {10000, 10000}, {10000, 20000}, {0, 20000}};
-    OffsetRun r = Offset({l}, 1000.0);
-    ASSERT_EQ(r.result, 1);
-    ASSERT_EQ(r.shapes.size(), 1u);
-    EXPECT_EQ(Corners(r.shapes[0]), Sorted({{-1000, -1000},
-                                            {21000, -1000},
-                                            {21000, 11000},
-                                            {11000, 11000},
-                                            {11000, 21000},
-                                            {-1000, 21000}}));
+    ExpectOneOutline({l}, 1000.0,
+                     {{-1000, -1000}, {21000, -1000}, {21000, 11000}, {11000, 11000}, {11000, 21000}, {-1000, 21000}});
 }
 
 TEST(BoldOutline, LShapeInwardsKeepsItsShape)
@@ -193,17 +189,9 @@ TEST(BoldOutline, OverlappingResultsOfSeveralOutlinesMerge)
 {
     const Shape a{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}};
     const Shape b{{12000, 3000}, {22000, 3000}, {22000, 13000}, {12000, 13000}};
-    OffsetRun r = Offset({a, b}, 1500.0);
-    ASSERT_EQ(r.result, 1);
-    ASSERT_EQ(r.shapes.size(), 1u);
-    EXPECT_EQ(Corners(r.shapes[0]), Sorted({{-1500, -1500},
-                                            {11500, -1500},
-                                            {11500, 1500},
-                                            {23500, 1500},
-                                            {23500, 14500},
-                                            {10500, 14500},
-                                            {10500, 11500},
-                                            {-1500, 11500}}));
+    ExpectOneOutline({a, b}, 1500.0,
+                     {{-1500, -1500}, {11500, -1500}, {11500, 1500}, {23500, 1500}, {23500, 14500}, {10500, 14500},
+                      {10500, 11500}, {-1500, 11500}});
 }
 
 TEST(BoldOutline, SeparateOutlinesComeTopmostFirstThenNearest)
@@ -242,19 +230,23 @@ TEST(BoldOutline, DistanceZeroWritesTheSimplifiedSource)
 
 TEST(BoldOutline, TheSameEngineOffsetsTheSameSourceAgain)
 {
+    // Each call starts afresh: crossing points of an earlier call must not be
+    // found again at the same places.
     CPolyPolyline source;
-    source.Add(Closed(kSquare));
+    source.Add(Closed({{0, 0}, {30000, 0}, {30000, 20000}, {18000, 20000}, {18000, 5000}, {12000, 5000},
+                       {12000, 20000}, {0, 20000}}));
     CBoldOutline engine;
     engine.m_pSource = &source;
     ASSERT_EQ(engine.BuildSides(), 1);
     CPolyPolyline out;
-    ASSERT_EQ(engine.MakeOutline(-1000.0, &out), 1);
+    ASSERT_EQ(engine.MakeOutline(4000.0, &out), 1);
     const std::vector<Shape> first = ToShapes(out);
-    ASSERT_EQ(engine.MakeOutline(-1000.0, &out), 1);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(engine.MakeOutline(4000.0, &out), 1);
     EXPECT_EQ(ToShapes(out), first);
-    ASSERT_EQ(engine.MakeOutline(1000.0, &out), 1);
-    ASSERT_EQ(out.GetSize(), 1);
-    EXPECT_EQ(Corners(ToShapes(out)[0]), Sorted({{-1000, -1000}, {11000, -1000}, {11000, 11000}, {-1000, 11000}}));
+    ASSERT_EQ(engine.MakeOutline(-1000.0, &out), 1);
+    ASSERT_EQ(engine.MakeOutline(4000.0, &out), 1);
+    EXPECT_EQ(ToShapes(out), first);
 }
 
 TEST(BoldOutline, WithoutOutputTheCallFails)
@@ -293,17 +285,10 @@ TEST(BoldOutline, NarrowSlotFillsWhenOffsetOutwards)
 {
     const Shape u{{0, 0},         {30000, 0},    {30000, 20000}, {18000, 20000},
                   {18000, 5000},  {12000, 5000}, {12000, 20000}, {0, 20000}};
-    OffsetRun r = Offset({u}, 4000.0);
-    ASSERT_EQ(r.result, 1);
-    ASSERT_EQ(r.shapes.size(), 1u);
     // The moved sides of the slot cross the bottom where the path turns,
     // so two vertices lie on the straight bottom.
-    EXPECT_EQ(Corners(r.shapes[0]), Sorted({{-4000, -4000},
-                                            {34000, -4000},
-                                            {34000, 24000},
-                                            {16000, 24000},
-                                            {14000, 24000},
-                                            {-4000, 24000}}));
+    ExpectOneOutline({u}, 4000.0,
+                     {{-4000, -4000}, {34000, -4000}, {34000, 24000}, {16000, 24000}, {14000, 24000}, {-4000, 24000}});
 }
 
 TEST(BoldOutline, NarrowNeckSplitsWhenOffsetInwards)

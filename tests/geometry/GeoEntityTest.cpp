@@ -210,7 +210,8 @@ TEST(GeoPolyline, PointInsideTable)
     const std::vector<CVector> ell{{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {10, 10, 0}, {10, 20, 0}, {0, 20, 0}};
     const std::vector<CVector> notch{{0, 0, 0}, {5, 5, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
     const std::vector<CVector> bulge{{0, 0, 0}, {10, 0, 0}, {12, 5, 0}, {10, 10, 0}, {0, 10, 0}};
-    const std::vector<CVector> star{{0, 0, 0}, {6, 4, 0}, {12, 0, 0}, {8, 6, 0}, {12, 12, 0}, {6, 8, 0}, {0, 12, 0}, {4, 6, 0}};
+    const std::vector<CVector> star{{0, 0, 0},   {6, 4, 0}, {12, 0, 0}, {8, 6, 0},
+                                    {12, 12, 0}, {6, 8, 0}, {0, 12, 0}, {4, 6, 0}};
     const std::vector<InsideCase> cases{
         {"square centre", square, {5, 5, 0}, true},
         {"square right of box", square, {15, 5, 0}, false},
@@ -425,6 +426,24 @@ TEST(GeoRecord, UnknownChildTypeFails)
     CGeoPolyline back;
     Load(bytes, [&](CArchive& ar) { EXPECT_FALSE(back.CGeoEntity::Serialize(ar)); });
     EXPECT_EQ(CreateGeoEntity(1), nullptr);
+}
+
+TEST(GeoRecord, EndlesslyNestedChildrenAreRefused)
+{
+    auto write = [](int levels) {
+        CGeoPolyline top;
+        CGeoEntity* e = &top;
+        for (int i = 0; i < levels; ++i) {
+            e->m_pChild = new CGeoPolyline;
+            e = e->m_pChild;
+        }
+        return Store([&](CArchive& ar) { top.Serialize(ar); });
+    };
+    CGeoPolyline shallow, deep;
+    Load(write(3), [&](CArchive& ar) { EXPECT_TRUE(shallow.Serialize(ar)); });
+    Load(write(200), [&](CArchive& ar) { EXPECT_FALSE(deep.Serialize(ar)); });
+    // The refusal leaves nothing behind for the next record.
+    Load(write(3), [&](CArchive& ar) { EXPECT_TRUE(deep.Serialize(ar)); });
 }
 
 TEST(GeoDump, TextsOfTheDebugDump)
