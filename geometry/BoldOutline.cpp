@@ -956,7 +956,7 @@ int CBoldOutline::MakeOutline(double distance, CPolyPolyline* output)
         m_nOutward = 0;
         distance = -distance;
     } else {
-        return WriteSource();
+        return WriteSource() ? 1 : Fail();
     }
     m_dDistance = distance;
 
