@@ -68,8 +68,8 @@ CVector CGeoLine::PointAt(double t) const
     if (t < 0.0) t = 0.0;
     if (t > 1.0) t = 1.0;
     CVector p;
-    if (IsEqualTol(t, 0.0)) p = m_start;
-    else if (IsEqualTol(t, 1.0)) p = m_end;
+    if (IsNearlyEqual(t, 0.0)) p = m_start;
+    else if (IsNearlyEqual(t, 1.0)) p = m_end;
     else p = m_start + t * (m_end - m_start);
     return ApplyMatrix(p);
 }
@@ -110,7 +110,7 @@ void CGeoLine::Dump(int indent) const
 int CGeoLine::Orientation(const CVector& p) const
 {
     const double c = (m_start.x - p.x) * (m_end.y - p.y) - (m_end.x - p.x) * (m_start.y - p.y);
-    if (IsEqualTol(c, 0.0)) return 0;
+    if (IsNearlyEqual(c, 0.0)) return 0;
     return c > 0.0 ? 1 : -1;
 }
 
@@ -128,13 +128,13 @@ double CGeoLine::DistanceTo(const CVector& p) const
 BOOL CGeoLine::IsPointOn(const CVector& p) const
 {
     if (m_box.IsOutside(p)) return FALSE;
-    return IsEqualTol(DistanceTo(p), 0.0);
+    return IsNearlyEqual(DistanceTo(p), 0.0);
 }
 
 namespace {
 double Cross(const CVector& a, const CVector& b) { return a.x * b.y - b.x * a.y; }
 // Negative beyond tolerance, or zero within it.
-bool IsNotPositive(double v) { return IsGreaterTol(0.0, v) || IsEqualTol(v, 0.0); }
+bool IsNotPositive(double v) { return IsGreaterTol(0.0, v) || IsNearlyEqual(v, 0.0); }
 }  // namespace
 
 BOOL CGeoLine::Crosses(const CGeoLine& other) const
@@ -142,7 +142,7 @@ BOOL CGeoLine::Crosses(const CGeoLine& other) const
     const CGeoBox& p = m_box;
     const CGeoBox& q = other.m_box;
     const double d = q.minx - p.maxx;
-    if (IsGreaterTol(d, 0.0) || IsEqualTol(d, 0.0)) return FALSE;
+    if (IsGreaterTol(d, 0.0) || IsNearlyEqual(d, 0.0)) return FALSE;
     if (IsGreaterTol(p.minx - q.maxx, 0.0) || IsGreaterTol(q.miny - p.maxy, 0.0) ||
         IsGreaterTol(p.miny - q.maxy, 0.0) || IsGreaterTol(q.minz - p.maxz, 0.0) ||
         IsGreaterTol(p.minz - q.maxz, 0.0))

@@ -177,7 +177,7 @@ BOOL CGeoPolyline::IsPointInside(const CVector& p) const
     // the ray's height, and not at all where it only touches it.
     for (int j = 0, s = 0; s < n;) {
         const CVector& v = m_vertices[j];
-        if (!IsEqualTol(v.y, p.y) || !IsAtLeastTol(v.x, p.x)) {
+        if (!IsNearlyEqual(v.y, p.y) || !IsAtLeastTol(v.x, p.x)) {
             j = (j + 1) % n;
             ++s;
             continue;
@@ -186,14 +186,14 @@ BOOL CGeoPolyline::IsPointInside(const CVector& p) const
         for (int k = j, steps = 0; steps < n; ++steps) {
             k = (k + n - 1) % n;
             e = y(k);
-            if (!IsEqualTol(e, p.y)) break;
+            if (!IsNearlyEqual(e, p.y)) break;
         }
         double f = v.y;
         for (int steps = 0; steps < n; ++steps) {
             j = (j + 1) % n;
             ++s;
             f = y(j);
-            if (!IsEqualTol(f, p.y)) break;
+            if (!IsNearlyEqual(f, p.y)) break;
         }
         if ((v.y > e && f > v.y) || (v.y <= e && v.y > f)) ++crossings;
     }
@@ -207,7 +207,7 @@ BOOL CGeoPolyline::IsPointInside(const CVector& p) const
     ray.CalcBoundBox();
     for (int i = 0; i < n; ++i) {
         EdgeAt(i, edge);
-        if (IsEqualTol(edge.m_start.y, p.y) || IsEqualTol(edge.m_end.y, p.y)) continue;
+        if (IsNearlyEqual(edge.m_start.y, p.y) || IsNearlyEqual(edge.m_end.y, p.y)) continue;
         if (ray.Crosses(edge)) ++crossings;
     }
     return crossings % 2 == 1 ? TRUE : FALSE;

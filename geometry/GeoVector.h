@@ -1,19 +1,15 @@
 #pragma once
 
+#include "platform/MathUtil.h"
+
 // Tolerance rules of the double-precision entities: differences up to about
-// two EPS count as nothing.
+// two EPS count as nothing (IsNearlyEqual), and "greater" means greater by more.
 inline constexpr double GEO_EPS = 0.00001;
 
-// |a - b| within tolerance.
-inline bool IsEqualTol(double a, double b)
-{
-    const double d = a - b;
-    return (d < 0 ? -d : d) - GEO_EPS <= GEO_EPS;
-}
 // a greater than b beyond tolerance.
 inline bool IsGreaterTol(double a, double b) { return (a - b) - GEO_EPS > GEO_EPS; }
 // a greater than b beyond tolerance, or equal within it.
-inline bool IsAtLeastTol(double a, double b) { return IsGreaterTol(a, b) || IsEqualTol(a, b); }
+inline bool IsAtLeastTol(double a, double b) { return IsGreaterTol(a, b) || IsNearlyEqual(a, b); }
 
 // A point or direction in 3D.
 struct CVector {
@@ -27,7 +23,7 @@ struct CVector {
     // Equal when every coordinate is equal within tolerance.
     friend bool operator==(const CVector& a, const CVector& b)
     {
-        return IsEqualTol(a.x, b.x) && IsEqualTol(a.y, b.y) && IsEqualTol(a.z, b.z);
+        return IsNearlyEqual(a.x, b.x) && IsNearlyEqual(a.y, b.y) && IsNearlyEqual(a.z, b.z);
     }
     friend constexpr CVector operator+(const CVector& a, const CVector& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
     friend constexpr CVector operator-(const CVector& a, const CVector& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }

@@ -57,8 +57,8 @@ struct InsideCase {
 
 TEST(GeoValues, ToleranceRules)
 {
-    EXPECT_TRUE(IsEqualTol(1.0, 1.000015));
-    EXPECT_FALSE(IsEqualTol(1.0, 1.0001));
+    EXPECT_TRUE(IsNearlyEqual(1.0, 1.000015));
+    EXPECT_FALSE(IsNearlyEqual(1.0, 1.0001));
     EXPECT_FALSE(IsGreaterTol(1.000015, 1.0));
     EXPECT_TRUE(IsGreaterTol(1.0001, 1.0));
     EXPECT_TRUE(IsAtLeastTol(0.999985, 1.0));
