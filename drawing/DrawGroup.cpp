@@ -72,6 +72,16 @@ constexpr GlyphPoint kTriangleLeft[] = {{-8, 0}, {4, -4}, {4, 4}};
 
 int Add(int a, int b) { return ClampToInt32(std::int64_t{a} + b); }
 
+// Extents and centres of rectangles whose sides may lie far apart (records
+// from a file): computed wide and saturated, never overflowing.
+int SpanX(const CRect& r) { return ClampToInt32(std::int64_t{r.right} - r.left); }
+int SpanY(const CRect& r) { return ClampToInt32(std::int64_t{r.bottom} - r.top); }
+CPoint Centre(const CRect& r)
+{
+    return CPoint(static_cast<int>((std::int64_t{r.left} + r.right) / 2),
+                  static_cast<int>((std::int64_t{r.top} + r.bottom) / 2));
+}
+
 bool IsFrame(const CDrawObject* o) { return o != nullptr && o->IsKindOf(RUNTIME_CLASS(CDrawGroup)); }
 
 bool IsTextOnCurve(CDrawObject* o) { return IsKindOfNamed(o, "CDrawText") && o->GetCurve() != nullptr; }
@@ -146,13 +156,13 @@ void CDrawGroup::FitToMembers()
     m_pMembers->GetBoundRect(b);
     m_rcBound = b;
     m_rcPolyBounds = b;
-    m_rcLocal = CRect(0, 0, b.Width(), b.Height());
+    m_rcLocal = CRect(0, 0, SpanX(b), SpanY(b));
     m_dScaleX = 1.0;
     m_dScaleY = 1.0;
     m_dFrameScaleX = 1.0;
     m_dFrameScaleY = 1.0;
-    m_ptTranslation = b.CenterPoint();
-    m_ptLocalAnchor = m_rcLocal.CenterPoint();
+    m_ptTranslation = Centre(b);
+    m_ptLocalAnchor = Centre(m_rcLocal);
     RecalcHandles();
 }
 
@@ -506,9 +516,9 @@ void CDrawGroup::SetFrameSize(int width, int height)
     CDrawObjectList* selection = view != nullptr ? view->GetSelection() : nullptr;
     if (selection == nullptr || !FrameRectIsUsable()) return;
     m_pDocument->BeginModifyList(selection);
-    const int W = m_rcBound.Width();
-    const int H = m_rcBound.Height();
-    const CPoint c = m_rcBound.CenterPoint();
+    const int W = SpanX(m_rcBound);
+    const int H = SpanY(m_rcBound);
+    const CPoint c = Centre(m_rcBound);
     for (POSITION pos = selection->GetHeadPosition(); pos != nullptr;) {
         CDrawObject* o = selection->GetNextObject(pos);
         if (o == nullptr) continue;
@@ -553,7 +563,7 @@ void CDrawGroup::SetFrameRotation(int degrees)
     const double e = static_cast<double>(turn) * kObjectDegToRad;
     const double s = -std::sin(e);
     const double c = std::cos(e);
-    const CPoint centre = m_rcBound.CenterPoint();
+    const CPoint centre = Centre(m_rcBound);
     for (POSITION pos = selection->GetHeadPosition(); pos != nullptr;) {
         CDrawObject* o = selection->GetNextObject(pos);
         if (o == nullptr) continue;

@@ -272,6 +272,19 @@ TEST_F(DrawGroupTest, FrameWithoutHeightKeepsThatAxis)
     EXPECT_EQ(l1->m_nRotation, 90);
 }
 
+TEST_F(DrawGroupTest, MembersFarApartStayDefined)
+{
+    // Bounds as a damaged record may leave them: spans beyond 32 bits.
+    a->m_rcPolyBounds = CRect(-2147483647, -2147483647, 0, 0);
+    b->m_rcPolyBounds = CRect(0, 0, 2147483647, 2147483647);
+    CDrawGroup* frame = Group({a, b});
+    EXPECT_EQ(frame->m_rcLocal, CRect(0, 0, 2147483647, 2147483647));
+    EXPECT_EQ(frame->m_ptTranslation, CPoint(0, 0));
+    Select({a, b, frame});
+    frame->SetFrameSize(1000, 1000);
+    frame->SetFrameRotation(45);
+}
+
 TEST_F(DrawGroupTest, RecordRoundTripsAndFindsItsMembers)
 {
     CDrawGroup* frame = Group({a, b});
