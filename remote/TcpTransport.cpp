@@ -202,6 +202,21 @@ int TcpTransport::ReceiveFrame(std::uint8_t* buffer) {
     }
 }
 
+// Sends one request frame on the control connection and receives its answer
+// under the inner lock; a failed send or receive closes the connection.
+int TcpTransport::ExchangeControlFrame(const std::vector<std::uint8_t>& frame, std::uint8_t* answer) {
+    if (!Lock(kInnerLockMs)) return -1;
+    if (SendAll(m_control, frame.data(), static_cast<int>(frame.size())) < 0) {
+        Unlock();
+        CloseControl();
+        return -1;
+    }
+    const int got = ReceiveFrame(answer);
+    Unlock();
+    if (got < 0) CloseControl();
+    return got;
+}
+
 int TcpTransport::ControlOutOnce(std::uint16_t code, const void* data, int length) {
     if (length < 0 || length + 8 > kMaxFrame) return -1;
     std::vector<std::uint8_t> payload = {0, static_cast<std::uint8_t>(code >> 8),
@@ -211,20 +226,9 @@ int TcpTransport::ControlOutOnce(std::uint16_t code, const void* data, int lengt
         payload.insert(payload.end(), p, p + length);
     }
     std::vector<std::uint8_t> frame = BuildTcpFrame(payload.data(), payload.size());
-    if (!Lock(kInnerLockMs)) return -1;
-    if (SendAll(m_control, frame.data(), static_cast<int>(frame.size())) < 0) {
-        Unlock();
-        CloseControl();
-        return -1;
-    }
     std::uint8_t answer[kMaxFrame];
-    int got = ReceiveFrame(answer);
-    if (got < 0) {
-        Unlock();
-        CloseControl();
-        return -1;
-    }
-    Unlock();
+    const int got = ExchangeControlFrame(frame, answer);
+    if (got < 0) return -1;
     if (got != 8 || !CheckTcpFrame(answer, static_cast<size_t>(got)) || answer[3] != 0 ||
         answer[4] != (code >> 8) || answer[5] != (code & 0xFF)) {
         DropMalformed();
@@ -240,20 +244,9 @@ int TcpTransport::ControlInOnce(std::uint16_t code, void* buffer, int length) {
     std::uint8_t payload[6] = {0, static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 0xFF), 1,
                                static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length & 0xFF)};
     std::vector<std::uint8_t> frame = BuildTcpFrame(payload, sizeof payload);
-    if (!Lock(kInnerLockMs)) return -1;
-    if (SendAll(m_control, frame.data(), static_cast<int>(frame.size())) < 0) {
-        Unlock();
-        CloseControl();
-        return -1;
-    }
     std::uint8_t answer[kMaxFrame];
-    int got = ReceiveFrame(answer);
-    if (got < 0) {
-        Unlock();
-        CloseControl();
-        return -1;
-    }
-    Unlock();
+    const int got = ExchangeControlFrame(frame, answer);
+    if (got < 0) return -1;
     if (!CheckTcpFrame(answer, static_cast<size_t>(got)) || got < 7 || answer[3] != 0 ||
         answer[4] != (code >> 8) || answer[5] != (code & 0xFF)) {
         DropMalformed();

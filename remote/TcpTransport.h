@@ -63,6 +63,7 @@ protected:
     bool ConnectWithTimeout(int socket, const sockaddr_in& address, int ms);
     void CloseControl();
     void DropMalformed();
+    int ExchangeControlFrame(const std::vector<std::uint8_t>& frame, std::uint8_t* answer);
     int ControlOutOnce(std::uint16_t code, const void* data, int length);
     int ControlInOnce(std::uint16_t code, void* buffer, int length);
     static int SendAll(int socket, const void* data, int length);

@@ -10,29 +10,12 @@
 #include "geometry/GeoPolyPolyline.h"
 #include "geometry/Polyline.h"
 #include "platform/Archive.h"
+#include "tests/ArchiveTestUtil.h"
 #include "platform/DebugOutput.h"
 #include "platform/File.h"
 
 namespace {
 
-std::vector<BYTE> Store(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return file.Detach();
-}
-
-template <class F>
-void Load(const std::vector<BYTE>& bytes, F read)
-{
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    read(ar);
-}
 
 std::unique_ptr<CGeoPolyline> Polygon(std::initializer_list<CVector> pts)
 {
@@ -128,16 +111,16 @@ TEST(GeoMatrix, RecordKeepsItsOwnSize)
     CGeoMatrix m;
     m.SetDimensions(2, 3);
     for (int i = 0; i < 6; ++i) m[i] = i * 1.5;
-    const auto bytes = Store([&](CArchive& ar) { SerializeMatrix(m, ar); });
+    const auto bytes = StoreWith([&](CArchive& ar) { SerializeMatrix(m, ar); });
     EXPECT_EQ(bytes.size(), 8u + 6u * 8u);
     CGeoMatrix back;
-    Load(bytes, [&](CArchive& ar) { SerializeMatrix(back, ar); });
+    LoadWith(bytes, [&](CArchive& ar) { SerializeMatrix(back, ar); });
     EXPECT_EQ(back.GetRows(), 2);
     EXPECT_EQ(back.GetCols(), 3);
     EXPECT_EQ(back[5], 7.5);
     // A size block cut short is the end of the file.
     const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + 5);
-    EXPECT_THROW(Load(cut, [&](CArchive& ar) { SerializeMatrix(back, ar); }), CArchiveException);
+    EXPECT_THROW(LoadWith(cut, [&](CArchive& ar) { SerializeMatrix(back, ar); }), CArchiveException);
 }
 
 TEST(GeoArrays, VerticesAndOwningArray)
@@ -149,7 +132,7 @@ TEST(GeoArrays, VerticesAndOwningArray)
     CGeoVertices w;
     EXPECT_TRUE(w.CopyFrom(v));
     EXPECT_EQ(w[0].z, 3.0);
-    const auto bytes = Store([&](CArchive& ar) { v.Serialize(ar); });
+    const auto bytes = StoreWith([&](CArchive& ar) { v.Serialize(ar); });
     EXPECT_EQ(bytes.size(), 4u + 24u);
 
     TPArray<CGeoPolyline> owned;
@@ -380,10 +363,10 @@ TEST(GeoRecord, SetRoundTripWithMatrixAndChild)
     set.m_dParameter = 2.5;
     set.m_nValue = 9;
     set.CalcBoundBox();
-    const auto bytes = Store([&](CArchive& ar) { EXPECT_TRUE(set.Serialize(ar)); });
+    const auto bytes = StoreWith([&](CArchive& ar) { EXPECT_TRUE(set.Serialize(ar)); });
 
     CGeoPolyPolyline back;
-    Load(bytes, [&](CArchive& ar) { EXPECT_TRUE(back.Serialize(ar)); });
+    LoadWith(bytes, [&](CArchive& ar) { EXPECT_TRUE(back.Serialize(ar)); });
     ASSERT_EQ(back.m_members.GetSize(), 2);
     EXPECT_EQ(back.m_dParameter, 2.5);
     EXPECT_EQ(back.m_nValue, 9);
@@ -396,11 +379,11 @@ TEST(GeoRecord, SetRoundTripWithMatrixAndChild)
 
     // A line record ends in 24 bytes of zero.
     CGeoLine line = Segment({1, 2, 3}, {4, 5, 6});
-    const auto lineBytes = Store([&](CArchive& ar) { line.Serialize(ar); });
-    const auto baseBytes = Store([&](CArchive& ar) { line.CGeoEntity::Serialize(ar); });
+    const auto lineBytes = StoreWith([&](CArchive& ar) { line.Serialize(ar); });
+    const auto baseBytes = StoreWith([&](CArchive& ar) { line.CGeoEntity::Serialize(ar); });
     EXPECT_EQ(lineBytes.size(), baseBytes.size() + 48u + 24u);
     CGeoLine lineBack;
-    Load(lineBytes, [&](CArchive& ar) { EXPECT_TRUE(lineBack.Serialize(ar)); });
+    LoadWith(lineBytes, [&](CArchive& ar) { EXPECT_TRUE(lineBack.Serialize(ar)); });
     EXPECT_EQ(lineBack.m_end.z, 6.0);
 }
 
@@ -408,9 +391,9 @@ TEST(GeoRecord, ConvertedSetIsWrittenWithoutMembers)
 {
     CVantreliaGeoPolyPolyline set;
     set.m_members.Add(new CVantreliaGeoPolyline);
-    const auto bytes = Store([&](CArchive& ar) { EXPECT_TRUE(set.Serialize(ar)); });
+    const auto bytes = StoreWith([&](CArchive& ar) { EXPECT_TRUE(set.Serialize(ar)); });
     CVantreliaGeoPolyPolyline back;
-    Load(bytes, [&](CArchive& ar) { EXPECT_TRUE(back.Serialize(ar)); });
+    LoadWith(bytes, [&](CArchive& ar) { EXPECT_TRUE(back.Serialize(ar)); });
     EXPECT_EQ(back.m_members.GetSize(), 0);
     EXPECT_EQ(back.GetType(), 3);
 }
@@ -418,13 +401,13 @@ TEST(GeoRecord, ConvertedSetIsWrittenWithoutMembers)
 TEST(GeoRecord, UnknownChildTypeFails)
 {
     CGeoPolyline pl;
-    auto bytes = Store([&](CArchive& ar) { pl.CGeoEntity::Serialize(ar); });
+    auto bytes = StoreWith([&](CArchive& ar) { pl.CGeoEntity::Serialize(ar); });
     // The has-child flag is the last field of the base record.
     bytes[bytes.size() - 4] = 1;
     const std::vector<BYTE> type{1, 0, 0, 0};  // a line cannot be a child
     bytes.insert(bytes.end(), type.begin(), type.end());
     CGeoPolyline back;
-    Load(bytes, [&](CArchive& ar) { EXPECT_FALSE(back.CGeoEntity::Serialize(ar)); });
+    LoadWith(bytes, [&](CArchive& ar) { EXPECT_FALSE(back.CGeoEntity::Serialize(ar)); });
     EXPECT_EQ(CreateGeoEntity(1), nullptr);
 }
 
@@ -437,13 +420,13 @@ TEST(GeoRecord, EndlesslyNestedChildrenAreRefused)
             e->m_pChild = new CGeoPolyline;
             e = e->m_pChild;
         }
-        return Store([&](CArchive& ar) { top.Serialize(ar); });
+        return StoreWith([&](CArchive& ar) { top.Serialize(ar); });
     };
     CGeoPolyline shallow, deep;
-    Load(write(3), [&](CArchive& ar) { EXPECT_TRUE(shallow.Serialize(ar)); });
-    Load(write(200), [&](CArchive& ar) { EXPECT_FALSE(deep.Serialize(ar)); });
+    LoadWith(write(3), [&](CArchive& ar) { EXPECT_TRUE(shallow.Serialize(ar)); });
+    LoadWith(write(200), [&](CArchive& ar) { EXPECT_FALSE(deep.Serialize(ar)); });
     // The refusal leaves nothing behind for the next record.
-    Load(write(3), [&](CArchive& ar) { EXPECT_TRUE(deep.Serialize(ar)); });
+    LoadWith(write(3), [&](CArchive& ar) { EXPECT_TRUE(deep.Serialize(ar)); });
 }
 
 TEST(GeoDump, TextsOfTheDebugDump)

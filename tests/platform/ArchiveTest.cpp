@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Archive.h"
+#include "tests/ArchiveTestUtil.h"
 #include "platform/Exception.h"
 #include "platform/File.h"
 
@@ -54,29 +55,11 @@ class COther : public CObject {
 };
 IMPLEMENT_SERIAL(COther, CObject, 0)
 
-std::vector<BYTE> Store(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return file.Detach();
-}
-
-template <class F>
-void Load(const std::vector<BYTE>& bytes, F read)
-{
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    read(ar);
-}
 
 int ArchiveCause(const std::vector<BYTE>& bytes, const CRuntimeClass* requested = nullptr)
 {
     try {
-        Load(bytes, [&](CArchive& ar) { delete ar.ReadObject(requested); });
+        LoadWith(bytes, [&](CArchive& ar) { delete ar.ReadObject(requested); });
     } catch (const CArchiveException& e) {
         return e.m_cause;
     }
@@ -92,7 +75,7 @@ TEST(Archive, ObjectsOfTwoClassesWrittenTwiceResolveReferences)
     a.value = 1; a.name = "first"; a.link = &d1;
     b.value = 2; b.name = "second"; b.link = &a;  // back-reference to a
     d1.x = 1.5; d2.x = -2.25;
-    auto bytes = Store([&](CArchive& ar) {
+    auto bytes = StoreWith([&](CArchive& ar) {
         ar.WriteObject(&a);
         ar.WriteObject(&b);
         ar.WriteObject(&d2);
@@ -109,7 +92,7 @@ TEST(Archive, ObjectsOfTwoClassesWrittenTwiceResolveReferences)
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(std::vector<BYTE>(bytes.end() - 4, bytes.end()), (std::vector<BYTE>{0x04, 0x00, 0x00, 0x00}));
 
-    Load(bytes, [](CArchive& ar) {
+    LoadWith(bytes, [](CArchive& ar) {
         std::unique_ptr<CTestShape> ra(ar.ReadObjectOf<CTestShape>());
         std::unique_ptr<CTestShape> rb(ar.ReadObjectOf<CTestShape>());
         std::unique_ptr<CTestDot> rd2(ar.ReadObjectOf<CTestDot>());
@@ -142,10 +125,10 @@ TEST(Archive, StringLengthsRoundTripWithTheirPrefixes)
     for (const auto& c : cases) {
         std::string s(c.length, '\0');
         for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<char>('a' + i % 26);
-        auto bytes = Store([&](CArchive& ar) { ar << s; });
+        auto bytes = StoreWith([&](CArchive& ar) { ar << s; });
         ASSERT_EQ(bytes.size(), c.prefix.size() + c.length) << c.length;
         EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + c.prefix.size()), c.prefix) << c.length;
-        Load(bytes, [&](CArchive& ar) {
+        LoadWith(bytes, [&](CArchive& ar) {
             std::string back;
             ar >> back;
             EXPECT_EQ(back, s) << c.length;
@@ -158,7 +141,7 @@ TEST(Archive, ReadsUtf16Strings)
 {
     // 0xFF 0xFEFF marks a UTF-16 string, then its own length prefix.
     std::vector<BYTE> bytes = {0xFF, 0xFE, 0xFF, 0x03, 'A', 0, 'b', 0, 0xE9, 0};
-    Load(bytes, [](CArchive& ar) {
+    LoadWith(bytes, [](CArchive& ar) {
         std::string s;
         ar >> s;
         EXPECT_EQ(s, "Ab\xE9");
@@ -167,14 +150,14 @@ TEST(Archive, ReadsUtf16Strings)
 
 TEST(Archive, CountsUseTheEscapeAbove0xFFFE)
 {
-    auto bytes = Store([](CArchive& ar) {
+    auto bytes = StoreWith([](CArchive& ar) {
         ar.WriteCount(0xFFFE);
         ar.WriteCount(0xFFFF);
         ar.WriteCount(100000);
     });
     EXPECT_EQ(bytes, (std::vector<BYTE>{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00,
                                         0xFF, 0xFF, 0xA0, 0x86, 0x01, 0x00}));
-    Load(bytes, [](CArchive& ar) {
+    LoadWith(bytes, [](CArchive& ar) {
         EXPECT_EQ(ar.ReadCount(), 0xFFFEu);
         EXPECT_EQ(ar.ReadCount(), 0xFFFFu);
         EXPECT_EQ(ar.ReadCount(), 100000u);
@@ -185,12 +168,12 @@ TEST(Archive, ShortRecordsRaiseEndOfFileButRawReadReturnsTheCount)
 {
     CTestShape a;
     a.name = "abc";
-    auto bytes = Store([&](CArchive& ar) { ar.WriteObject(&a); });
+    auto bytes = StoreWith([&](CArchive& ar) { ar.WriteObject(&a); });
     for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
         std::vector<BYTE> shortBytes(bytes.begin(), bytes.begin() + cut);
         EXPECT_EQ(ArchiveCause(shortBytes), CArchiveException::endOfFile) << "cut at " << cut;
     }
-    Load({1, 2, 3}, [](CArchive& ar) {
+    LoadWith({1, 2, 3}, [](CArchive& ar) {
         BYTE buf[8];
         EXPECT_EQ(ar.Read(buf, sizeof buf), 3u);
         EXPECT_EQ(ar.Read(buf, sizeof buf), 0u);
@@ -219,7 +202,7 @@ TEST(Archive, BadClassesAndIndicesAreRefused)
 
     // A registered class that is not derived from the requested base.
     COther other;
-    auto otherBytes = Store([&](CArchive& ar) { ar.WriteObject(&other); });
+    auto otherBytes = StoreWith([&](CArchive& ar) { ar.WriteObject(&other); });
     EXPECT_EQ(ArchiveCause(otherBytes, RUNTIME_CLASS(CTestShape)), CArchiveException::badClass);
 
     // A fixed schema that differs from the stored one.
@@ -229,7 +212,7 @@ TEST(Archive, BadClassesAndIndicesAreRefused)
     // A reference from an object's own record to itself is resolved (index 2).
     const std::vector<BYTE> selfRef = {0xFF, 0xFF, 0x01, 0x00, 0x0A, 0x00, 'C', 'T', 'e', 's', 't', 'S', 'h', 'a', 'p', 'e',
                                        0x07, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00};
-    Load(selfRef, [](CArchive& ar) {
+    LoadWith(selfRef, [](CArchive& ar) {
         std::unique_ptr<CTestShape> s(ar.ReadObjectOf<CTestShape>());
         EXPECT_EQ(s->link, s.get());
         EXPECT_EQ(s->value, 7);
@@ -244,14 +227,14 @@ TEST(Archive, BigTagsAboveTheSmallIndexRange)
         dots.push_back(std::make_unique<CTestDot>());
         dots.back()->x = i;
     }
-    auto bytes = Store([&](CArchive& ar) {
+    auto bytes = StoreWith([&](CArchive& ar) {
         for (auto& d : dots) ar.WriteObject(d.get());
         ar.WriteObject(dots.back().get());  // reference with a big object tag
     });
     // Index of the last dot: class 1, dots 2..0x8002.
     const std::vector<BYTE> tail = {0xFF, 0x7F, 0x02, 0x80, 0x00, 0x00};
     EXPECT_EQ(std::vector<BYTE>(bytes.end() - 6, bytes.end()), tail);
-    Load(bytes, [&](CArchive& ar) {
+    LoadWith(bytes, [&](CArchive& ar) {
         std::vector<std::unique_ptr<CObject>> back;
         for (std::size_t i = 0; i < dots.size(); ++i) back.emplace_back(ar.ReadObject(RUNTIME_CLASS(CTestDot)));
         EXPECT_EQ(ar.ReadObject(nullptr), back.back().get());
@@ -261,7 +244,7 @@ TEST(Archive, BigTagsAboveTheSmallIndexRange)
 
 TEST(Archive, HugeCountsInSmallFilesAreRefusedAtOnce)
 {
-    Load({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3}, [](CArchive& ar) {
+    LoadWith({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3}, [](CArchive& ar) {
         DWORD n = ar.ReadCount();
         EXPECT_THROW(ar.CheckCount(n, 8), CArchiveException);
         try {
@@ -273,7 +256,7 @@ TEST(Archive, HugeCountsInSmallFilesAreRefusedAtOnce)
         EXPECT_THROW(ar.CheckCount(4, 1), CArchiveException);
     });
     // A string whose length prefix exceeds the file.
-    Load({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'x'}, [](CArchive& ar) {
+    LoadWith({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'x'}, [](CArchive& ar) {
         std::string s;
         EXPECT_THROW(ar >> s, CArchiveException);
     });
