@@ -6,10 +6,26 @@
 
 #include "drawing/DrawDocument.h"
 #include "drawing/DrawObject.h"
+#include "drawing/DrawObjectList.h"
 #include "platform/Archive.h"
 #include "platform/Exception.h"
 
 namespace {
+
+CUndoFile::ObjectVector ToVector(const CDrawObjectList* list)
+{
+    CUndoFile::ObjectVector objects;
+    if (list == nullptr) return objects;
+    objects.reserve(static_cast<std::size_t>(list->GetCount()));
+    for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) objects.push_back(list->GetNextObject(pos));
+    return objects;
+}
+
+void FromVector(CDrawObjectList& list, const CUndoFile::ObjectVector& objects)
+{
+    list.RemoveAll();
+    for (CDrawObject* object : objects) list.AddTail(object);
+}
 
 std::uintptr_t RefOf(const CDrawObject* object) { return reinterpret_cast<std::uintptr_t>(object); }
 
@@ -267,4 +283,40 @@ void CUndoFile::ForgetObject(const CDrawObject* object)
         WriteRef(0);
     }
     Seek(static_cast<std::int64_t>(endAt), begin);
+}
+
+void CUndoFile::WritePageState(const CDrawObjectList* page, const CDrawObjectList* selection)
+{
+    const ObjectVector selected = ToVector(selection);
+    WritePageState(ToVector(page), selection != nullptr ? &selected : nullptr);
+}
+
+void CUndoFile::WriteObjectStates(const CDrawObjectList* objects, const CUndoFile* previous)
+{
+    WriteStates(ToVector(objects), previous);
+}
+
+void CUndoFile::Restore(CDrawObjectList& page, CDrawObjectList& selection, const LiveObjects& live)
+{
+    ObjectVector pageObjects = ToVector(&page);
+    ObjectVector selected = ToVector(&selection);
+    Restore(pageObjects, selected, live);
+    FromVector(page, pageObjects);
+    FromVector(selection, selected);
+}
+
+int CUndoFile::GetPageObjects(CDrawObjectList& objects) const
+{
+    ObjectVector collected;
+    GetPageObjects(collected);
+    FromVector(objects, collected);
+    return objects.GetCount();
+}
+
+bool CUndoFile::HasObjectStates() const
+{
+    bool found = false;
+    Walk([](std::int32_t, std::size_t, std::uintptr_t) {},
+         [&](std::uintptr_t ref, std::size_t, std::size_t) { found = found || ref != 0; });
+    return found;
 }

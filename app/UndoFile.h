@@ -70,6 +70,9 @@ public:
     int GetPageObjects(CDrawObjectList& objects) const;
     int GetPageObjects(ObjectVector& objects) const;
 
+    // Some tag 0 record holds a state of an object that was not forgotten.
+    bool HasObjectStates() const;
+
     // Every reference to the object becomes 0; its state bytes stay and are
     // skipped from then on.
     void ForgetObject(const CDrawObject* object);
