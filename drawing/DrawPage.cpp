@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "drawing/DrawColors.h"
 #include "drawing/DrawGlobals.h"
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawObject.h"
