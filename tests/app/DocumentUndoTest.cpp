@@ -149,6 +149,8 @@ TEST(DocumentUndo, NewStepClearsRedoAndDeletesObjectsOnlyRedoCouldBringBack)
     EXPECT_EQ(TopLeft(a), CPoint(0, 0));
 }
 
+// A full history of small entries must stay small: entries grow with what
+// they hold, not in half-megabyte steps.
 TEST(DocumentUndo, TrimLimits)
 {
     struct Case {
