@@ -17,6 +17,7 @@
 #include "platform/MathUtil.h"
 #include "platform/Prompter.h"
 #include "platform/StringTable.h"
+#include "platform/WaitCursor.h"
 
 namespace {
 
@@ -404,6 +405,7 @@ void CVantreliaDoc::ClearPages()
 
 void CVantreliaDoc::ReloadPictures()
 {
+    CWaitCursor wait;
     if (m_pCurPage != nullptr && m_buildPictureDisplay) {
         CAppSettings defaults;
         const CAppSettings& settings = m_pSettings != nullptr ? *m_pSettings : defaults;
@@ -469,6 +471,7 @@ void CVantreliaDoc::PushEntry(CUndoFile* entry) { m_undoList.push_front(entry); 
 
 void CVantreliaDoc::BeginModify(CDrawObject* object)
 {
+    CWaitCursor wait;
     ClearRedo();
     CUndoFile* old = nullptr;
     if (!m_undoList.empty()) {
@@ -498,6 +501,7 @@ void CVantreliaDoc::BeginModify(CDrawObject* object)
 
 void CVantreliaDoc::BeginModifyList(CDrawObjectList* objects)
 {
+    CWaitCursor wait;
     ClearRedo();
     CUndoFile* old = nullptr;
     if (!m_undoList.empty()) {
@@ -524,6 +528,7 @@ void CVantreliaDoc::BeginModifyList(CDrawObjectList* objects)
 
 void CVantreliaDoc::EndModify(CDrawObject* object)
 {
+    CWaitCursor wait;
     ClearRedo();
     CUndoFile* entry = NewEntry();
     try {
@@ -540,6 +545,7 @@ void CVantreliaDoc::EndModify(CDrawObject* object)
 
 void CVantreliaDoc::EndModifyList(CDrawObjectList* objects)
 {
+    CWaitCursor wait;
     ClearRedo();
     CUndoFile* entry = NewEntry();
     try {
@@ -658,6 +664,7 @@ void CVantreliaDoc::Restore(CUndoFile* entry)
 void CVantreliaDoc::OnEditUndo()
 {
     if (m_undoList.size() <= 1) return;
+    CWaitCursor wait;
     m_redoList.push_front(m_undoList.front());
     m_undoList.pop_front();
     m_bHeadFromEndBracket = false;
@@ -669,6 +676,7 @@ void CVantreliaDoc::OnUpdateEditUndo(CCmdUIState& ui) const { ui.Enable(m_undoLi
 void CVantreliaDoc::OnEditRedo()
 {
     if (m_redoList.empty()) return;
+    CWaitCursor wait;
     m_undoList.push_front(m_redoList.front());
     m_redoList.pop_front();
     m_bHeadFromEndBracket = false;
