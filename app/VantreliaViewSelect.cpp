@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/PropertyControllerLink.h"
+#include "app/VantreliaDoc.h"
 #include "app/VantreliaView.h"
 #include "drawing/DrawClasses.h"
 #include "drawing/DrawDocument.h"
@@ -100,8 +101,9 @@ bool CVantreliaView::GetCutColorPerforated(int index) const
 
 int CVantreliaView::GetCutPageHeight() const
 {
+    if (const CVantreliaDoc* doc = dynamic_cast<const CVantreliaDoc*>(m_pDocument)) return doc->GetPageSize().cy;
     const CDrawPage* page = GetCurrentPage();
-    return page != nullptr ? page->m_size.cy : m_sizeSheet.cy;
+    return page != nullptr ? page->m_size.cy : 0;
 }
 
 BOOL CVantreliaView::IsInSelection(const CDrawObject* object) const { return m_selection.Contains(object); }
