@@ -182,9 +182,10 @@ void CVantreliaView::SelectObject(CDrawObject* object, BOOL invalidate)
     };
     if (!grouped) {
         if (before > 0) ForEach(m_selection, [](CDrawObject* o) { SetMode(o, kModeMultiple); });
-        // Callers select an object only when it is not selected yet.
         SetMode(object, before == 0 ? kModeSingle : kModeMultiple);
-        m_selection.AddTail(object);
+        // A second entry for one object would outlive the first when the
+        // object leaves the selection and dangle once the object is deleted.
+        if (!IsInSelection(object)) m_selection.AddTail(object);
         object->SetSelected(TRUE);
     } else if (object->m_nGroupPosition == kGroupLast) {
         const int mode = (before == 0 && !curveText) ? kModeSingle : kModeMultiple;

@@ -116,6 +116,17 @@ TEST_F(ViewSelectionTest, ASecondObjectTurnsEveryModeToThree)
     EXPECT_FALSE(frame->IsSelected());
 }
 
+TEST_F(ViewSelectionTest, SelectingAnObjectTwiceKeepsOneEntry)
+{
+    CDrawObject* a = Add(NewBox(0, 0, 1000, 1000));
+    view->SelectObject(a, FALSE);
+    doc.UpdateAllViews(nullptr, kHintSelectObject, a);
+    EXPECT_EQ(view->GetSelectionCount(), 1);
+    // Leaving once leaves for good: no pointer stays behind.
+    doc.RemoveObject(a);
+    EXPECT_EQ(view->GetSelectionCount(), 0);
+}
+
 TEST_F(ViewSelectionTest, RubberBandPicksGroupsAsAWhole)
 {
     const std::vector<CDrawObject*> members = AddGroup(10000);  // boxes span x 10000..15000
