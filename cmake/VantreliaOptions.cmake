@@ -4,7 +4,13 @@
 # multiply-adds: geometry compares doubles against fixed tolerances.
 add_compile_options(-ffp-contract=off)
 
-if(VANTRELIA_SANITIZE)
+# Fuzzing builds instrument everything for libFuzzer (clang only) and always
+# carry the address and undefined-behaviour sanitizers.
+if(VANTRELIA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(VANTRELIA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

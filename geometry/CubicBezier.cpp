@@ -3,17 +3,22 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "Polyline.h"
 #include "platform/MathUtil.h"
 
 namespace {
 
+// Squared distance, saturated: points far apart in a hostile file can exceed 64 bits.
 std::int64_t SquaredDistance(const CPoint& a, const CPoint& b)
 {
-    std::int64_t dx = static_cast<std::int64_t>(a.x) - b.x;
-    std::int64_t dy = static_cast<std::int64_t>(a.y) - b.y;
-    return dx * dx + dy * dy;
+    // Each |difference| is below 2^32, so each square fits in 64 unsigned bits.
+    const std::uint64_t dx = static_cast<std::uint64_t>(std::llabs(static_cast<std::int64_t>(a.x) - b.x));
+    const std::uint64_t dy = static_cast<std::uint64_t>(std::llabs(static_cast<std::int64_t>(a.y) - b.y));
+    const std::uint64_t sx = dx * dx, sy = dy * dy;
+    if (sx > static_cast<std::uint64_t>(INT64_MAX) || sy > static_cast<std::uint64_t>(INT64_MAX) - sx) return INT64_MAX;
+    return static_cast<std::int64_t>(sx + sy);
 }
 
 }  // namespace

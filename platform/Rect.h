@@ -20,13 +20,18 @@ struct CRect {
 
     friend constexpr bool operator==(const CRect&, const CRect&) = default;
 
-    LONG Width() const { return right - left; }
-    LONG Height() const { return bottom - top; }
+    // Saturated at the 32-bit range: rectangles read from files may span more.
+    LONG Width() const { return Span(left, right); }
+    LONG Height() const { return Span(top, bottom); }
     CSize Size() const { return CSize(Width(), Height()); }
     CPoint TopLeft() const { return CPoint(left, top); }
     CPoint BottomRight() const { return CPoint(right, bottom); }
     // Integer division truncating toward zero, as every centre in the program is taken.
-    CPoint CenterPoint() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
+    CPoint CenterPoint() const
+    {
+        return CPoint(static_cast<LONG>((static_cast<long long>(left) + right) / 2),
+                      static_cast<LONG>((static_cast<long long>(top) + bottom) / 2));
+    }
 
     void SetRect(LONG l, LONG t, LONG r, LONG b) { left = l; top = t; right = r; bottom = b; }
     void SetRectEmpty() { SetRect(0, 0, 0, 0); }
@@ -46,4 +51,11 @@ struct CRect {
     // keep; an empty operand is ignored by the union.
     bool UnionRect(const CRect& a, const CRect& b);
     bool IntersectRect(const CRect& a, const CRect& b);
+
+private:
+    static LONG Span(LONG from, LONG to)
+    {
+        const long long d = static_cast<long long>(to) - from;
+        return d > 2147483647LL ? 2147483647 : d < -2147483648LL ? static_cast<LONG>(-2147483647 - 1) : static_cast<LONG>(d);
+    }
 };

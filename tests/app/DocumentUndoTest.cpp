@@ -281,3 +281,20 @@ TEST(DocumentUndo, RestoreWorksOnTheEntrysOwnPage)
     EXPECT_EQ(f.doc.m_pages[0]->m_objects.GetHeadObject(), a);
     EXPECT_FALSE(f.doc.m_pages[0]->m_objects.Contains(b));
 }
+
+TEST(DocumentUndo, CommandsAreRoutedAndThePanesFollowARestore)
+{
+    CDocFixture f;
+    int selectionChanges = 0;
+    f.doc.m_selectionChanged = [&] { ++selectionChanges; };
+    CDrawObject* a = f.Add(NewBox(0, 0, 1000, 1000));
+    Move(f.doc, a, 100, 0);
+
+    EXPECT_TRUE(f.doc.OnCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(TopLeft(a), CPoint(0, 0));
+    EXPECT_EQ(selectionChanges, 1);
+    EXPECT_TRUE(f.doc.OnCommand(ID_EDIT_REDO));
+    EXPECT_EQ(TopLeft(a), CPoint(100, 0));
+    EXPECT_EQ(selectionChanges, 2);
+    EXPECT_FALSE(f.doc.OnCommand(32784));
+}
