@@ -111,7 +111,7 @@ TEST_F(VantreliaViewTest, EveryViewRegistersTheSameClipboardFormat)
 TEST_F(VantreliaViewTest, TheCuttingDeviceGivesTheFlagsAndTheSheet)
 {
     FixedDevices devices;
-    devices.cutter = {254, 1001, 2001, 0, 0, kDeviceOriginLower | kDeviceFourMarks};
+    devices.cutter = {254, 1001, 2001, 0, 0, kDeviceOriginLower | kDeviceFourMarks, {}};
     ScopedDevices scope(&devices);
     FakeViewHost host;
     CVantreliaView view(&host);
@@ -124,7 +124,7 @@ TEST_F(VantreliaViewTest, TheCuttingDeviceGivesTheFlagsAndTheSheet)
 TEST_F(VantreliaViewTest, ADeviceWithoutResolutionCountsAsNoPrinter)
 {
     FixedDevices devices;
-    devices.cutter = {0, 1000, 1000, 0, 0, kDeviceRotated};
+    devices.cutter = {0, 1000, 1000, 0, 0, kDeviceRotated, {}};
     ScopedDevices scope(&devices);
     CVantreliaView view;
     EXPECT_EQ(view.m_nDeviceFlags, 0u);
@@ -134,8 +134,8 @@ TEST_F(VantreliaViewTest, ADeviceWithoutResolutionCountsAsNoPrinter)
 TEST_F(VantreliaViewTest, InitialUpdateResetsTogglesAndScrollsToTheOrigin)
 {
     FixedDevices devices;
-    devices.cutter = {254, 1001, 2001, 0, 0, kDeviceOriginLower};
-    devices.printer = {300, 0, 0, 2550, 3300, 0};
+    devices.cutter = {254, 1001, 2001, 0, 0, kDeviceOriginLower, {}};
+    devices.printer = {300, 0, 0, 2550, 3300, 0, {}};
     ScopedDevices scope(&devices);
     FakeViewHost host;
     host.screenDpi = 254;
