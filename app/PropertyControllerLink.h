@@ -1,0 +1,13 @@
+#pragma once
+
+// What the view and the drawing tools tell the main frame's property
+// controller. The controller implements it; the view and the tools hold it
+// without owning it, and a null link means no panes exist (tests, start-up).
+class IPropertyControllerLink {
+public:
+    virtual ~IPropertyControllerLink() = default;
+    // The selection changed: pick the current object again and refresh.
+    virtual void OnSelectionChanged() = 0;
+    // Every pane refreshes itself from the current object.
+    virtual void UpdatePanes() = 0;
+};

@@ -1,0 +1,312 @@
+#include "VantreliaView.h"
+
+#include <algorithm>
+
+#include "app/AppSettings.h"
+#include "app/CmdUI.h"
+#include "app/DrawTool.h"
+#include "app/PropertyControllerLink.h"
+#include "app/ViewDevice.h"
+#include "app/ViewPaint.h"
+#include "drawing/DrawDocument.h"
+#include "drawing/DrawObject.h"
+#include "platform/ClipboardFormat.h"
+#include "platform/MathUtil.h"
+
+UINT g_cfVantreliaObject = 0;
+
+CVantreliaView::CVantreliaView(IViewHost* host, const CAppSettings* settings)
+    : CSheetView(host), m_pViewHost(host), m_pSettings(settings)
+{
+    if (m_pSettings == nullptr) {
+        m_defaultSettings = std::make_unique<CAppSettings>();
+        m_pSettings = m_defaultSettings.get();
+    }
+    const CAppSettings& prefs = GetSettings();
+    SetColors(prefs.m_crSheet, prefs.m_crShadow, prefs.m_crBackground, prefs.m_crBackground2);
+    m_rcMargins = CRect(kSheetMargin, kSheetMargin, kSheetMargin, kSheetMargin);
+    m_sizeMinScaled = CSize(6, 6);
+
+    if (!ApplyCuttingDevice()) SetSheet(kFallbackDpi, kFallbackWidth, kFallbackHeight);
+
+    m_nGridType = prefs.m_nGridType;
+    m_sizeGrid = prefs.m_sizeGrid;
+    m_ptGridAnchor = prefs.m_ptGridAnchor;
+    m_crGrid = prefs.m_crGrid;
+
+    g_cfVantreliaObject = RegisterClipboardFormat("Vantrelia Object");
+
+    AssignToolCommands();
+    m_bZoomMode = FALSE;
+    if (CDrawTool* select = FindToolByCommand(ID_TOOL_SELECT)) select->Activate(this, TRUE);
+}
+
+CVantreliaView::~CVantreliaView() = default;
+
+const CAppSettings& CVantreliaView::GetSettings() const { return *m_pSettings; }
+
+void CVantreliaView::SetViewHost(IViewHost* host)
+{
+    m_pViewHost = host;
+    SetHost(host);
+}
+
+BOOL CVantreliaView::ApplyCuttingDevice()
+{
+    IViewDeviceSource* source = GetViewDeviceSource();
+    tagViewDevice device;
+    if (source == nullptr || !source->GetCuttingDevice(device)) return FALSE;
+    // A device that reports no resolution or no printable area cannot lay
+    // out a sheet; it counts as no printer.
+    if (device.dpi <= 0 || device.printableWidth <= 1 || device.printableHeight <= 1) return FALSE;
+    m_nDeviceFlags = device.flags;
+    m_bRotated = (device.flags & kDeviceRotated) ? TRUE : FALSE;
+    m_bOriginLower = (device.flags & kDeviceOriginLower) ? TRUE : FALSE;
+    SetSheet(device.dpi, device.printableWidth, device.printableHeight);
+    return TRUE;
+}
+
+void CVantreliaView::LoadColorsAndGrid()
+{
+    const CAppSettings& prefs = GetSettings();
+    SetColors(prefs.m_crSheet, prefs.m_crShadow, prefs.m_crBackground, prefs.m_crBackground2);
+    m_nGridType = prefs.m_nGridType;
+    m_sizeGrid = prefs.m_sizeGrid;
+    m_ptGridAnchor = prefs.m_ptGridAnchor;
+    m_crGrid = prefs.m_crGrid;
+}
+
+void CVantreliaView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, kHintRepaintAll, nullptr);
+
+    ApplyCuttingDevice();
+    if (IViewDeviceSource* source = GetViewDeviceSource()) {
+        tagViewDevice paper;
+        if (source->GetPrintDevice(paper) && paper.dpi > 0) {
+            m_paint.paperSize = CSize(MulDiv(paper.physicalWidth, 25400, paper.dpi),
+                                      MulDiv(paper.physicalHeight, 25400, paper.dpi));
+        }
+    }
+
+    SetZoomAt(0, 0, TRUE, 1.0);
+    m_bShowCutLines = 1;
+    m_bShowPerforated = 1;
+    m_bShowImage = 1;
+    m_nPrintDeviceMode = 0;
+    m_bPreview = 0;
+
+    DeselectObject(nullptr, FALSE);
+    InvalidateAll(true);
+
+    // Bring the material origin into sight: the lower-left corner when the
+    // origin is at the lower side, else the top-left one.
+    if (m_pViewHost != nullptr) {
+        const CSize client = m_pViewHost->GetClientSize();
+        const int bottom = std::max(0, m_sizeTotal.cy - client.cy);
+        m_pViewHost->ScrollToPosition(CPoint(0, m_bOriginLower ? bottom : 0));
+    }
+    m_nPasteCount = 0;
+}
+
+void CVantreliaView::OnUpdate(CDrawView*, long hint, CObject* hintObject)
+{
+    CDrawObject* object = dynamic_cast<CDrawObject*>(hintObject);
+    switch (hint) {
+    case kHintRepaintAll: InvalidateAll(true); break;
+    case kHintRepaintObject: InvalidateObject(object); break;
+    case kHintDropFromSelection: DropFromSelection(object); break;
+    case kHintRepaintSelection: InvalidateSelection(); break;
+    case kHintSelectObject:
+        if (object != nullptr) SelectObject(object, TRUE);
+        break;
+    case kHintDeselectObject: DeselectObject(object, TRUE); break;
+    case kHintReloadColors:
+        LoadColorsAndGrid();
+        InvalidateAll(true);
+        break;
+    case kHintShowImage:
+        m_bShowImage = hintObject != nullptr ? 1 : 0;
+        ApplyVisibility();
+        DropHiddenFromSelection();
+        InvalidateAll(true);
+        break;
+    default: break;
+    }
+}
+
+CPoint CVantreliaView::DocToClient(const CPoint& point) const { return CSheetView::DocToClient(point.x, point.y); }
+
+CRect CVantreliaView::DocToClientRect(const CRect& rect) const
+{
+    // Drawing objects take the mapped rectangle normalised: with the origin
+    // at the lower side the mapping turns it upside down.
+    CRect r = CSheetView::DocToClientRect(rect);
+    r.NormalizeRect();
+    return r;
+}
+
+CPoint CVantreliaView::GetScrollPosition() const
+{
+    return m_pViewHost ? m_pViewHost->GetScrollPosition() : CPoint();
+}
+
+CPoint CVantreliaView::ToLogical(const CPoint& client) const
+{
+    const CPoint scroll = GetScrollPosition();
+    return CPoint(client.x + scroll.x, client.y + scroll.y);
+}
+
+void CVantreliaView::InvalidateAll(bool erase)
+{
+    if (m_pViewHost) m_pViewHost->Invalidate(erase);
+}
+
+void CVantreliaView::InvalidateLogicalRect(const CRect& rect, bool erase)
+{
+    if (m_pViewHost == nullptr) return;
+    CRect r = rect;
+    const CPoint scroll = GetScrollPosition();
+    r.OffsetRect(-scroll.x, -scroll.y);
+    m_pViewHost->InvalidateRect(r, erase);
+}
+
+void CVantreliaView::SetCapture()
+{
+    if (m_pViewHost) m_pViewHost->SetCapture();
+}
+
+void CVantreliaView::ReleaseCapture()
+{
+    if (m_pViewHost) m_pViewHost->ReleaseCapture();
+}
+
+bool CVantreliaView::HasCapture() const { return m_pViewHost != nullptr && m_pViewHost->HasCapture(); }
+
+void CVantreliaView::SetCursor(int cursorId)
+{
+    if (m_pViewHost) m_pViewHost->SetCursor(cursorId);
+}
+
+void CVantreliaView::OnLButtonDown(UINT flags, const CPoint& client)
+{
+    if (m_bZoomMode) return;
+    if (CDrawTool* tool = GetCurrentTool()) tool->OnLButtonDown(this, flags, ToLogical(client));
+}
+
+void CVantreliaView::OnLButtonUp(UINT flags, const CPoint& client)
+{
+    // Only a press that this view captured ends here.
+    if (!HasCapture()) return;
+    if (m_nPanMode != 0) {
+        ReleaseCapture();
+        m_nPanMode = 0;
+        return;
+    }
+    if (m_bZoomMode) return;
+    if (CDrawTool* tool = GetCurrentTool()) tool->OnLButtonUp(this, flags, ToLogical(client));
+}
+
+void CVantreliaView::OnLButtonDblClk(UINT flags, const CPoint& client)
+{
+    if (m_bZoomMode) return;
+    if (CDrawTool* tool = GetCurrentTool()) tool->OnLButtonDblClk(this, flags, ToLogical(client));
+}
+
+void CVantreliaView::OnRButtonDown(UINT flags, const CPoint& client)
+{
+    if (m_bZoomMode) return;
+    if (CDrawTool* tool = GetCurrentTool()) tool->OnRButtonDown(this, flags, ToLogical(client));
+}
+
+void CVantreliaView::OnMouseMove(UINT flags, const CPoint& client)
+{
+    if (m_bZoomMode || m_nPanMode != 0) return;
+    if (CDrawTool* tool = GetCurrentTool()) tool->OnMouseMove(this, flags, ToLogical(client));
+}
+
+void CVantreliaView::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    if (CDrawTool* tool = GetCurrentTool()) tool->OnKeyDown(this, key, repeat, flags);
+}
+
+void CVantreliaView::OnKeyUp(UINT key, UINT repeat, UINT flags)
+{
+    if (CDrawTool* tool = GetCurrentTool()) tool->OnKeyUp(this, key, repeat, flags);
+}
+
+void CVantreliaView::OnChar(UINT ch, UINT repeat, UINT flags)
+{
+    if (CDrawTool* tool = GetCurrentTool()) tool->OnChar(this, ch, repeat, flags);
+}
+
+BOOL CVantreliaView::OnSetCursor()
+{
+    if (m_bZoomMode) {
+        SetCursor(IDC_ZOOM);
+        return TRUE;
+    }
+    CDrawTool* tool = GetCurrentTool();
+    return tool != nullptr ? tool->OnSetCursor(this) : FALSE;
+}
+
+BOOL CVantreliaView::OnToolCommand(UINT id)
+{
+    m_bZoomMode = FALSE;
+    CDrawTool* tool = FindToolByCommand(id);
+    if (tool == nullptr) return FALSE;
+    tool->Activate(this, TRUE);
+    return TRUE;
+}
+
+void CVantreliaView::OnUpdateToolCommand(CCmdUI* cmdUI)
+{
+    if (cmdUI == nullptr) return;
+    CDrawTool* tool = FindToolByCommand(cmdUI->m_nID);
+    if (m_bZoomMode) {
+        if (tool != nullptr) cmdUI->SetCheck(0);
+        else cmdUI->Enable(FALSE);
+        return;
+    }
+    if (tool != nullptr) {
+        tool->OnUpdateCmdUI(cmdUI);
+        return;
+    }
+    cmdUI->SetCheck(0);
+    cmdUI->Enable(FALSE);
+}
+
+void CVantreliaView::OnDraw(DeviceContext* dc, const CRect& clip)
+{
+    if (dc == nullptr) return;
+    m_bPrintMapping = GetPaintClipRect(dc, m_nCoordLimit, m_rcClamp);
+
+    const CSize client = m_pViewHost ? m_pViewHost->GetClientSize() : m_sizeTotal;
+    PaintBackgroundAndSheet(dc, m_ptSheetOrigin, m_sizeScaledSheet, m_sizeShadowOffset, m_sizeTotal,
+                            CRect(0, 0, client.cx, client.cy), m_crBackground, m_crBackground2, m_crShadow,
+                            m_crSheet);
+    const BOOL fourMarks = (m_nDeviceFlags & kDeviceFourMarks) ? TRUE : FALSE;
+    const BOOL originLower = (m_nDeviceFlags & kDeviceOriginLower) ? TRUE : FALSE;
+    if (m_bShowImage) {
+        PaintPictures(dc);
+        if (m_paint.printAndCut) {
+            PaintCropMarks(dc, *this, fourMarks, originLower, m_paint.cropArea.cx, m_paint.cropArea.cy);
+        }
+    }
+    PaintGrid(dc, *this, clip);
+    if (m_paint.tileColumns > 1 || m_paint.tileRows > 1) {
+        PaintTileLines(dc, *this, m_paint.tileColumns, m_paint.tileRows, m_paint.tileOverlapX, m_paint.tileOverlapY,
+                       m_sizeTile, m_paint.pageSize, originLower);
+    }
+    if (m_bShowImage) {
+        PaintPrintableArea(dc, *this, m_paint.paperSize, m_paint.printAndCut, m_paint.cropMargins, fourMarks,
+                           originLower);
+    }
+    PaintOriginMarks(dc, *this, m_bOriginLower, m_bRotated, GetScrollPosition());
+    PaintPage(dc);
+    PaintTrackerRect(dc, m_pShownRubberBand);
+}
+
+void CVantreliaView::PaintPictures(DeviceContext*) {}
+
+void CVantreliaView::PaintPage(DeviceContext*) {}
