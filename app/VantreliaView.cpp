@@ -7,6 +7,7 @@
 #include "app/DrawTool.h"
 #include "app/PropertyControllerLink.h"
 #include "app/ViewDevice.h"
+#include "app/VantreliaDoc.h"
 #include "app/ViewPaint.h"
 #include "drawing/DrawDocument.h"
 #include "drawing/DrawObject.h"
@@ -41,7 +42,11 @@ CVantreliaView::CVantreliaView(IViewHost* host, const CAppSettings* settings)
     if (CDrawTool* select = FindToolByCommand(ID_TOOL_SELECT)) select->Activate(this, TRUE);
 }
 
-CVantreliaView::~CVantreliaView() = default;
+CVantreliaView::~CVantreliaView()
+{
+    // The selection holds pointers only; the page owns the objects.
+    m_selection.RemoveAll();
+}
 
 const CAppSettings& CVantreliaView::GetSettings() const { return *m_pSettings; }
 
@@ -80,12 +85,27 @@ void CVantreliaView::OnInitialUpdate()
 {
     OnUpdate(nullptr, kHintRepaintAll, nullptr);
 
-    ApplyCuttingDevice();
-    if (IViewDeviceSource* source = GetViewDeviceSource()) {
-        tagViewDevice paper;
-        if (source->GetPrintDevice(paper) && paper.dpi > 0) {
-            m_paint.paperSize = CSize(MulDiv(paper.physicalWidth, 25400, paper.dpi),
-                                      MulDiv(paper.physicalHeight, 25400, paper.dpi));
+    CVantreliaDoc* doc = dynamic_cast<CVantreliaDoc*>(m_pDocument);
+    IViewDeviceSource* source = GetViewDeviceSource();
+    tagViewDevice cutter;
+    if (source != nullptr && source->GetCuttingDevice(cutter) && ApplyCuttingDevice()) {
+        if (doc != nullptr) {
+            doc->SetPageSize(CSize(MulDiv(cutter.printableWidth, 25400, cutter.dpi),
+                                   MulDiv(cutter.printableHeight, 25400, cutter.dpi)),
+                             FALSE);
+            // The driver's crop-mark area is not reported through the device
+            // source yet: the record takes its own defaults.
+            if (cutter.flags & kDeviceCropMarks) doc->m_printCutInfo.InitDefaults(nullptr);
+        }
+    }
+    tagViewDevice paper;
+    if (source != nullptr && source->GetPrintDevice(paper) && paper.dpi > 0) {
+        m_paint.paperSize =
+            CSize(MulDiv(paper.physicalWidth, 25400, paper.dpi), MulDiv(paper.physicalHeight, 25400, paper.dpi));
+        if (doc != nullptr) {
+            const bool four = (m_nDeviceFlags & kDeviceFourMarks) != 0;
+            doc->m_printCutInfo.ClampWidth(m_paint.paperSize.cx, four);
+            doc->m_printCutInfo.ClampLength(m_paint.paperSize.cy, four);
         }
     }
 
@@ -287,19 +307,20 @@ void CVantreliaView::OnDraw(DeviceContext* dc, const CRect& clip)
                             m_crSheet);
     const BOOL fourMarks = (m_nDeviceFlags & kDeviceFourMarks) ? TRUE : FALSE;
     const BOOL originLower = (m_nDeviceFlags & kDeviceOriginLower) ? TRUE : FALSE;
+    const tagPaintRecords records = CollectPaintRecords();
     if (m_bShowImage) {
         PaintPictures(dc);
-        if (m_paint.printAndCut) {
-            PaintCropMarks(dc, *this, fourMarks, originLower, m_paint.cropArea.cx, m_paint.cropArea.cy);
+        if (records.printAndCut) {
+            PaintCropMarks(dc, *this, fourMarks, originLower, records.cropArea.cx, records.cropArea.cy);
         }
     }
     PaintGrid(dc, *this, clip);
-    if (m_paint.tileColumns > 1 || m_paint.tileRows > 1) {
-        PaintTileLines(dc, *this, m_paint.tileColumns, m_paint.tileRows, m_paint.tileOverlapX, m_paint.tileOverlapY,
-                       m_sizeTile, m_paint.pageSize, originLower);
+    if (records.tileColumns > 1 || records.tileRows > 1) {
+        PaintTileLines(dc, *this, records.tileColumns, records.tileRows, records.tileOverlapX, records.tileOverlapY,
+                       m_sizeTile, records.pageSize, originLower);
     }
     if (m_bShowImage) {
-        PaintPrintableArea(dc, *this, m_paint.paperSize, m_paint.printAndCut, m_paint.cropMargins, fourMarks,
+        PaintPrintableArea(dc, *this, records.paperSize, records.printAndCut, records.cropMargins, fourMarks,
                            originLower);
     }
     PaintOriginMarks(dc, *this, m_bOriginLower, m_bRotated, GetScrollPosition());
@@ -307,6 +328,51 @@ void CVantreliaView::OnDraw(DeviceContext* dc, const CRect& clip)
     PaintTrackerRect(dc, m_pShownRubberBand);
 }
 
-void CVantreliaView::PaintPictures(DeviceContext*) {}
+CVantreliaView::tagPaintRecords CVantreliaView::CollectPaintRecords() const
+{
+    tagPaintRecords records = m_paint;
+    if (const CVantreliaDoc* doc = dynamic_cast<const CVantreliaDoc*>(m_pDocument)) {
+        records.pageSize = doc->GetPageSize();
+        records.tileColumns = doc->m_divCut.m_ptTiles.x;
+        records.tileRows = doc->m_divCut.m_ptTiles.y;
+        records.tileOverlapX = doc->m_divCut.m_ptOverlap.x;
+        records.tileOverlapY = doc->m_divCut.m_ptOverlap.y;
+        records.printAndCut = doc->m_printCutInfo.m_bPrintAndCut != 0 ? TRUE : FALSE;
+        records.cropMargins = doc->m_printCutInfo.m_rcMargins;
+        records.cropArea = CSize(doc->m_printCutInfo.m_nWidth, doc->m_printCutInfo.m_nLength);
+    }
+    return records;
+}
 
-void CVantreliaView::PaintPage(DeviceContext*) {}
+void CVantreliaView::PaintPictures(DeviceContext* dc)
+{
+    // Pictures are painted head to tail, so the one nearest the tail shows
+    // on top. Their images come with the picture objects; until a picture
+    // can give one, it shows the placeholder of an unreadable image.
+    for (CDrawObject* object : GetPageObjects()) {
+        if (!IsPicture(object) || dc->IsPrinting()) continue;
+        CRect r = DocToClientRect(object->GetBoundRect());
+        const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, 2, RGB(255, 0, 0)});
+        dc->Rectangle(r.left + 1, r.top + 1, r.right + 1, r.bottom + 1);
+        dc->MoveTo(r.left, r.top);
+        dc->LineTo(r.right, r.bottom);
+        dc->MoveTo(r.left, r.bottom);
+        dc->LineTo(r.right, r.top);
+        dc->SelectPen(oldPen);
+        if (object->IsSelected() && object->GetGroupId() <= 0) object->DrawHandles(dc, this);
+    }
+}
+
+void CVantreliaView::PaintPage(DeviceContext* dc)
+{
+    // The page draws its objects from the tail (back-most) to the head; the
+    // pictures had their own pass. Selected objects show their handles on top.
+    const std::vector<CDrawObject*> objects = GetPageObjects();
+    if (objects.empty() && GetCurrentPage() == nullptr) return;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        if (!IsPicture(*it)) (*it)->Draw(dc, this, 0, 0);
+    }
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        if (!IsPicture(*it) && (*it)->IsSelected()) (*it)->DrawHandles(dc, this);
+    }
+}

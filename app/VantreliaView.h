@@ -3,8 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/DocumentView.h"
 #include "app/SheetView.h"
 #include "app/ViewHost.h"
+#include "drawing/DrawObjectList.h"
 #include "drawing/DrawView.h"
 #include "platform/DeviceContext.h"
 #include "platform/Point.h"
@@ -15,7 +17,7 @@ class CAppSettings;
 class CCmdUI;
 class CDrawDocument;
 class CDrawObject;
-class CDrawObjectList;
+class CDrawPage;
 class CObject;
 class IPropertyControllerLink;
 
@@ -32,10 +34,10 @@ enum : long {
     kHintShowImage = 8,
 };
 
-// Bits of the cutting device's capability word that the view reads.
+// Bits of the cutting device's capability word that the view reads
+// (kDeviceOriginLower, 0x2, comes with the document's view interface).
 enum : unsigned int {
     kDeviceRotated = 0x1,
-    kDeviceOriginLower = 0x2,
     kDeviceCropMarks = 0x10,
     kDeviceSharedArea = 0x20,
     kDeviceFourMarks = 0x40,
@@ -57,7 +59,7 @@ struct tagOutputColor {
 // edited. It owns the selection (pointers into the current page, in the
 // order the user picked them) and hands mouse and key input to the current
 // drawing tool. A thin window (IViewHost) shows it.
-class CVantreliaView : public CSheetView, public CDrawView {
+class CVantreliaView : public CSheetView, public CDocumentView {
 public:
     // Fallback sheet when no printer can be used: 72 dpi, 6400 x 11600 dots.
     static constexpr int kFallbackDpi = 72;
@@ -80,7 +82,7 @@ public:
     const CAppSettings& GetSettings() const;
 
     void OnInitialUpdate();
-    void OnUpdate(CDrawView* sender, long hint, CObject* hintObject);
+    void OnUpdate(CDrawView* sender, long hint, CObject* hintObject) override;
     // Sheet colours and grid record from the preferences.
     void LoadColorsAndGrid();
 
@@ -89,7 +91,31 @@ public:
     using CSheetView::DocToClient;
     CRect DocToClientRect(const CRect& rect) const override;
     double GetScale() const override { return m_dScale; }
-    CDrawObject* FindGroupFrame(int groupId) override;
+    void DrawPolyline(DeviceContext* dc, const CPoint* points, int count, int dx, int dy) override
+    {
+        CSheetView::DrawPolyline(dc, points, count, dx, dy);
+    }
+    void DrawRectangle(DeviceContext* dc, const CRect& rect, int dx, int dy) override
+    {
+        CSheetView::DrawRectangle(dc, rect, dx, dy);
+    }
+    int GetGridType() const override { return m_nGridType; }
+    CArray<CPoint> GetConnectPoints() const override;
+    int GetOutputObjectFilter() const override { return m_nOutputFilter; }
+    BOOL GetOutputShift() const override { return m_bOutputShift; }
+    BOOL IsAllColors() const override { return m_bAllColors; }
+    BOOL IsColorOrder() const override { return m_bColorOrder; }
+    unsigned int GetCutterCapabilities() const override { return m_nDeviceFlags; }
+    int GetCutColorCount() const override { return static_cast<int>(m_outputColors.size()); }
+    COLORREF GetCutColor(int index) const override;
+    bool GetCutColorPerforated(int index) const override;
+    unsigned int GetCutDeviceFlags() const override { return m_nDeviceFlags; }
+    int GetCutPageHeight() const override;
+
+    // CDocumentView.
+    void SelectObject(CDrawObject* object) override { SelectObject(object, FALSE); }
+    void DeselectObject(CDrawObject* object) override { DeselectObject(object, FALSE); }
+    unsigned int GetDeviceFlags() const override { return m_nDeviceFlags; }
 
     // The selection, in the order the objects were picked.
     CDrawObjectList* GetSelection() override;
@@ -97,14 +123,15 @@ public:
     CDrawObject* GetSelectionHead() const;
     int GetSelectionCount() const;
     std::vector<CDrawObject*> GetSelectedObjects() const;
-    void InvalidateObject(CDrawObject* object);
+    void InvalidateObject(CDrawObject* object) override;
     void InvalidateSelection();
 
     // Selection rules: a grouped object selects its whole group (members and
     // frame) when it is the group's last member; selection modes 1 for a
     // single object, 3 for several or for a group holding a text on a curve.
     void SelectObject(CDrawObject* object, BOOL invalidate);
-    void SelectObjects(const std::vector<CDrawObject*>& objects, BOOL invalidate);
+    // Every object of the list in list order; null does nothing.
+    void SelectObjects(const CDrawObjectList* objects, BOOL invalidate);
     // Null empties the selection.
     void DeselectObject(CDrawObject* object, BOOL invalidate);
     void DropFromSelection(CDrawObject* object);
@@ -116,11 +143,14 @@ public:
     void ApplyVisibility();
     void DropHiddenFromSelection();
 
-    // The objects of the current page, front-most first.
+    // The objects of the current page, front-most first; empty without a
+    // document or a page.
     virtual std::vector<CDrawObject*> GetPageObjects() const;
+    CDrawPage* GetCurrentPage() const;
 
     // Repaint requests, in client coordinates plus scroll.
-    void InvalidateAll(bool erase = true);
+    void InvalidateAll() override { InvalidateAll(true); }
+    void InvalidateAll(bool erase);
     void InvalidateLogicalRect(const CRect& rect, bool erase);
 
     // Input from the window: client points (no scroll), Windows flags.
@@ -203,6 +233,9 @@ protected:
     void InvalidateDocRect(const CRect& docRect);
     void RemoveFromSelection(const CDrawObject* object);
     void PaintPictures(DeviceContext* dc);
+    // The page size, tiling and print-and-cut values of the document, or
+    // m_paint's without one.
+    tagPaintRecords CollectPaintRecords() const;
     void PaintPage(DeviceContext* dc);
 
     // Reads the cutting device into the device flags and the sheet.
@@ -213,5 +246,5 @@ protected:
     IPropertyControllerLink* m_pController = nullptr;
     const CAppSettings* m_pSettings = nullptr;
     std::unique_ptr<CAppSettings> m_defaultSettings;
-    std::vector<CDrawObject*> m_selectionObjects;
+    CDrawObjectList m_selection;
 };

@@ -1,87 +1,125 @@
 // The view's selection: which objects enter and leave it, with the rules for
 // groups and texts laid on curves, and the repaint of what changed.
 #include <algorithm>
-#include <cstring>
+#include <memory>
 
 #include "app/PropertyControllerLink.h"
 #include "app/VantreliaView.h"
+#include "drawing/DrawClasses.h"
+#include "drawing/DrawDocument.h"
+#include "drawing/DrawGroup.h"
 #include "drawing/DrawObject.h"
+#include "drawing/DrawObjectList.h"
+#include "drawing/DrawPage.h"
 
 namespace {
-
-bool IsKindOfName(const CObject* object, const char* name)
-{
-    if (object == nullptr) return false;
-    for (const CRuntimeClass* cls = object->GetRuntimeClass(); cls != nullptr; cls = cls->m_pBaseClass) {
-        if (std::strcmp(cls->m_lpszClassName, name) == 0) return true;
-    }
-    return false;
-}
 
 constexpr int kModeSingle = 1;
 constexpr int kModeMultiple = 3;
 constexpr int kGroupLast = 3;
 
+// Calls f for every object of the list, head first. The list may not change
+// while it runs.
+template <typename F>
+void ForEach(const CDrawObjectList& list, F f)
+{
+    POSITION pos = list.GetHeadPosition();
+    while (pos != nullptr) f(list.GetNextObject(pos));
+}
+
+void SetMode(CDrawObject* object, int mode) { object->SetSelectionMode(mode, object->GetEditMode()); }
+
 }  // namespace
 
-bool CVantreliaView::IsGroupFrame(const CDrawObject* object) { return IsKindOfName(object, "CDrawGroup"); }
-bool CVantreliaView::IsPicture(const CDrawObject* object) { return IsKindOfName(object, "CDrawPicture"); }
+bool CVantreliaView::IsGroupFrame(const CDrawObject* object)
+{
+    return object != nullptr && object->IsKindOf(RUNTIME_CLASS(CDrawGroup));
+}
+
+bool CVantreliaView::IsPicture(const CDrawObject* object) { return IsKindOfNamed(object, "CDrawPicture"); }
 
 bool CVantreliaView::IsTextOnCurve(CDrawObject* object)
 {
-    return IsKindOfName(object, "CDrawText") && object->GetCurve() != nullptr;
+    return IsKindOfNamed(object, "CDrawText") && object->GetCurve() != nullptr;
 }
 
-CDrawObjectList* CVantreliaView::GetSelection() { return nullptr; }
+CDrawObjectList* CVantreliaView::GetSelection() { return &m_selection; }
 
-std::vector<CDrawObject*> CVantreliaView::GetPageObjects() const { return {}; }
+CDrawPage* CVantreliaView::GetCurrentPage() const
+{
+    return m_pDocument != nullptr ? m_pDocument->GetCurrentPage() : nullptr;
+}
+
+std::vector<CDrawObject*> CVantreliaView::GetPageObjects() const
+{
+    std::vector<CDrawObject*> objects;
+    if (const CDrawPage* page = GetCurrentPage()) ForEach(page->m_objects, [&](CDrawObject* o) { objects.push_back(o); });
+    return objects;
+}
+
+namespace {
+// The page's objects as a list, for the list's group look-ups.
+std::unique_ptr<CDrawObjectList> AsList(const std::vector<CDrawObject*>& objects)
+{
+    auto list = std::make_unique<CDrawObjectList>();
+    for (CDrawObject* o : objects) list->AddTail(o);
+    return list;
+}
+}  // namespace
 
 CDrawObject* CVantreliaView::FindPageGroupFrame(int groupId) const
 {
     if (groupId <= 0) return nullptr;
-    for (CDrawObject* object : GetPageObjects()) {
-        if (IsGroupFrame(object) && object->GetGroupId() == groupId) return object;
-    }
-    return nullptr;
+    return AsList(GetPageObjects())->FindGroup(groupId);
 }
 
 std::vector<CDrawObject*> CVantreliaView::GroupMembersOf(const CDrawObject* object) const
 {
     std::vector<CDrawObject*> members;
-    const int id = object->GetGroupId();
-    if (id == 0) return members;
-    for (CDrawObject* candidate : GetPageObjects()) {
-        if (!IsGroupFrame(candidate) && candidate->GetGroupId() == id) members.push_back(candidate);
-    }
+    std::unique_ptr<CDrawObjectList> found(CollectGroupMembers(*AsList(GetPageObjects()), object->GetGroupId()));
+    if (found) ForEach(*found, [&](CDrawObject* o) { members.push_back(o); });
     return members;
 }
 
-CDrawObject* CVantreliaView::FindGroupFrame(int groupId)
+CArray<CPoint> CVantreliaView::GetConnectPoints() const
 {
-    for (CDrawObject* object : m_selectionObjects) {
-        if (IsGroupFrame(object) && object->GetGroupId() == groupId) return object;
-    }
-    return nullptr;
+    CArray<CPoint> points;
+    for (const CPoint& p : m_connectPoints) points.Add(p);
+    return points;
 }
 
-BOOL CVantreliaView::IsInSelection(const CDrawObject* object) const
+COLORREF CVantreliaView::GetCutColor(int index) const
 {
-    return std::find(m_selectionObjects.begin(), m_selectionObjects.end(), object) != m_selectionObjects.end();
+    return index >= 0 && index < static_cast<int>(m_outputColors.size()) ? m_outputColors[index].color : 0;
 }
 
-CDrawObject* CVantreliaView::GetSelectionHead() const
+bool CVantreliaView::GetCutColorPerforated(int index) const
 {
-    return m_selectionObjects.empty() ? nullptr : m_selectionObjects.front();
+    return index >= 0 && index < static_cast<int>(m_outputColors.size()) && m_outputColors[index].perforated;
 }
 
-int CVantreliaView::GetSelectionCount() const { return static_cast<int>(m_selectionObjects.size()); }
+int CVantreliaView::GetCutPageHeight() const
+{
+    const CDrawPage* page = GetCurrentPage();
+    return page != nullptr ? page->m_size.cy : m_sizeSheet.cy;
+}
 
-std::vector<CDrawObject*> CVantreliaView::GetSelectedObjects() const { return m_selectionObjects; }
+BOOL CVantreliaView::IsInSelection(const CDrawObject* object) const { return m_selection.Contains(object); }
+
+CDrawObject* CVantreliaView::GetSelectionHead() const { return m_selection.GetHeadObject(); }
+
+int CVantreliaView::GetSelectionCount() const { return m_selection.GetCount(); }
+
+std::vector<CDrawObject*> CVantreliaView::GetSelectedObjects() const
+{
+    std::vector<CDrawObject*> objects;
+    ForEach(m_selection, [&](CDrawObject* o) { objects.push_back(o); });
+    return objects;
+}
 
 void CVantreliaView::RemoveFromSelection(const CDrawObject* object)
 {
-    auto it = std::find(m_selectionObjects.begin(), m_selectionObjects.end(), object);
-    if (it != m_selectionObjects.end()) m_selectionObjects.erase(it);
+    if (POSITION pos = m_selection.FindObject(object)) m_selection.RemoveAt(pos);
 }
 
 void CVantreliaView::InvalidateDocRect(const CRect& docRect)
@@ -107,15 +145,15 @@ void CVantreliaView::InvalidateSelection()
 {
     // An empty selection keeps the inverted start rectangle, which maps to
     // nothing visible.
-    if (m_selectionObjects.empty()) return;
+    if (m_selection.IsEmpty()) return;
     CRect bounds(0x7FFFFFFF, 0x7FFFFFFF, static_cast<int>(0x80000000u), static_cast<int>(0x80000000u));
-    for (CDrawObject* object : m_selectionObjects) {
+    ForEach(m_selection, [&](CDrawObject* object) {
         const CRect r = object->GetBoundRect();
         bounds.left = std::min(bounds.left, r.left);
         bounds.top = std::min(bounds.top, r.top);
         bounds.right = std::max(bounds.right, r.right);
         bounds.bottom = std::max(bounds.bottom, r.bottom);
-    }
+    });
     InvalidateDocRect(bounds);
 }
 
@@ -132,25 +170,23 @@ void CVantreliaView::SelectObject(CDrawObject* object, BOOL invalidate)
         if (members.empty()) return;
         curveText = std::any_of(members.begin(), members.end(), [](CDrawObject* m) { return IsTextOnCurve(m); });
     }
-    const std::size_t before = m_selectionObjects.size();
+    const int before = m_selection.GetCount();
     auto add = [this](CDrawObject* o, int mode) {
-        o->SetSelectionMode(mode, o->GetEditMode());
+        SetMode(o, mode);
         if (!IsInSelection(o)) {
-            m_selectionObjects.push_back(o);
+            m_selection.AddTail(o);
             o->SetSelected(TRUE);
         }
     };
     if (!grouped) {
-        const int mode = before == 0 ? kModeSingle : kModeMultiple;
-        if (before > 0) {
-            for (CDrawObject* selected : m_selectionObjects) selected->SetSelectionMode(kModeMultiple, selected->GetEditMode());
-        }
-        object->SetSelectionMode(mode, object->GetEditMode());
-        m_selectionObjects.push_back(object);
+        if (before > 0) ForEach(m_selection, [](CDrawObject* o) { SetMode(o, kModeMultiple); });
+        // Callers select an object only when it is not selected yet.
+        SetMode(object, before == 0 ? kModeSingle : kModeMultiple);
+        m_selection.AddTail(object);
         object->SetSelected(TRUE);
     } else if (object->m_nGroupPosition == kGroupLast) {
         const int mode = (before == 0 && !curveText) ? kModeSingle : kModeMultiple;
-        for (CDrawObject* selected : m_selectionObjects) selected->SetSelectionMode(kModeMultiple, selected->GetEditMode());
+        ForEach(m_selection, [](CDrawObject* o) { SetMode(o, kModeMultiple); });
         for (CDrawObject* member : members) add(member, mode);
         if (CDrawObject* frame = FindPageGroupFrame(object->GetGroupId())) add(frame, mode);
     }
@@ -158,17 +194,22 @@ void CVantreliaView::SelectObject(CDrawObject* object, BOOL invalidate)
     if (m_pController) m_pController->OnSelectionChanged();
 }
 
-void CVantreliaView::SelectObjects(const std::vector<CDrawObject*>& objects, BOOL invalidate)
+void CVantreliaView::SelectObjects(const CDrawObjectList* objects, BOOL invalidate)
 {
-    for (CDrawObject* object : objects) SelectObject(object, invalidate);
+    if (objects == nullptr) return;
+    // Selecting may not change the list it walks, but walk a copy anyway:
+    // the list may be the page's own.
+    std::vector<CDrawObject*> copy;
+    ForEach(*objects, [&](CDrawObject* o) { copy.push_back(o); });
+    for (CDrawObject* object : copy) SelectObject(object, invalidate);
 }
 
 void CVantreliaView::DeselectObject(CDrawObject* object, BOOL invalidate)
 {
     if (object == nullptr) {
         if (invalidate) InvalidateSelection();
-        for (CDrawObject* selected : m_selectionObjects) selected->SetSelected(FALSE);
-        m_selectionObjects.clear();
+        ForEach(m_selection, [](CDrawObject* o) { o->SetSelected(FALSE); });
+        m_selection.RemoveAll();
         return;
     }
     if (!IsInSelection(object)) return;
@@ -186,20 +227,19 @@ void CVantreliaView::DeselectObject(CDrawObject* object, BOOL invalidate)
             RemoveFromSelection(o);
         }
     }
-    if (m_selectionObjects.size() == 1) {
-        CDrawObject* last = m_selectionObjects.front();
-        if (!IsGroupFrame(last)) {
-            last->SetSelectionMode(kModeSingle, last->GetEditMode());
-            InvalidateObject(last);
+    const std::vector<CDrawObject*> left = GetSelectedObjects();
+    if (left.size() == 1) {
+        if (!IsGroupFrame(left.front())) {
+            SetMode(left.front(), kModeSingle);
+            InvalidateObject(left.front());
         }
-    } else if (m_selectionObjects.size() >= 2) {
-        const int g = m_selectionObjects.front()->GetGroupId();
-        const bool oneGroup = g != 0 && std::all_of(m_selectionObjects.begin(), m_selectionObjects.end(),
-                                                    [g](CDrawObject* o) { return o->GetGroupId() == g; });
-        const bool curveText = std::any_of(m_selectionObjects.begin(), m_selectionObjects.end(),
-                                           [](CDrawObject* o) { return IsTextOnCurve(o); });
+    } else if (left.size() >= 2) {
+        const int g = left.front()->GetGroupId();
+        const bool oneGroup =
+            g != 0 && std::all_of(left.begin(), left.end(), [g](CDrawObject* o) { return o->GetGroupId() == g; });
+        const bool curveText = std::any_of(left.begin(), left.end(), [](CDrawObject* o) { return IsTextOnCurve(o); });
         if (oneGroup && !curveText) {
-            for (CDrawObject* o : m_selectionObjects) o->SetSelectionMode(kModeSingle, o->GetEditMode());
+            for (CDrawObject* o : left) SetMode(o, kModeSingle);
             InvalidateAll(true);
         }
     }
@@ -217,7 +257,6 @@ void CVantreliaView::SelectInRect(const CRect& rect)
     const bool ctrl = m_pViewHost != nullptr && m_pViewHost->IsKeyDown(VK_CONTROL);
     CDrawObject* lastAdded = nullptr;
     for (CDrawObject* object : GetPageObjects()) {
-        if (IsGroupFrame(object)) continue;
         if (object->GetGroupId() <= 0) {
             bool qualifies = false;
             if (!ctrl) {
@@ -228,7 +267,7 @@ void CVantreliaView::SelectInRect(const CRect& rect)
             }
             if (qualifies && !IsInSelection(object) && object->m_bOutputEnabled) {
                 object->SetSelected(TRUE);
-                m_selectionObjects.push_back(object);
+                m_selection.AddTail(object);
                 lastAdded = object;
             }
             continue;
@@ -242,14 +281,12 @@ void CVantreliaView::SelectInRect(const CRect& rect)
             CRect common;
             qualifies = common.IntersectRect(frame->m_rcPolyBounds, rect);
         }
-        if (qualifies && !IsInSelection(object)) {
-            SelectObjects(GroupMembersOf(object), FALSE);
-        }
+        if (qualifies && !IsInSelection(object)) SelectObjects(static_cast<CDrawGroup*>(frame)->m_pMembers, FALSE);
     }
     if (lastAdded != nullptr) {
-        const int mode = (m_selectionObjects.size() == 1 && m_selectionObjects.front() == lastAdded) ? kModeSingle
-                                                                                                      : kModeMultiple;
-        for (CDrawObject* o : m_selectionObjects) o->SetSelectionMode(mode, o->GetEditMode());
+        const int mode =
+            (m_selection.GetCount() == 1 && m_selection.GetHeadObject() == lastAdded) ? kModeSingle : kModeMultiple;
+        ForEach(m_selection, [mode](CDrawObject* o) { SetMode(o, mode); });
     }
 }
 
@@ -267,12 +304,12 @@ void CVantreliaView::ApplyVisibility()
 void CVantreliaView::DropHiddenFromSelection()
 {
     std::vector<CDrawObject*> hidden;
-    for (CDrawObject* object : m_selectionObjects) {
+    ForEach(m_selection, [&](CDrawObject* object) {
         if (!object->m_bOutputEnabled) {
             object->SetSelected(FALSE);
             InvalidateObject(object);
             hidden.push_back(object);
         }
-    }
+    });
     for (CDrawObject* object : hidden) RemoveFromSelection(object);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/Object.h"
+#include "platform/Types.h"
 
 class CArchive;
 class CDrawObject;
 class CDrawObjectList;
+class CDrawPage;
 class CDrawView;
 
 // What a drawing object needs of the document that owns it. The application's
@@ -29,6 +31,12 @@ public:
     virtual void UpdateAllViews(CDrawView* sender, long hint, CObject* hintObject) = 0;
     // The view showing the document, or null.
     virtual CDrawView* GetView() = 0;
+    // Puts a new object on the current page, in front of all others unless
+    // `back`. FALSE when there is no page to take it; the caller then still
+    // owns the object.
+    virtual BOOL AddObjectToCurrentPage(CDrawObject* object, BOOL back);
+    // The page being shown and edited, or null.
+    virtual CDrawPage* GetCurrentPage() { return nullptr; }
 };
 
 // The document an archive is being read or written for. Objects created by
