@@ -5,16 +5,7 @@
 // Command ids of menus, toolbars and accelerators, with their Windows values
 // so that stored toolbar layouts and the string table keep their meaning.
 enum : UINT {
-    // Tools.
-    ID_TOOL_SELECT = 32769,
-    ID_TOOL_EDIT_POINT = 32770,
-    ID_TOOL_TEXT = 32771,
-    ID_TOOL_RECT = 32772,
-    ID_TOOL_ELLIPSE = 32773,
-    ID_TOOL_POLYGON = 32774,
-    ID_TOOL_STAR = 32775,
-    ID_TOOL_POLYLINE = 32776,
-    ID_TOOL_CURVE = 32777,
+    // Tools 32769 to 32777 are declared with the tools (app/DrawTool.h).
     ID_TOOL_ZOOM = 32778,
     ID_LINE_COLOR = 32779,
 
@@ -101,8 +92,7 @@ enum : UINT {
     ID_EDIT_CUT = 57635,
     ID_EDIT_PASTE = 57637,
     ID_EDIT_SELECT_ALL = 57642,
-    ID_EDIT_UNDO = 57643,
-    ID_EDIT_REDO = 57644,
+    // Undo 57643 and Redo 57644 are declared with the document.
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,
     ID_VIEW_TOOLBAR = 59392,
