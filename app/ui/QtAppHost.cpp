@@ -68,6 +68,9 @@ BOOL CQtAppHost::EnsureFrame()
     auto frame = std::make_unique<CMainFrame>(&m_app, &m_session);
     if (!frame->OnCreate())
         return FALSE;
+    if (m_takeCentralWidget)
+        if (QWidget* central = m_takeCentralWidget())
+            frame->setCentralWidget(central);
     frame->m_openDocument = [this](const std::string& path) { return OpenDocument(path); };
     frame->m_onIdleStatus = [this](CMainFrame* f) {
         CVantreliaStatusBar* bar = f->GetStatusBar();

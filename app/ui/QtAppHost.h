@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 class CMainFrame;
 class IDocumentSession;
+class QWidget;
 
 // The desktop side of the application object: creates the main frame, opens
 // and imports files through the document session, carries the commands of
@@ -36,6 +38,8 @@ public:
     // The help file beside the program or in the installed documentation;
     // empty when there is none.
     std::string GetHelpFilePath() const;
+    // Gives the frame its central window (the document's view) when it is made.
+    std::function<QWidget*()> m_takeCentralWidget;
     // Where the shared data folder lives (tests move it).
     std::string m_strDataRoot;
 

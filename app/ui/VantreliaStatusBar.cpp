@@ -99,6 +99,7 @@ void CVantreliaStatusBar::OnPaneClick(const QPoint& point)
     r.adjust(-2, -2, 1, 1);
     const QPoint at = mapToGlobal(QPoint(r.left(), r.bottom() + 1));
     m_pOpenPopup = menu;
+    m_ptLastPopup = at;
     QObject::connect(menu, &QObject::destroyed, this, [this, menu] {
         if (m_pOpenPopup == menu)
             m_pOpenPopup = nullptr;

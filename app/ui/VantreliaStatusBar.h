@@ -43,6 +43,9 @@ public:
     std::function<void(QMenu*)> m_onPrepareMenu;
     // The popup last opened (tests may close it); null when none is open.
     QMenu* GetOpenPopup() const { return m_pOpenPopup; }
+    // Where the last popup was asked to open (global), before the desktop
+    // moves it to fit the screen.
+    QPoint GetLastPopupPoint() const { return m_ptLastPopup; }
     // Opens popups without blocking (tests).
     bool m_bModelessPopups = false;
 
@@ -54,4 +57,5 @@ private:
     int m_nPromptWidth = 1;
     std::map<UINT, QLabel*> m_panes;
     QMenu* m_pOpenPopup = nullptr;
+    QPoint m_ptLastPopup;
 };

@@ -11,9 +11,10 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
-#include "app/StandInSession.h"
 #include "app/VantreliaApp.h"
 #include "app/ui/QtAppHost.h"
+#include "app/ui/ViewSession.h"
+#include "app/ui/ViewWidget.h"
 #include "platform/qt/QtPrompter.h"
 
 namespace {
@@ -67,8 +68,9 @@ int main(int argc, char** argv)
     ScopedPrompter prompterScope(prompter);
 
     CVantreliaApp app;
-    CStandInSession session;
+    CViewSession session(app.m_settings);
     CQtAppHost host(app, session);
+    host.m_takeCentralWidget = [&session] { return session.TakeWidget(); };
     qapp.installEventFilter(&host);
 
     CloseOnSignals(qapp);
