@@ -103,6 +103,20 @@ const std::vector<tagMenuItem>& GetStatusPopupMenu()
     return menu;
 }
 
+const std::vector<tagMenuItem>& GetViewContextMenu(int popup)
+{
+    static const std::vector<tagMenuItem> multi = {
+        Item(57635, "Cu&t"),         Item(57634, "&Copy"),   Item(57632, "&Delete"),
+        Separator(),                 Item(32800, "&Multiple Copy..."),
+        Separator(),                 Item(33128, "&Group"), Item(33129, "&Ungroup"),
+        Separator(),                 Item(33102, "Add S&ymbol..."),
+        Separator(),                 Item(32914, "&Properties...\tAlt+Enter"),
+    };
+    static const std::vector<tagMenuItem> none = {Item(57637, "&Paste")};
+    static const std::vector<tagMenuItem> empty;
+    return popup == 1 ? multi : (popup == 2 ? none : empty);
+}
+
 const std::vector<UINT>& GetStandardToolbar()
 {
     static const std::vector<UINT> bar = {57600, 57601, 57603, 32784, 0,     32787, 57607, 0,     57643, 57644, 0,

@@ -18,6 +18,10 @@ const std::vector<tagMenuItem>& GetMainMenu();
 // Menu 135: the status bar's popups, sub-menu 0 "&Grid" and 1 "&Zoom".
 const std::vector<tagMenuItem>& GetStatusPopupMenu();
 
+// The view's context menus of menu 134 beside the objects' own "Single":
+// sub-menu 1 "Multi" (a selection) and 2 "None" (Paste, nothing selected).
+const std::vector<tagMenuItem>& GetViewContextMenu(int popup);
+
 // Toolbars 132 (Standard) and 133 (Object): command ids, 0 a separator.
 const std::vector<UINT>& GetStandardToolbar();
 const std::vector<UINT>& GetObjectToolbar();

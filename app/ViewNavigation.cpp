@@ -10,6 +10,7 @@
 #include "app/VantreliaView.h"
 #include "app/ZoomSteps.h"
 #include "drawing/DrawObject.h"
+#include "drawing/DrawWindow.h"
 #include "platform/MathUtil.h"
 
 namespace {
@@ -237,6 +238,34 @@ void ZoomToPercent(CVantreliaView& view, int percent)
     r.OffsetRect(scroll.x, scroll.y);
     view.SetZoomAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, TRUE, percent / 100.0);
     view.InvalidateAll(true);
+}
+
+void ShowViewContextMenu(CVantreliaView& view, CDrawWindow* window, const CPoint& screen, const CPoint& client,
+                         const std::function<UINT(int popup, const CPoint& screen)>& track,
+                         const std::function<void(UINT id)>& send)
+{
+    const auto selected = view.GetSelectedObjects();
+    const bool anchorTool = GetCurrentToolKind() == kToolEditCurve;
+    if (selected.size() == 1 || (!selected.empty() && anchorTool)) {
+        selected.front()->ShowContextMenu(window, screen.x, screen.y);
+        return;
+    }
+    CPoint at = screen;
+    if (at.x < 0 && at.y < 0 && window != nullptr)
+        at = window->ClientToScreen(CPoint(0, 0));
+    const UINT chosen = track ? track(selected.empty() ? 2 : 1, at) : 0;
+    if (chosen == 0 || !send)
+        return;
+    if (!selected.empty()) {
+        send(chosen);
+        return;
+    }
+    if (chosen == ID_EDIT_PASTE) {
+        CPoint doc = view.ToLogical(client);
+        view.ClientToDoc(doc);
+        view.m_ptPaste = doc;
+        send(ID_EDIT_PASTE);
+    }
 }
 
 void AddNavigationCommands(CCmdTarget& target, CVantreliaView& view, CAppSettings& settings,

@@ -7,6 +7,7 @@
 
 class CAppSettings;
 class CCmdTarget;
+class CDrawWindow;
 class CVantreliaView;
 
 // Moving around the sheet: the zoom tool, the wheel, panning with the middle
@@ -37,6 +38,17 @@ void ViewOrigin(CVantreliaView& view);
 void ZoomToPercent(CVantreliaView& view, int percent);
 // The current zoom factor (1.0 = 100 %).
 double GetZoomFactor(const CVantreliaView& view);
+
+// The context menu of the view at a screen point (both coordinates negative
+// when it was asked for with the keyboard). One selected object, or any
+// selection while the anchor-point tool is on, shows the object's own menu
+// through `window`; otherwise `track` shows popup 1 ("Multi") or 2 ("None")
+// of the view's menu at a screen point and returns the chosen command (0 for
+// none). A chosen command goes to `send`; Paste from the empty selection's
+// menu first sets the paste point to the document point under `client`.
+void ShowViewContextMenu(CVantreliaView& view, CDrawWindow* window, const CPoint& screen, const CPoint& client,
+                         const std::function<UINT(int popup, const CPoint& screen)>& track,
+                         const std::function<void(UINT id)>& send);
 
 // Adds the view's navigation, display, grid and tool commands to the view's
 // command target. `preferences` runs the preference sheet at a page and

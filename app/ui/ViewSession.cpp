@@ -2,7 +2,10 @@
 
 #include <climits>
 
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QMenu>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -13,7 +16,59 @@
 #include "app/VantreliaView.h"
 #include "app/ViewNavigation.h"
 #include "app/ui/ViewWidget.h"
+#include "app/ui/MenuBuilder.h"
 #include "drawing/DrawObject.h"
+#include "drawing/DrawWindow.h"
+
+namespace {
+
+// A popup of menu data at a global point; the chosen command or 0.
+UINT RunPopup(const std::vector<tagMenuItem>& items, const QPoint& at, QWidget* parent)
+{
+    QMenu menu(parent);
+    UINT chosen = 0;
+    BuildMenu(&menu, items, [&chosen](UINT id) { chosen = id; });
+    menu.exec(at);
+    return chosen;
+}
+
+// The objects' own context menu ("Single") shown for the view's window.
+class CQtDrawWindow : public CDrawWindow {
+public:
+    CQtDrawWindow(QWidget* widget, std::function<UINT(const std::vector<tagMenuItem>&, const QPoint&)> track,
+                  std::function<void(UINT)> send)
+        : m_widget(widget), m_track(std::move(track)), m_send(std::move(send))
+    {
+    }
+    CPoint ClientToScreen(const CPoint& point) const override
+    {
+        const QPoint p = m_widget->mapToGlobal(QPoint(point.x, point.y));
+        return CPoint(p.x(), p.y());
+    }
+    void TrackPopupMenu(UINT menuId, int popupIndex, UINT, int x, int y) override
+    {
+        if (menuId != IDR_OBJECT_CONTEXT)
+            return;
+        std::size_t count = 0;
+        const MenuPopupResource* popups = GetObjectContextMenu(&count);
+        if (popupIndex < 0 || static_cast<std::size_t>(popupIndex) >= count)
+            return;
+        std::vector<tagMenuItem> items;
+        const MenuPopupResource& popup = popups[popupIndex];
+        for (std::size_t i = 0; i < popup.count; ++i)
+            items.push_back({popup.items[i].id, popup.items[i].text ? popup.items[i].text : "", {}});
+        const UINT chosen = m_track(items, QPoint(x, y));
+        if (chosen != 0 && m_send)
+            m_send(chosen);
+    }
+
+private:
+    QWidget* m_widget;
+    std::function<UINT(const std::vector<tagMenuItem>&, const QPoint&)> m_track;
+    std::function<void(UINT)> m_send;
+};
+
+}  // namespace
 
 CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
 {
@@ -124,11 +179,39 @@ bool CViewSession::GetViewStatus(tagViewStatus& status)
     return true;
 }
 
+void CViewSession::OnContextMenu(const QPoint& client, bool keyboard)
+{
+    if (m_pWidget == nullptr || m_pView->m_bZoomMode)
+        return;
+    QWidget* viewport = m_pWidget->viewport();
+    auto track = [this, viewport](const std::vector<tagMenuItem>& items, const QPoint& at) -> UINT {
+        return m_trackPopup ? m_trackPopup(items, at) : RunPopup(items, at, viewport);
+    };
+    // Commands are posted: the menu has closed before they run.
+    auto send = [this](UINT id) {
+        QTimer::singleShot(0, this, [this, id] {
+            if (m_sendCommand)
+                m_sendCommand(id);
+        });
+    };
+    CQtDrawWindow window(viewport, track, send);
+    const QPoint global = viewport->mapToGlobal(client);
+    const CPoint screen = keyboard ? CPoint(-1, -1) : CPoint(global.x(), global.y());
+    ShowViewContextMenu(*m_pView, &window, screen, CPoint(client.x(), client.y()),
+                        [&track](int popup, const CPoint& at) { return track(GetViewContextMenu(popup), QPoint(at.x, at.y)); },
+                        send);
+}
+
 bool CViewSession::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_pWidget == nullptr || watched != m_pWidget->viewport())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::ContextMenu: {
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        OnContextMenu(menu->pos(), menu->reason() == QContextMenuEvent::Keyboard);
+        return true;
+    }
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);
         const QPoint pos = wheel->position().toPoint();

@@ -2,11 +2,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <QPoint>
 
 #include <QObject>
 
 #include "app/CmdTarget.h"
 #include "app/DocumentSession.h"
+#include "app/MenuResources.h"
 
 class CAppSettings;
 class CVantreliaDoc;
@@ -31,6 +35,13 @@ public:
     CVantreliaDoc* GetDocument() const { return m_pDoc.get(); }
     // The preference sheet for the grid setup; FALSE when not accepted.
     std::function<BOOL(int page)> m_preferences;
+    // Where commands chosen from the context menus go (the frame's route).
+    std::function<void(UINT)> m_sendCommand;
+    // Runs a popup at a global point and returns the chosen command, 0 for
+    // none; tests answer in its place.
+    std::function<UINT(const std::vector<tagMenuItem>& items, const QPoint& at)> m_trackPopup;
+    // The context menu at a client point (negative: from the keyboard).
+    void OnContextMenu(const QPoint& client, bool keyboard);
 
     BOOL NewDocument() override;
     BOOL OpenDocument(const std::string& path) override;

@@ -12,6 +12,7 @@
 #include "app/ViewNavigation.h"
 #include "app/ZoomSteps.h"
 #include "drawing/DrawObject.h"
+#include "drawing/DrawWindow.h"
 
 namespace {
 
@@ -263,6 +264,92 @@ TEST_F(ViewNavigationTest, ViewOriginScrollsToTheOriginsSide)
     view.m_bOriginLower = TRUE;
     router.Execute(ID_VIEW_ORIGIN);
     EXPECT_EQ(host.scroll, CPoint(0, view.m_sizeTotal.cy - host.client.cy));
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingWindow : public CDrawWindow {
+public:
+    CPoint ClientToScreen(const CPoint& p) const override { return CPoint(p.x + 1000, p.y + 2000); }
+    void TrackPopupMenu(UINT menuId, int popup, UINT, int x, int y) override
+    {
+        tracked.push_back({menuId, popup, CPoint(x, y)});
+    }
+    struct Track {
+        UINT menu;
+        int popup;
+        CPoint at;
+    };
+    std::vector<Track> tracked;
+};
+
+struct ContextMenuCase : ViewNavigationTest {
+    std::vector<int> popups;
+    std::vector<CPoint> places;
+    std::vector<UINT> sent;
+    UINT answer = 0;
+    RecordingWindow window;
+    void Show(const CPoint& screen, const CPoint& client)
+    {
+        ShowViewContextMenu(
+            view, &window, screen, client,
+            [this](int popup, const CPoint& at) {
+                popups.push_back(popup);
+                places.push_back(at);
+                return answer;
+            },
+            [this](UINT id) { sent.push_back(id); });
+    }
+};
+
+TEST_F(ContextMenuCase, EmptySelectionOffersPasteAtTheClickedPoint)
+{
+    answer = ID_EDIT_PASTE;
+    Show(CPoint(500, 600), CPoint(100, 120));
+    EXPECT_EQ(popups, std::vector<int>{2});
+    EXPECT_EQ(sent, std::vector<UINT>{ID_EDIT_PASTE});
+    CPoint expected = view.ToLogical(CPoint(100, 120));
+    view.ClientToDoc(expected);
+    EXPECT_EQ(view.m_ptPaste, expected);
+
+    // Any other outcome posts nothing.
+    sent.clear();
+    answer = 0;
+    Show(CPoint(500, 600), CPoint(100, 120));
+    EXPECT_TRUE(sent.empty());
+    answer = ID_EDIT_COPY;
+    Show(CPoint(500, 600), CPoint(100, 120));
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(ContextMenuCase, KeyboardPlacesTheMenuAtTheClientOrigin)
+{
+    Show(CPoint(-1, -1), CPoint(0, 0));
+    EXPECT_EQ(places, std::vector<CPoint>{CPoint(1000, 2000)});
+}
+
+TEST_F(ContextMenuCase, OneSelectedObjectShowsItsOwnMenuSeveralTheMultiMenu)
+{
+    Shape a(CRect(0, 0, 1000, 1000));
+    Shape b(CRect(2000, 0, 3000, 1000));
+    view.page = {&a, &b};
+    view.SelectObject(&a, FALSE);
+    Show(CPoint(10, 20), CPoint(5, 5));
+    ASSERT_EQ(window.tracked.size(), 1u);
+    EXPECT_EQ(window.tracked[0].menu, 134u);
+    EXPECT_EQ(window.tracked[0].popup, 0);
+    EXPECT_EQ(window.tracked[0].at, CPoint(10, 20));
+    EXPECT_TRUE(popups.empty());
+
+    view.SelectObject(&b, FALSE);
+    ASSERT_EQ(view.GetSelectionCount(), 2);
+    answer = ID_EDIT_COPY;
+    Show(CPoint(10, 20), CPoint(5, 5));
+    EXPECT_EQ(popups, std::vector<int>{1});
+    EXPECT_EQ(sent, std::vector<UINT>{ID_EDIT_COPY});
+    view.DeselectObject(nullptr, FALSE);
 }
 
 }  // namespace

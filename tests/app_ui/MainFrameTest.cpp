@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
@@ -444,6 +445,34 @@ TEST_F(ViewFrameFixture, ZoomToolButtonChecksAndToolButtonsUncheck)
     Frame()->UpdateCommand(&z200);
     EXPECT_EQ(z200.m_nCheck, 1);
     EXPECT_TRUE(z200.m_bRadio);
+}
+
+TEST_F(ViewFrameFixture, ContextMenuOnTheEmptySheetPastesThere)
+{
+    std::vector<std::vector<UINT>> menus;
+    std::vector<UINT> sent;
+    session.m_trackPopup = [&](const std::vector<tagMenuItem>& items, const QPoint&) {
+        std::vector<UINT> ids;
+        for (const tagMenuItem& i : items)
+            ids.push_back(i.id);
+        menus.push_back(ids);
+        return static_cast<UINT>(ID_EDIT_PASTE);
+    };
+    session.m_sendCommand = [&](UINT id) { sent.push_back(id); };
+    QWidget* viewport = session.GetWidget()->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 50), viewport->mapToGlobal(QPoint(40, 50)));
+    QApplication::sendEvent(viewport, &event);
+    EXPECT_TRUE(sent.empty());  // posted, not sent from inside the menu
+    QApplication::processEvents();
+    EXPECT_EQ(menus, std::vector<std::vector<UINT>>{{ID_EDIT_PASTE}});
+    EXPECT_EQ(sent, std::vector<UINT>{ID_EDIT_PASTE});
+    EXPECT_NE(session.GetView()->m_ptPaste, CPoint(kNoPastePoint, kNoPastePoint));
+
+    // In zoom mode the right button only zooms.
+    session.GetView()->m_bZoomMode = TRUE;
+    QApplication::sendEvent(viewport, &event);
+    QApplication::processEvents();
+    EXPECT_EQ(menus.size(), 1u);
 }
 
 TEST_F(ViewFrameFixture, MiddleButtonPans)

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "app/VantreliaApp.h"
+#include "app/ui/MainFrame.h"
 #include "app/ui/QtAppHost.h"
 #include "app/ui/ViewSession.h"
 #include "app/ui/ViewWidget.h"
@@ -73,6 +74,10 @@ int main(int argc, char** argv)
     host.m_takeCentralWidget = [&session] { return session.TakeWidget(); };
     qapp.installEventFilter(&host);
 
+    session.m_sendCommand = [&host](UINT id) {
+        if (CMainFrame* frame = host.GetMainFrame())
+            frame->ExecuteCommand(id);
+    };
     CloseOnSignals(qapp);
     if (!app.InitInstance(args)) {
         app.ExitInstance();
