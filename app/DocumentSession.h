@@ -32,4 +32,7 @@ public:
     // The view's values for the status panes; false while there is no view
     // (the panes are then emptied).
     virtual bool GetViewStatus(tagViewStatus& status) { (void)status; return false; }
+    // The preferences changed: objects are rebuilt, pictures re-rendered and
+    // the sheet's colours and grid read again.
+    virtual void RefreshFromPreferences() {}
 };

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "app/CommandIds.h"
+#include "platform/Prompter.h"
 #include "app/ProfileSection.h"
 #include "app/ShellStrings.h"
 #include "app/StatusPanes.h"
 #include "drawing/DrawGlobals.h"
-#include "platform/Prompter.h"
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
 
@@ -41,6 +41,8 @@ CVantreliaApp::CVantreliaApp()
 {
     if (g_pApp == nullptr)
         g_pApp = this;
+    OnCommand(ID_PREFERENCES, [this](UINT) { OnPreferences(-1); },
+              [this](CCmdUI* ui) { ui->Enable(m_runPreferenceSheet ? TRUE : FALSE); });
 }
 
 CVantreliaApp::~CVantreliaApp()
@@ -72,10 +74,7 @@ BOOL CVantreliaApp::InitInstance(const std::vector<std::string>& args)
         m_printDevice.LoadDefault();
 
     m_settings.Load();
-    g_nCurveTolerance = m_settings.m_nCurveTolerance;
-    g_nCurveAngle = m_settings.m_nCurveAngle;
-    g_nCurveMinLength = m_settings.m_nCurveMinLength;
-    g_bShowDebug = m_settings.m_nShowDebug;
+    ApplyCurveValues();
 
     m_windowSettings.Load();
     m_nCmdShow = m_windowSettings.m_nShowCmd;
@@ -156,6 +155,35 @@ void CVantreliaApp::LoadVersionInfo()
         m_strVersion = version;
         m_strLegal = legal;
     }
+}
+
+void CVantreliaApp::ApplyCurveValues() const
+{
+    g_nCurveTolerance = m_settings.m_nCurveTolerance;
+    g_nCurveAngle = m_settings.m_nCurveAngle;
+    g_nCurveMinLength = m_settings.m_nCurveMinLength;
+    g_bShowDebug = m_settings.m_nShowDebug;
+}
+
+BOOL CVantreliaApp::OnPreferences(int page)
+{
+    if (!m_runPreferenceSheet)
+        return FALSE;
+    CAppSettings working = m_settings;
+    int active = page < 0 ? m_nLastPreferencePage : page;
+    const int result = m_runPreferenceSheet(working, active, active);
+    if (result == IDOK && !(working == m_settings)) {
+        m_settings = working;
+        m_settings.Save();
+        if (m_pHost != nullptr) {
+            if (m_pHost->HasActiveDocument())
+                ApplyCurveValues();
+            m_pHost->ApplyChangedPreferences(m_settings.m_bToolBarText);
+        }
+    }
+    // The page is remembered whatever the outcome.
+    m_nLastPreferencePage = active;
+    return result == IDOK ? TRUE : FALSE;
 }
 
 void CVantreliaApp::AddToRecentFileList(const std::string& path) { m_recentFiles.Add(path); }

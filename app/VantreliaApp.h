@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ public:
     virtual void AcceptDroppedFiles() = 0;
     // Version and legal-notice texts of the build; FALSE when there are none.
     virtual BOOL ReadVersionInfo(std::string& version, std::string& legal) = 0;
+    // Changed preferences were saved: the toolbar labels and the layout
+    // follow, and the open document is rebuilt and repainted with them.
+    virtual void ApplyChangedPreferences(BOOL toolBarText) { (void)toolBarText; }
+    // Whether a document is open (its objects then follow the new values).
+    virtual BOOL HasActiveDocument() { return FALSE; }
 };
 
 // The application object: start-up, shut-down, idle work and the commands
@@ -84,6 +90,17 @@ public:
     static std::string FormatVersionText(int major, int minor, int build);
 
     void AddToRecentFileList(const std::string& path);
+
+    // The preference sheet at a page (-1: the page it was left at). The sheet
+    // edits a copy; an accepted sheet with a change is stored and applied.
+    // TRUE when the sheet was accepted.
+    BOOL OnPreferences(int page);
+    // Runs the sheet over the working copy from the start page; returns IDOK
+    // or IDCANCEL and the page that was active at the end.
+    std::function<int(CAppSettings& working, int startPage, int& activePage)> m_runPreferenceSheet;
+    // Copies the curve and debug values of the preferences into the values
+    // the drawing objects read.
+    void ApplyCurveValues() const;
 
     CAppSettings m_settings;
     CWindowSettings m_windowSettings;

@@ -156,6 +156,14 @@ BOOL CQtAppHost::ReadVersionInfo(std::string& version, std::string& legal)
     return TRUE;
 }
 
+void CQtAppHost::ApplyChangedPreferences(BOOL toolBarText)
+{
+    if (!m_pFrame)
+        return;
+    m_pFrame->SetToolbarTextLabels(toolBarText);
+    m_session.RefreshFromPreferences();
+}
+
 void CQtAppHost::UpdateTitle()
 {
     if (m_pFrame)

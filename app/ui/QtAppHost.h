@@ -30,6 +30,8 @@ public:
     void AfterMainWindowShown(BOOL toolBarText) override;
     void AcceptDroppedFiles() override;
     BOOL ReadVersionInfo(std::string& version, std::string& legal) override;
+    void ApplyChangedPreferences(BOOL toolBarText) override;
+    BOOL HasActiveDocument() override { return m_pFrame ? TRUE : FALSE; }
 
     CMainFrame* GetMainFrame() const { return m_pFrame.get(); }
     // The frame's title from the document ("name - Vantrelia").

@@ -158,6 +158,14 @@ std::string CViewSession::GetTitle() const
     return slash == std::string::npos ? m_strPath : m_strPath.substr(slash + 1);
 }
 
+void CViewSession::RefreshFromPreferences()
+{
+    m_pDoc->RebuildAll();
+    m_pDoc->ReloadPictures();
+    m_pView->LoadColorsAndGrid();
+    m_pView->InvalidateAll(true);
+}
+
 bool CViewSession::GetViewStatus(tagViewStatus& status)
 {
     if (m_pWidget == nullptr || !m_pWidget->isVisible())

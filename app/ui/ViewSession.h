@@ -53,6 +53,7 @@ public:
     CCmdTarget* GetViewTarget() override { return &m_viewTarget; }
     CCmdTarget* GetDocumentTarget() override { return &m_docTarget; }
     bool GetViewStatus(tagViewStatus& status) override;
+    void RefreshFromPreferences() override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

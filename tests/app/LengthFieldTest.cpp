@@ -1,4 +1,6 @@
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -80,26 +82,45 @@ TEST(LengthFieldTest, ParseNumberTable)
     }
 }
 
+// Switches to a comma-decimal locale: an installed one, or else one compiled
+// from the system's locale sources into a temporary folder.
+const char* UseCommaLocale()
+{
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+        if (std::setlocale(LC_ALL, name) != nullptr)
+            return name;
+    static const std::string dir = ::testing::TempDir() + "vantrelia-locales";
+    const std::string command = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
+                                "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return nullptr;
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr ? "de_DE.UTF-8" : nullptr;
+}
+
 TEST(LengthFieldTest, ParsingAndPrintingIgnoreTheUsersLocale)
 {
-    // A comma-decimal locale must change nothing; skip where none is installed.
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous ? previous : "C";
-    const char* german = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"})
-        if (std::setlocale(LC_ALL, name) != nullptr) {
-            german = name;
-            break;
-        }
-    if (german == nullptr)
-        GTEST_SKIP() << "no comma-decimal locale installed";
+    if (UseCommaLocale() == nullptr)
+        GTEST_SKIP() << "no comma-decimal locale available";
+    // The locale is in force: the C library itself now writes a comma.
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 12.5);
+    EXPECT_STREQ(probe, "12,5");
+
     double v = 0.0;
     EXPECT_TRUE(ParseNumber("12.5", v));
     EXPECT_DOUBLE_EQ(v, 12.5);
     EXPECT_FALSE(ParseNumber("12,5", v));
     EXPECT_EQ(FormatLength(12500, FALSE), "12.5");
     EXPECT_EQ(FormatPointText(CPoint(25400, 12700), FALSE), "25.4, 12.7 mm");
+    SaveResult r = SaveLength("12,5", FALSE);
+    EXPECT_FALSE(r.ok);
+    r = SaveLength("12.5", FALSE);
+    EXPECT_EQ(r.value, 12500);
     std::setlocale(LC_ALL, saved.c_str());
+    ::unsetenv("LOCPATH");
 }
 
 TEST(LengthFieldTest, SavingTable)

@@ -10,6 +10,7 @@
 #include "app/StatusPanes.h"
 #include "app/VantreliaApp.h"
 #include "drawing/DrawGlobals.h"
+#include "platform/Prompter.h"
 
 namespace {
 
@@ -200,6 +201,72 @@ TEST(GridPaneTest, ApplicationFillsThePane)
     app.m_settings.m_nGridType = 1;
     app.UpdateGridPane(&bar);
     EXPECT_EQ(bar.text, "Grid: 5,5 mm ");
+}
+
+}  // namespace
+
+namespace {
+
+struct PreferencesCase : AppFixture {
+    PreferencesCase()
+    {
+        app.m_runPreferenceSheet = [this](CAppSettings& working, int start, int& active) {
+            starts.push_back(start);
+            if (edit)
+                edit(working);
+            active = endPage;
+            return answer;
+        };
+    }
+    std::vector<int> starts;
+    std::function<void(CAppSettings&)> edit;
+    int endPage = 3;
+    int answer = IDOK;
+};
+
+TEST_F(PreferencesCase, OkWithoutChangesSavesNothingButRemembersThePage)
+{
+    EXPECT_TRUE(app.OnPreferences(-1));
+    EXPECT_EQ(starts, std::vector<int>{0});
+    EXPECT_EQ(app.m_nLastPreferencePage, 3);
+    EXPECT_TRUE(settings.Store().GetSectionNames().empty());
+    EXPECT_TRUE(app.OnPreferences(-1));
+    EXPECT_EQ(starts.back(), 3);
+}
+
+TEST_F(PreferencesCase, AcceptedChangeIsStoredAndApplied)
+{
+    edit = [](CAppSettings& s) {
+        s.m_nCurveTolerance = 123;
+        s.m_nUnit = 2;
+    };
+    ASSERT_TRUE(app.OnPreferences(2));
+    EXPECT_EQ(starts, std::vector<int>{2});
+    EXPECT_EQ(app.m_settings.m_nUnit, 2);
+    CAppSettings stored;
+    stored.Load();
+    EXPECT_EQ(stored.m_nUnit, 2);
+    // No document was open: the curve values stay.
+    EXPECT_NE(g_nCurveTolerance, 123);
+}
+
+TEST_F(PreferencesCase, CancelKeepsTheRecord)
+{
+    edit = [](CAppSettings& s) { s.m_nUnit = 2; };
+    answer = IDCANCEL;
+    EXPECT_FALSE(app.OnPreferences(1));
+    EXPECT_EQ(app.m_settings.m_nUnit, CAppSettings().m_nUnit);
+    EXPECT_EQ(app.m_nLastPreferencePage, 3);
+}
+
+TEST_F(PreferencesCase, CommandIsDisabledWithoutASheet)
+{
+    CCmdUI ui(32794);
+    app.OnCmdMsg(32794, &ui);
+    EXPECT_TRUE(ui.m_bEnabled);
+    app.m_runPreferenceSheet = nullptr;
+    app.OnCmdMsg(32794, &ui);
+    EXPECT_FALSE(ui.m_bEnabled);
 }
 
 }  // namespace
