@@ -44,6 +44,11 @@ void AssignToolCommands()
     }
 }
 
+void SetToolsController(IPropertyControllerLink* controller)
+{
+    for (CDrawTool* tool : GetDrawTools()) tool->m_pController = controller;
+}
+
 void ResetDrawTools()
 {
     s_currentKind = kToolSelect;

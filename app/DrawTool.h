@@ -123,6 +123,10 @@ inline constexpr tagToolCommand kToolCommands[] = {
 // Every tool's command id to 0, then the ids of the table above.
 void AssignToolCommands();
 
+// Gives every registered tool the property controller (the main frame does
+// it when it creates its panes).
+void SetToolsController(IPropertyControllerLink* controller);
+
 // Kept by the select tool: Shift seen down (the curve tool reads it), and an
 // undo bracket of a keyboard nudge open.
 extern BOOL g_bToolShiftDown;

@@ -94,9 +94,13 @@ void CVantreliaView::OnInitialUpdate()
             doc->SetPageSize(CSize(MulDiv(cutter.printableWidth, 25400, cutter.dpi),
                                    MulDiv(cutter.printableHeight, 25400, cutter.dpi)),
                              FALSE);
-            // The driver's crop-mark area is not reported through the device
-            // source yet: the record takes its own defaults.
-            if (cutter.flags & kDeviceCropMarks) doc->m_printCutInfo.InitDefaults(nullptr);
+            if (cutter.flags & kDeviceCropMarks) {
+                const tagCropArea& area = cutter.cropArea;
+                const bool reported = (cutter.flags & kDeviceSharedArea) != 0 &&
+                                      (area.width != 0 || area.length != 0 || area.left != 0 || area.top != 0 ||
+                                       area.right != 0 || area.bottom != 0);
+                doc->m_printCutInfo.InitDefaults(reported ? &area : nullptr);
+            }
         }
     }
     tagViewDevice paper;

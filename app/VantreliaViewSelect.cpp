@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/PropertyControllerLink.h"
+#include "app/VantreliaDoc.h"
 #include "app/VantreliaView.h"
 #include "drawing/DrawClasses.h"
 #include "drawing/DrawDocument.h"
@@ -100,8 +101,9 @@ bool CVantreliaView::GetCutColorPerforated(int index) const
 
 int CVantreliaView::GetCutPageHeight() const
 {
+    if (const CVantreliaDoc* doc = dynamic_cast<const CVantreliaDoc*>(m_pDocument)) return doc->GetPageSize().cy;
     const CDrawPage* page = GetCurrentPage();
-    return page != nullptr ? page->m_size.cy : m_sizeSheet.cy;
+    return page != nullptr ? page->m_size.cy : 0;
 }
 
 BOOL CVantreliaView::IsInSelection(const CDrawObject* object) const { return m_selection.Contains(object); }
@@ -180,9 +182,10 @@ void CVantreliaView::SelectObject(CDrawObject* object, BOOL invalidate)
     };
     if (!grouped) {
         if (before > 0) ForEach(m_selection, [](CDrawObject* o) { SetMode(o, kModeMultiple); });
-        // Callers select an object only when it is not selected yet.
         SetMode(object, before == 0 ? kModeSingle : kModeMultiple);
-        m_selection.AddTail(object);
+        // A second entry for one object would outlive the first when the
+        // object leaves the selection and dangle once the object is deleted.
+        if (!IsInSelection(object)) m_selection.AddTail(object);
         object->SetSelected(TRUE);
     } else if (object->m_nGroupPosition == kGroupLast) {
         const int mode = (before == 0 && !curveText) ? kModeSingle : kModeMultiple;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/PrintCutInfo.h"
 #include "platform/Types.h"
 
 // What the view reads of an output device: resolution, printable and
@@ -11,6 +12,8 @@ struct tagViewDevice {
     int physicalWidth = 0;    // dots
     int physicalHeight = 0;
     unsigned int flags = 0;   // capability flags (cutting device only)
+    // The crop-mark area the cutter's driver reports (with flag 0x20).
+    tagCropArea cropArea;
 };
 
 // Where the view finds the cutting device and the print device. The output

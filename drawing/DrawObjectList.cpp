@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
+#include "drawing/DrawRect.h"
+#include "geometry/GeoPolyPolyline.h"
 
 IMPLEMENT_DYNAMIC(CDrawObjectList, CObList)
 
@@ -265,7 +268,7 @@ void CDrawObjectList::ConvertShapesToCurves()
     std::vector<CDrawCurve*> curves;
     for (POSITION pos = GetTailPosition(); pos != nullptr;) {
         CDrawObject* o = GetPrevObject(pos);
-        if (o == nullptr || !(IsKindOfNamed(o, "CDrawRect") || IsKindOfNamed(o, "CDrawText"))) continue;
+        if (o == nullptr || !(o->IsKindOf(RUNTIME_CLASS(CDrawRect)) || IsKindOfNamed(o, "CDrawText"))) continue;
         CDrawCurve* curve = o->ConvertToCurve();
         // A shape that cannot be converted stays as it is.
         if (curve == nullptr) continue;
@@ -286,11 +289,26 @@ BOOL CDrawObjectList::HasStraightLine() const
     return FALSE;
 }
 
+void CDrawObjectList::BuildGeoShapes(std::vector<CVantreliaGeoPolyPolyline*>& shapes) const
+{
+    for (POSITION pos = GetTailPosition(); pos != nullptr;) {
+        const CDrawObject* o = GetPrevObject(pos);
+        // An object without polylines still gets its (empty) element, so that
+        // the elements keep matching the members.
+        std::unique_ptr<CVantreliaGeoPolyPolyline> shape(
+            o != nullptr && o->m_pPolylines != nullptr ? o->m_pPolylines->ToGeoPolyPolyline()
+                                                      : new CVantreliaGeoPolyPolyline);
+        shape->CalcBoundBox();
+        shapes.push_back(shape.get());
+        shape.release();
+    }
+}
+
 // ---------------------------------------------------------------- perforated cut lines
 
 BOOL CDrawObject::IsRectCurveOrText() const
 {
-    return IsKindOf(RUNTIME_CLASS(CDrawCurve)) || IsKindOfNamed(this, "CDrawRect") || IsKindOfNamed(this, "CDrawText");
+    return IsKindOf(RUNTIME_CLASS(CDrawCurve)) || IsKindOf(RUNTIME_CLASS(CDrawRect)) || IsKindOfNamed(this, "CDrawText");
 }
 
 void CDrawObject::SetPerforatedState(int state)

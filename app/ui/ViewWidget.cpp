@@ -180,8 +180,19 @@ void CViewWidget::PaintBackBuffer()
 void CViewWidget::paintEvent(QPaintEvent* event)
 {
     PaintBackBuffer();
-    QPainter painter(viewport());
-    if (!m_backBuffer.isNull()) painter.drawImage(event->rect(), m_backBuffer, event->rect());
+    if (!m_backBuffer.isNull()) {
+        QPainter painter(viewport());
+        painter.drawImage(event->rect(), m_backBuffer, event->rect());
+        return;
+    }
+    // No memory for the image: paint straight onto the window, flicker and all.
+    if (m_pView == nullptr) return;
+    PainterDC dc(viewport());
+    if (!dc.IsValid()) return;
+    const CPoint scroll = GetScrollPosition();
+    dc.SetViewportOrg(-scroll.x, -scroll.y);
+    const QSize size = viewport()->size();
+    m_pView->OnDraw(&dc, CRect(scroll.x, scroll.y, scroll.x + size.width(), scroll.y + size.height()));
 }
 
 void CViewWidget::resizeEvent(QResizeEvent* event)

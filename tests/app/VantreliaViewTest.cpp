@@ -198,6 +198,26 @@ TEST_F(VantreliaViewTest, HintsSelectDeselectAndRepaint)
     EXPECT_TRUE(host.invalidated.empty());
 }
 
+TEST_F(VantreliaViewTest, HintSevenReadsColoursAndGridAgain)
+{
+    FakeViewHost host;
+    CAppSettings prefs;
+    CVantreliaView view(&host, &prefs);
+    prefs.m_crSheet = RGB(1, 2, 3);
+    prefs.m_crBackground = RGB(4, 5, 6);
+    prefs.m_crBackground2 = static_cast<COLORREF>(-1);
+    prefs.m_nGridType = 4;
+    prefs.m_ptGridAnchor = CPoint(2500, 2500);
+    EXPECT_NE(view.m_crSheet, prefs.m_crSheet);
+    host.wholeInvalidations.clear();
+    view.OnUpdate(nullptr, kHintReloadColors, nullptr);
+    EXPECT_EQ(view.m_crSheet, RGB(1, 2, 3));
+    EXPECT_EQ(view.m_crBackground2, RGB(4, 5, 6));
+    EXPECT_EQ(view.m_nGridType, 4);
+    EXPECT_EQ(view.m_ptGridAnchor, CPoint(2500, 2500));
+    EXPECT_EQ(host.wholeInvalidations, (std::vector<bool>{true}));
+}
+
 TEST_F(VantreliaViewTest, HintEightHidesPicturesAndDropsHiddenObjects)
 {
     FakeViewHost host;

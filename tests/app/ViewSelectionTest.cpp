@@ -8,6 +8,7 @@
 #include "app/DrawTool.h"
 #include "app/VantreliaDoc.h"
 #include "app/VantreliaView.h"
+#include "app/ViewDevice.h"
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawObjectList.h"
 #include "drawing/DrawPage.h"
@@ -115,6 +116,17 @@ TEST_F(ViewSelectionTest, ASecondObjectTurnsEveryModeToThree)
     EXPECT_FALSE(frame->IsSelected());
 }
 
+TEST_F(ViewSelectionTest, SelectingAnObjectTwiceKeepsOneEntry)
+{
+    CDrawObject* a = Add(NewBox(0, 0, 1000, 1000));
+    view->SelectObject(a, FALSE);
+    doc.UpdateAllViews(nullptr, kHintSelectObject, a);
+    EXPECT_EQ(view->GetSelectionCount(), 1);
+    // Leaving once leaves for good: no pointer stays behind.
+    doc.RemoveObject(a);
+    EXPECT_EQ(view->GetSelectionCount(), 0);
+}
+
 TEST_F(ViewSelectionTest, RubberBandPicksGroupsAsAWhole)
 {
     const std::vector<CDrawObject*> members = AddGroup(10000);  // boxes span x 10000..15000
@@ -180,4 +192,62 @@ TEST_F(ViewSelectionTest, DeleteKeyRemovesTheSelectionAndUndoBringsItBack)
     EXPECT_EQ(view->GetSelectionCount(), 0);
     doc.OnEditUndo();
     EXPECT_EQ(doc.m_pCurPage->m_objects.GetCount(), 3);
+}
+
+namespace {
+
+class CutterAndPrinter : public IViewDeviceSource {
+public:
+    BOOL GetCuttingDevice(tagViewDevice& device) override
+    {
+        device = cutter;
+        return TRUE;
+    }
+    BOOL GetPrintDevice(tagViewDevice& device) override
+    {
+        device = printer;
+        return TRUE;
+    }
+    tagViewDevice cutter;
+    tagViewDevice printer;
+};
+
+}  // namespace
+
+TEST(ViewInitialUpdate, TheDevicesSetThePageAndTheCropMarkArea)
+{
+    struct Case {
+        const char* name;
+        unsigned int flags;
+        tagCropArea area;
+        int expectedWidth;
+    };
+    const Case cases[] = {
+        {"reported area", 0x10 | 0x20, {100000, 150000, 10000, 20000, 30000, 40000}, 100000},
+        {"area flag without the report", 0x10 | 0x20, {}, 170000},
+        {"report without the area flag", 0x10, {100000, 150000, 0, 0, 0, 0}, 170000},
+    };
+    for (const Case& c : cases) {
+        ResetDrawTools();
+        CutterAndPrinter devices;
+        // 254 dpi: 1000 x 2000 dots are 100 x 200 mm.
+        devices.cutter = {254, 1000, 2000, 0, 0, c.flags, c.area};
+        devices.printer = {100, 0, 0, 850, 1100, 0, {}};
+        SetViewDeviceSource(&devices);
+        FakeViewHost host;
+        CVantreliaDoc doc;
+        doc.OnNewDocument();
+        CVantreliaView view(&host);
+        view.SetDocument(&doc);
+        doc.AddView(&view);
+        view.OnInitialUpdate();
+        EXPECT_EQ(doc.GetPageSize(), CSize(100000, 200000)) << c.name;
+        EXPECT_EQ(doc.m_printCutInfo.m_nWidth, c.expectedWidth) << c.name;
+        EXPECT_TRUE(doc.m_printCutInfo.m_bInitialised) << c.name;
+        EXPECT_EQ(view.m_paint.paperSize, CSize(215900, 279400)) << c.name;
+        EXPECT_EQ(view.GetCutPageHeight(), 200000) << c.name;
+        doc.RemoveView(&view);
+        SetViewDeviceSource(nullptr);
+    }
+    ResetDrawTools();
 }

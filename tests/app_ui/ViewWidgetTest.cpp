@@ -200,3 +200,38 @@ TEST(ViewWidget, VirtualKeysAndFlags)
     EXPECT_EQ(CViewWidget::MouseFlags(Qt::LeftButton | Qt::MiddleButton, Qt::ControlModifier),
               MK_LBUTTON | MK_MBUTTON | MK_CONTROL);
 }
+
+TEST(ViewWidget, RubberBandIsAnOverlayOfThePaint)
+{
+    Fixture f;
+    CSheetView::ResetRubberBand();
+    f.widget.ScrollToPosition(CPoint(0, 0));
+    f.widget.PaintBackBuffer();
+    const CPoint a = f.view->DocToClient(1000, 1000);
+    const CPoint b = f.view->DocToClient(12000, 8000);
+    const QRgb sheet = Rgb(f.prefs.m_crSheet);
+    ASSERT_EQ(f.widget.GetBackBuffer().pixel(b.x, (a.y + b.y) / 2), sheet);
+
+    {
+        std::unique_ptr<DeviceContext> dc = f.widget.CreateClientDC();
+        ASSERT_NE(dc, nullptr);
+        f.view->TrackNetRect(dc.get(), &a);
+        f.view->TrackNetRect(dc.get(), &b);
+    }
+    // Drawn at once, and drawn again by a full paint.
+    const int midY = (a.y + b.y) / 2;
+    EXPECT_NE(f.widget.GetBackBuffer().pixel(b.x, midY), sheet);
+    f.widget.PaintBackBuffer();
+    EXPECT_NE(f.widget.GetBackBuffer().pixel(b.x, midY), sheet);
+    EXPECT_EQ(f.widget.GetBackBuffer().pixel((a.x + b.x) / 2 + 1, midY - 2), sheet);
+
+    {
+        std::unique_ptr<DeviceContext> dc = f.widget.CreateClientDC();
+        const CRect band = f.view->TrackNetRect(dc.get(), nullptr);
+        EXPECT_EQ(band, CRect(a, b));
+    }
+    EXPECT_EQ(f.widget.GetBackBuffer().pixel(b.x, midY), sheet);
+    f.widget.PaintBackBuffer();
+    EXPECT_EQ(f.widget.GetBackBuffer().pixel(b.x, midY), sheet);
+    CSheetView::ResetRubberBand();
+}

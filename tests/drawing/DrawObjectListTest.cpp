@@ -9,6 +9,8 @@
 #include "drawing/DrawClasses.h"
 #include "drawing/DrawGlobals.h"
 #include "drawing/DrawGroup.h"
+#include "drawing/DrawRect.h"
+#include "geometry/GeoPolyPolyline.h"
 #include "platform/Exception.h"
 
 namespace {
@@ -369,6 +371,53 @@ TEST_F(DrawObjectListTest, PerforatedStateOverRectsCurvesAndTexts)
     EXPECT_EQ(list.GetPerforatedState(), 0);
     EXPECT_TRUE(a->IsRectCurveOrText());
     EXPECT_FALSE(frame->IsRectCurveOrText());
+}
+
+TEST_F(DrawObjectListTest, ShapesBecomeCurvesAtTheTailBackToFront)
+{
+    CDrawCurve* curve = NewBox(0, 0, 10, 10);
+    auto* r1 = new CDrawRect(CRect(100, 100, 300, 200), 0);
+    auto* r2 = new CDrawRect(CRect(500, 100, 600, 400), 0);
+    r2->m_nKind = kRectEllipse;
+    ASSERT_TRUE(r1->Update(0));
+    ASSERT_TRUE(r2->Update(0));
+    const CRect b1 = r1->m_rcPolyBounds, b2 = r2->m_rcPolyBounds;
+    r1->m_pDocument = &doc;
+    CDrawObjectList list;
+    list.AddTail(r1);
+    list.AddTail(curve);
+    list.AddTail(r2);
+    list.ConvertShapesToCurves();
+    std::vector<CDrawObject*> got = Members(list);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0], curve);
+    for (CDrawObject* o : got) EXPECT_TRUE(o->IsKindOf(RUNTIME_CLASS(CDrawCurve)));
+    EXPECT_EQ(got[1]->m_rcPolyBounds, b2);
+    EXPECT_EQ(got[2]->m_rcPolyBounds, b1);
+    // The shapes were deleted without detaching them from the document.
+    EXPECT_TRUE(doc.detached.empty());
+    EXPECT_TRUE(got[1]->IsRectCurveOrText());
+    list.DeleteAll();
+}
+
+TEST_F(DrawObjectListTest, GeoShapesStartWithTheTail)
+{
+    std::unique_ptr<CDrawCurve> front(NewBox(0, 0, 100, 100));
+    std::unique_ptr<CDrawCurve> back(NewBox(1000, 2000, 1500, 2600));
+    CDrawCurve empty;
+    CDrawObjectList list;
+    list.AddTail(front.get());
+    list.AddTail(&empty);
+    list.AddTail(back.get());
+    std::vector<CVantreliaGeoPolyPolyline*> shapes;
+    list.BuildGeoShapes(shapes);
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_TRUE(back->m_pPolylines->IsSameAs(*shapes[0]));
+    EXPECT_TRUE(front->m_pPolylines->IsSameAs(*shapes[2]));
+    EXPECT_EQ(shapes[1]->m_members.GetSize(), 0);
+    EXPECT_EQ(shapes[0]->m_box.minx, 1000.0);
+    EXPECT_EQ(shapes[0]->m_box.maxy, 2600.0);
+    for (CVantreliaGeoPolyPolyline* s : shapes) delete s;
 }
 
 // ---------------------------------------------------------------- record

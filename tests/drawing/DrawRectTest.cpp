@@ -437,7 +437,8 @@ TEST_F(DrawRectTest, RecordTrailerBytes)
     r->m_nStarRotation = -15;
     ASSERT_TRUE(r->Update(0));
     const std::vector<BYTE> bytes = StoreObject(*r);
-    ASSERT_GE(bytes.size(), 24u + 125u);
+    // Class tag (0xFFFF, schema, name length, "CDrawRect"), the object record, the trailer.
+    ASSERT_EQ(bytes.size(), 2u + 2u + 2u + 9u + 125u + 24u);
     const std::vector<BYTE> trailer(bytes.end() - 24, bytes.end());
     const std::vector<BYTE> expected = {3, 0, 0, 0, 100, 0, 0, 0, 200, 0, 0, 0, 7, 0, 0, 0,
                                         0xF1, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
@@ -507,4 +508,47 @@ TEST_F(DrawRectTest, PlaceArcNodesNeverReachesTheEndAngle)
     // A negative count starts half a step later.
     PlaceArcNodes(nodes.data(), 0, 0, 1000, 1000, 0, 360, -4, 1);
     EXPECT_EQ(nodes[0].Anchor(), CPoint(707, 707));
+}
+
+TEST_F(DrawRectTest, ExtremeRecordsStayDefined)
+{
+    // Values a damaged file could hold: the widest local bounds, zero and
+    // huge scales, radii and counts at the limits.
+    struct Case {
+        CRect local;
+        double sx, sy;
+        int kind, count, rx, ry;
+        BOOL autoRadius;
+        bool convert;  // curves take local widths that fit in 32 bits
+    };
+    const Case cases[] = {
+        {CRect(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647), 1.0, 1.0, kRectShapedCorners, -1, 0, 0,
+         TRUE, false},
+        {CRect(-2147483647 - 1, 0, 2147483647, 10), 0.0, 0.0, kRectStar, -2147483647 - 1, 5, 5, TRUE, false},
+        {CRect(0, 0, 30000, 30000), 1e300, -1e300, kRectEllipse, 2147483647, 0, 0, TRUE, true},
+        {CRect(0, 0, 30000, 30000), 1.0, 1.0, kRectShapedCorners, 0, -2147483647 - 1, 2147483647, FALSE, true},
+        {CRect(0, 0, 30000, 30000), 1.0, 1.0, kRectShapedCorners, -1, -2147483647 - 1, 2147483647, FALSE, true},
+    };
+    for (const Case& c : cases) {
+        CDrawRect r;
+        r.m_rcLocal = c.local;
+        r.m_dScaleX = c.sx;
+        r.m_dScaleY = c.sy;
+        r.m_nKind = c.kind;
+        r.m_nCount = c.count;
+        r.m_nRadiusX = c.rx;
+        r.m_nRadiusY = c.ry;
+        r.m_bAutoRadius = c.autoRadius;
+        r.m_nSelectionMode = 1;
+        r.Update(0);
+        EXPECT_GE(r.m_nRadiusX, 0);
+        EXPECT_GE(r.m_nRadiusY, 0);
+        EXPECT_LE(r.m_nCount, 360);
+        CPoint p;
+        r.GetCornerRadius(p);
+        r.GetHandlePoint(p, 9);
+        r.DragHandle(9, 2147483647, -2147483647 - 1, kDragConstrain);
+        r.DragHandle(10, -2147483647 - 1, 2147483647, 0);
+        if (c.convert) std::unique_ptr<CDrawCurve> curve(r.ConvertToCurve());
+    }
 }
