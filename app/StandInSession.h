@@ -5,9 +5,9 @@
 #include "app/CmdTarget.h"
 #include "app/DocumentSession.h"
 
-// The document session the frame runs with until the document and its view
-// are attached: it knows the file's name and checks that files can be read,
-// and it carries no view or document commands of its own.
+// A session without a document or a view, for a frame that needs neither
+// (tools and tests): it knows the file's name, checks that files can be
+// read, and carries no view or document commands.
 class CStandInSession : public IDocumentSession {
 public:
     BOOL NewDocument() override;
