@@ -7,6 +7,7 @@
 #include "app/DrawTool.h"
 #include "app/PropertyControllerLink.h"
 #include "app/ViewDevice.h"
+#include "app/ViewNavigation.h"
 #include "app/VantreliaDoc.h"
 #include "app/ViewPaint.h"
 #include "drawing/DrawDocument.h"
@@ -214,7 +215,7 @@ void CVantreliaView::SetCursor(int cursorId)
 
 void CVantreliaView::OnLButtonDown(UINT flags, const CPoint& client)
 {
-    if (m_bZoomMode) return;
+    if (NavigateLButtonDown(*this, flags, client)) return;
     if (CDrawTool* tool = GetCurrentTool()) tool->OnLButtonDown(this, flags, ToLogical(client));
 }
 
@@ -222,30 +223,25 @@ void CVantreliaView::OnLButtonUp(UINT flags, const CPoint& client)
 {
     // Only a press that this view captured ends here.
     if (!HasCapture()) return;
-    if (m_nPanMode != 0) {
-        ReleaseCapture();
-        m_nPanMode = 0;
-        return;
-    }
-    if (m_bZoomMode) return;
+    if (NavigateLButtonUp(*this, flags, client)) return;
     if (CDrawTool* tool = GetCurrentTool()) tool->OnLButtonUp(this, flags, ToLogical(client));
 }
 
 void CVantreliaView::OnLButtonDblClk(UINT flags, const CPoint& client)
 {
-    if (m_bZoomMode) return;
+    if (NavigateLButtonDblClk(*this, flags, client)) return;
     if (CDrawTool* tool = GetCurrentTool()) tool->OnLButtonDblClk(this, flags, ToLogical(client));
 }
 
 void CVantreliaView::OnRButtonDown(UINT flags, const CPoint& client)
 {
-    if (m_bZoomMode) return;
+    if (NavigateRButtonDown(*this, flags, client)) return;
     if (CDrawTool* tool = GetCurrentTool()) tool->OnRButtonDown(this, flags, ToLogical(client));
 }
 
 void CVantreliaView::OnMouseMove(UINT flags, const CPoint& client)
 {
-    if (m_bZoomMode || m_nPanMode != 0) return;
+    if (NavigateMouseMove(*this, flags, client)) return;
     if (CDrawTool* tool = GetCurrentTool()) tool->OnMouseMove(this, flags, ToLogical(client));
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Types.h"
+
+struct tagViewStatus;
+
+class CCmdTarget;
+
+// The open document and its view as the frame and the application see them:
+// the file commands and the two command targets of the route.
+class IDocumentSession {
+public:
+    virtual ~IDocumentSession() = default;
+    // File New: an empty document.
+    virtual BOOL NewDocument() = 0;
+    // Replaces the document by the one read from the file; FALSE (the old
+    // document kept) when it cannot be read.
+    virtual BOOL OpenDocument(const std::string& path) = 0;
+    virtual BOOL SaveDocument(const std::string& path) = 0;
+    // Imports a file into the document; `report` shows the importer's own
+    // error messages.
+    virtual BOOL ImportFile(const std::string& path, BOOL report) = 0;
+    // Whether the document may be closed (asks to save a modified one).
+    virtual BOOL SaveModified() = 0;
+    virtual std::string GetPathName() const = 0;
+    virtual std::string GetTitle() const = 0;
+    // Targets of the route; null while there is none.
+    virtual CCmdTarget* GetViewTarget() = 0;
+    virtual CCmdTarget* GetDocumentTarget() = 0;
+    // The view's values for the status panes; false while there is no view
+    // (the panes are then emptied).
+    virtual bool GetViewStatus(tagViewStatus& status) { (void)status; return false; }
+    // The preferences changed: objects are rebuilt, pictures re-rendered and
+    // the sheet's colours and grid read again.
+    virtual void RefreshFromPreferences() {}
+};

@@ -1,0 +1,90 @@
+// The program: `vantrelia [FILE]` opens a document, `vantrelia -i FILE` (or
+// /i FILE) imports a file into a new document.
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include "app/VantreliaApp.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/QtAppHost.h"
+#include "app/ui/ViewSession.h"
+#include "app/ui/ViewWidget.h"
+#include "platform/qt/QtPrompter.h"
+
+namespace {
+
+// SIGTERM and SIGINT close the main window as the user would, so the
+// settings are still written; the handler only wakes the event loop.
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminate(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+void CloseOnSignals(QApplication& qapp)
+{
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &qapp);
+    QObject::connect(notifier, &QSocketNotifier::activated, &qapp, [] {
+        char buffer[16];
+        while (::read(g_signalPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        QApplication::closeAllWindows();
+        // A window that refused to close (a document to save) keeps the program.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                return;
+        QApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnTerminate;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication qapp(argc, argv);
+    QApplication::setOrganizationName(QString::fromLatin1(CVantreliaApp::kRegistryKey));
+    QApplication::setApplicationName(QString::fromLatin1(CVantreliaApp::kAppName));
+
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+
+    QtPrompter prompter;
+    ScopedPrompter prompterScope(prompter);
+
+    CVantreliaApp app;
+    CViewSession session(app.m_settings);
+    CQtAppHost host(app, session);
+    host.m_takeCentralWidget = [&session] { return session.TakeWidget(); };
+    qapp.installEventFilter(&host);
+
+    session.m_sendCommand = [&host](UINT id) {
+        if (CMainFrame* frame = host.GetMainFrame())
+            frame->ExecuteCommand(id);
+    };
+    session.m_preferences = [&app](int page) { return app.OnPreferences(page); };
+    CloseOnSignals(qapp);
+    if (!app.InitInstance(args)) {
+        app.ExitInstance();
+        return 1;
+    }
+    const int result = QApplication::exec();
+    app.ExitInstance();
+    return result;
+}
