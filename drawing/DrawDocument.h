@@ -5,6 +5,7 @@
 class CArchive;
 class CDrawObject;
 class CDrawObjectList;
+class CDrawPage;
 class CDrawView;
 
 // What a drawing object needs of the document that owns it. The application's
@@ -29,6 +30,8 @@ public:
     virtual void UpdateAllViews(CDrawView* sender, long hint, CObject* hintObject) = 0;
     // The view showing the document, or null.
     virtual CDrawView* GetView() = 0;
+    // The page being shown and edited, or null.
+    virtual CDrawPage* GetCurrentPage() { return nullptr; }
 };
 
 // The document an archive is being read or written for. Objects created by

@@ -5,6 +5,9 @@ int g_nCurveAngle = 200;
 int g_nCurveMinLength = 10;
 int g_bShowDebug = 0;
 COLORREF g_crObjectColor = 0;
+COLORREF g_crSelectObjectColor = RGB(64, 108, 255);
+COLORREF g_crPerforationColor = RGB(255, 0, 0);
+int g_bDisableOutputSort = 0;
 
 void ResetDrawGlobals()
 {
@@ -14,4 +17,7 @@ void ResetDrawGlobals()
     g_nCurveMinLength = 10;
     g_bShowDebug = 0;
     g_crObjectColor = 0;
+    g_crSelectObjectColor = RGB(64, 108, 255);
+    g_crPerforationColor = RGB(255, 0, 0);
+    g_bDisableOutputSort = 0;
 }

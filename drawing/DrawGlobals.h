@@ -19,6 +19,11 @@ extern int g_bShowDebug;
 // The line colour that every new drawing object starts with (the
 // preferences' object colour).
 extern COLORREF g_crObjectColor;
+// The preferences' colours of selected objects and of perforated cut lines.
+extern COLORREF g_crSelectObjectColor;
+extern COLORREF g_crPerforationColor;
+// The preferences' switch that skips the cut order of page output.
+extern int g_bDisableOutputSort;
 
 // Puts every value above back to its start value (for tests and new sessions).
 void ResetDrawGlobals();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/BezierPoint.h"
+#include "geometry/CutOrderSources.h"
 #include "geometry/Polyline.h"
 #include "platform/DeviceContext.h"
 #include "platform/Object.h"
@@ -11,6 +12,7 @@
 class CArchive;
 class CDrawCurve;
 class CDrawDocument;
+class CDrawObjectList;
 class CDrawView;
 
 // Drag flags passed by the tools to CDrawObject::DragHandle.
@@ -28,7 +30,7 @@ inline constexpr double kObjectDegToRad = 0.017453292522222223;
 // local integer units and is mapped to document micrometres through scale,
 // slant, rotation, mirror and translation; the flattened polylines, the nine
 // reference handles and the bounds are kept in document units.
-class CDrawObject : public CObject {
+class CDrawObject : public CObject, public ICutOrderObject {
     DECLARE_SERIAL(CDrawObject)
 public:
     CDrawObject();
@@ -116,6 +118,20 @@ public:
     // Flattens the outline into the document-space polylines.
     BOOL BuildPolylines(BOOL coarse);
 
+    // The objects of the owner document's current page, front to back, that
+    // are not group frames and share this object's group id; a new list, or
+    // null when the id is 0 or nothing qualifies.
+    CDrawObjectList* GetGroupMembers() const;
+    // Rectangles, curves and texts: the kinds that take a line colour and
+    // the perforated flag.
+    BOOL IsRectCurveOrText() const;
+    // 0 clears the perforated flag, 1 sets it, anything else leaves it.
+    void SetPerforatedState(int state);
+
+    // What the cut order reads of an object.
+    COLORREF GetCutLineColor() const override { return m_crColor; }
+    bool IsPerforatedCut() const override { return m_bPerforated != 0; }
+
     // S, C and K from rotation, mirror flag and slant.
     void RecalcRotation();
     void RecalcSlant();
@@ -180,10 +196,14 @@ protected:
     void AnchorAt(const CPoint& p);
     // The frame of this object's group among the view's selection, or null.
     CDrawObject* FindGroupFrame() const;
+    // The handle hit test on this object's own handles, for objects that
+    // must not hand it on to a group frame.
+    int HitTestOwnHandle(int x, int y, CDrawView* view);
+    // The rotate and slant step of a handle drag; 0 when ignored.
+    int DragRotateOrSlant(int handle, int x, int y, int flags);
 
 private:
     void CopyCommonFields(const CDrawObject* source);
-    int DragRotateOrSlant(int handle, int x, int y, int flags);
     void DragResize(int handle, int x, int y, int flags);
 };
 

@@ -150,6 +150,12 @@ int CDrawObject::HitTestHandle(int x, int y, CDrawView* view)
         if (frame == nullptr || frame == this) return 0;
         return frame->HitTestHandle(x, y, view);
     }
+    return HitTestOwnHandle(x, y, view);
+}
+
+int CDrawObject::HitTestOwnHandle(int x, int y, CDrawView* view)
+{
+    if (view == nullptr) return 0;
     const CPoint client = view->DocToClient(CPoint(x, y));
     CRect area = view->DocToClientRect(m_rcBound);
     area = Normalized(std::int64_t{area.left} - 5, std::int64_t{area.top} - 5, std::int64_t{area.right} + 5,

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "drawing/DrawView.h"
+#include "platform/Object.h"
+#include "platform/Types.h"
+
+class CDrawObject;
+
+// Update hints the document sends to its views.
+enum : long {
+    kHintAll = 0,            // repaint everything
+    kHintObjectLeft = 2,     // the hint object left the document
+    kHintSheetSettings = 7,  // reload the sheet settings
+};
+
+// The device flag of a cutter that starts at the lower side of the material.
+inline constexpr unsigned int kDeviceOriginLower = 0x2;
+
+// What the document needs of the views that show it, beyond what drawing
+// objects need: update hints, the selection and the output device's origin
+// side. The application's view implements it.
+class CDocumentView : public CDrawView {
+public:
+    // A hint from the document (or from another view, the sender).
+    virtual void OnUpdate(CDrawView* sender, long hint, CObject* hintObject) = 0;
+    // Adds the object to the selection.
+    virtual void SelectObject(CDrawObject* object) = 0;
+    // Takes the object out of the selection; null empties it.
+    virtual void DeselectObject(CDrawObject* object) = 0;
+    // The flags of the current output device (kDeviceOriginLower, ...).
+    virtual unsigned int GetDeviceFlags() const = 0;
+    BOOL IsOriginLower() const { return (GetDeviceFlags() & kDeviceOriginLower) != 0 ? TRUE : FALSE; }
+};
