@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DocumentView.h"
+#include "drawing/DrawObject.h"
 #include "drawing/DrawObjectList.h"
 #include "platform/Types.h"
 
