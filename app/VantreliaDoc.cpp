@@ -17,6 +17,7 @@
 #include "platform/MathUtil.h"
 #include "platform/Prompter.h"
 #include "platform/StringTable.h"
+#include "platform/WaitCursor.h"
 
 namespace {
 
@@ -398,6 +399,7 @@ void CVantreliaDoc::ClearPages()
 
 void CVantreliaDoc::ReloadPictures()
 {
+    CWaitCursor wait;
     if (m_pCurPage != nullptr && m_buildPictureDisplay) {
         CAppSettings defaults;
         const CAppSettings& settings = m_pSettings != nullptr ? *m_pSettings : defaults;
@@ -463,6 +465,7 @@ void CVantreliaDoc::PushEntry(CUndoFile* entry) { m_undoList.push_front(entry); 
 
 void CVantreliaDoc::BeginModify(CDrawObject* object)
 {
+    CWaitCursor wait;
     ClearRedo();
     CUndoFile* old = nullptr;
     if (!m_undoList.empty()) {
@@ -492,6 +495,7 @@ void CVantreliaDoc::BeginModify(CDrawObject* object)
 
 void CVantreliaDoc::BeginModifyList(CDrawObjectList* objects)
 {
+    CWaitCursor wait;
     ClearRedo();
     CUndoFile* old = nullptr;
     if (!m_undoList.empty()) {
@@ -518,6 +522,7 @@ void CVantreliaDoc::BeginModifyList(CDrawObjectList* objects)
 
 void CVantreliaDoc::EndModify(CDrawObject* object)
 {
+    CWaitCursor wait;
     ClearRedo();
     CUndoFile* entry = NewEntry();
     try {
@@ -534,6 +539,7 @@ void CVantreliaDoc::EndModify(CDrawObject* object)
 
 void CVantreliaDoc::EndModifyList(CDrawObjectList* objects)
 {
+    CWaitCursor wait;
     ClearRedo();
     CUndoFile* entry = NewEntry();
     try {
@@ -652,6 +658,7 @@ void CVantreliaDoc::Restore(CUndoFile* entry)
 void CVantreliaDoc::OnEditUndo()
 {
     if (m_undoList.size() <= 1) return;
+    CWaitCursor wait;
     m_redoList.push_front(m_undoList.front());
     m_undoList.pop_front();
     m_bHeadFromEndBracket = false;
@@ -663,6 +670,7 @@ void CVantreliaDoc::OnUpdateEditUndo(CCmdUIState& ui) const { ui.Enable(m_undoLi
 void CVantreliaDoc::OnEditRedo()
 {
     if (m_redoList.empty()) return;
+    CWaitCursor wait;
     m_undoList.push_front(m_redoList.front());
     m_redoList.pop_front();
     m_bHeadFromEndBracket = false;

@@ -4,12 +4,14 @@
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
+#include "drawing/DrawRect.h"
 #include "platform/Object.h"
 
 void RegisterDrawingClasses()
 {
     static const CClassRegistration object(RUNTIME_CLASS(CDrawObject));
     static const CClassRegistration curve(RUNTIME_CLASS(CDrawCurve));
+    static const CClassRegistration rect(RUNTIME_CLASS(CDrawRect));
     static const CClassRegistration group(RUNTIME_CLASS(CDrawGroup));
     static const CClassRegistration page(RUNTIME_CLASS(CDrawPage));
 }

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "drawing/DrawPage.h"
+
 namespace {
 // The archive layer knows nothing of documents, so the association is kept
 // here; everything runs on the one GUI thread.
@@ -33,4 +35,12 @@ CArchiveDocumentScope::~CArchiveDocumentScope()
     } else {
         documents.erase(m_archive);
     }
+}
+
+BOOL CDrawDocument::AddObjectToCurrentPage(CDrawObject* object, BOOL back)
+{
+    CDrawPage* page = GetCurrentPage();
+    if (page == nullptr || object == nullptr) return FALSE;
+    page->AddObject(object, back);
+    return TRUE;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Object.h"
+#include "platform/Types.h"
 
 class CArchive;
 class CDrawObject;
@@ -30,6 +31,10 @@ public:
     virtual void UpdateAllViews(CDrawView* sender, long hint, CObject* hintObject) = 0;
     // The view showing the document, or null.
     virtual CDrawView* GetView() = 0;
+    // Puts a new object on the current page, in front of all others unless
+    // `back`. FALSE when there is no page to take it; the caller then still
+    // owns the object.
+    virtual BOOL AddObjectToCurrentPage(CDrawObject* object, BOOL back);
     // The page being shown and edited, or null.
     virtual CDrawPage* GetCurrentPage() { return nullptr; }
 };

@@ -6,7 +6,6 @@ int g_nCurveMinLength = 10;
 int g_bShowDebug = 0;
 COLORREF g_crObjectColor = 0;
 COLORREF g_crSelectObjectColor = RGB(64, 108, 255);
-COLORREF g_crPerforationColor = RGB(255, 0, 0);
 int g_bDisableOutputSort = 0;
 
 void ResetDrawGlobals()
@@ -18,6 +17,5 @@ void ResetDrawGlobals()
     g_bShowDebug = 0;
     g_crObjectColor = 0;
     g_crSelectObjectColor = RGB(64, 108, 255);
-    g_crPerforationColor = RGB(255, 0, 0);
     g_bDisableOutputSort = 0;
 }

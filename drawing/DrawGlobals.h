@@ -19,9 +19,8 @@ extern int g_bShowDebug;
 // The line colour that every new drawing object starts with (the
 // preferences' object colour).
 extern COLORREF g_crObjectColor;
-// The preferences' colours of selected objects and of perforated cut lines.
+// The preferences' colour of selected objects.
 extern COLORREF g_crSelectObjectColor;
-extern COLORREF g_crPerforationColor;
 // The preferences' switch that skips the cut order of page output.
 extern int g_bDisableOutputSort;
 

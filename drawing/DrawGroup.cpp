@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include "drawing/DrawClasses.h"
+#include "drawing/DrawColors.h"
 #include "drawing/DrawCurve.h"
 #include "drawing/DrawDocument.h"
 #include "drawing/DrawObjectList.h"
+#include "drawing/DrawRect.h"
 #include "drawing/DrawView.h"
 #include "platform/Archive.h"
 #include "platform/MathUtil.h"
@@ -50,6 +53,24 @@ double LimitScale(double scale, double extent)
     if (std::fabs(scale) > limit) return scale < 0 ? -limit : limit;
     return scale;
 }
+
+constexpr int kGlyphSize = 32;
+constexpr int kGlyphCentre = 16;
+
+struct GlyphPoint {
+    int x;
+    int y;
+};
+
+// The frame's glyphs: the squares and triangles of a selected object, and
+// circles on every corner when rotating.
+constexpr GlyphPoint kSquare[] = {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}};
+constexpr GlyphPoint kTriangleTop[] = {{0, -8}, {4, 4}, {-4, 4}};
+constexpr GlyphPoint kTriangleRight[] = {{-4, -4}, {8, 0}, {-4, 4}};
+constexpr GlyphPoint kTriangleBottom[] = {{-4, -4}, {4, -4}, {0, 8}};
+constexpr GlyphPoint kTriangleLeft[] = {{-8, 0}, {4, -4}, {4, 4}};
+
+int Add(int a, int b) { return ClampToInt32(std::int64_t{a} + b); }
 
 bool IsFrame(const CDrawObject* o) { return o != nullptr && o->IsKindOf(RUNTIME_CLASS(CDrawGroup)); }
 
@@ -233,6 +254,71 @@ int CDrawGroup::GetHandleCount() const
 
 int CDrawGroup::HitTestHandle(int x, int y, CDrawView* view) { return HitTestOwnHandle(x, y, view); }
 
+void CDrawGroup::DrawHandles(DeviceContext* dc, CDrawView* view)
+{
+    if (dc == nullptr || view == nullptr) return;
+    std::unique_ptr<DeviceContext> memory = dc->CreateMemoryDC(kGlyphSize, kGlyphSize);
+    if (memory == nullptr) return;
+    const LogPen oldPen = memory->SelectPen(LogPen{PS_SOLID, 0, g_crSheetColor});
+    const LogBrush glyphBrush{false, g_crTrackerColor ^ 0xFFFFFF};
+    const LogBrush oldBrush = memory->SelectBrush(glyphBrush);
+    const CRect cell(0, 0, kGlyphSize, kGlyphSize);
+
+    // Glyphs are drawn on black and XOR-copied, so drawing them again erases them.
+    auto blit = [&](int handle) {
+        CPoint h;
+        if (!GetHandlePoint(h, handle)) return;
+        const CPoint c = view->DocToClient(h);
+        dc->BitBlt(Add(c.x, -kGlyphCentre), Add(c.y, -kGlyphCentre), kGlyphSize, kGlyphSize, memory.get(), 0, 0,
+                   SRCINVERT);
+    };
+    auto polygon = [&](int handle, const GlyphPoint* glyph, int count) {
+        CPoint points[4];
+        for (int i = 0; i < count; ++i) {
+            const double x = glyph[i].x, y = glyph[i].y;
+            double px = (x + m_dK * y) * m_dC - y * m_dS;
+            const double py = y * m_dC + (x + m_dK * y) * m_dS;
+            if (m_bMirrored) px = -px;
+            points[i] = CPoint(RoundToInt(px) + kGlyphCentre, RoundToInt(py) + kGlyphCentre);
+        }
+        memory->FillSolidRect(cell, 0);
+        memory->Polygon(points, count);
+        blit(handle);
+    };
+    auto circle = [&](int handle, int low, int high) {
+        memory->FillSolidRect(cell, 0);
+        memory->Ellipse(kGlyphCentre + low, kGlyphCentre + low, kGlyphCentre + high, kGlyphCentre + high);
+        blit(handle);
+    };
+
+    const int n = GetHandleCount();
+    if (m_nSelectionMode == 1) {
+        for (int h = 1; h <= std::min(n, 4); ++h) polygon(h, kSquare, 4);
+        static const GlyphPoint* const kEdges[4] = {kTriangleTop, kTriangleRight, kTriangleBottom, kTriangleLeft};
+        for (int h = 5; h <= std::min(n, 8); ++h) polygon(h, kEdges[h - 5], 3);
+    } else if (m_nSelectionMode == 2) {
+        // A frame turns from any corner and is never slanted as a whole.
+        for (int h = 1; h <= std::min(n, 4); ++h) {
+            if (h % 2 == 1)
+                circle(h, -6, 7);
+            else
+                circle(h, -5, 6);
+        }
+    }
+    memory->SelectBrush(oldBrush);
+    memory->SelectPen(oldPen);
+
+    if (m_nSelectionMode != 3) return;
+    const LogBrush oldTargetBrush = dc->SelectBrush(glyphBrush);
+    for (int h = 0; h <= n; ++h) {
+        CPoint p;
+        if (!GetHandlePoint(p, h)) continue;
+        const CPoint c = view->DocToClient(p);
+        dc->PatBlt(Add(c.x, -3), Add(c.y, -3), 7, 7, PATINVERT);
+    }
+    dc->SelectBrush(oldTargetBrush);
+}
+
 // ---------------------------------------------------------------- drags
 
 BOOL CDrawGroup::DragHandle(int handle, int x, int y, int flags)
@@ -398,7 +484,16 @@ void CDrawGroup::ApplyToMembers(int flags, int handle, int x, int y)
 
 // ---------------------------------------------------------------- property pane
 
-bool CDrawGroup::FrameRectIsUsable() const { return true; }
+bool CDrawGroup::FrameRectIsUsable() const
+{
+    CDrawRect rect(m_rcBound, 0);
+    rect.m_pDocument = m_pDocument;
+    rect.m_bKeepProportions = TRUE;
+    const bool usable = rect.Update(0) != FALSE;
+    // The rectangle never was on a page: nothing to detach it from.
+    rect.m_pDocument = nullptr;
+    return usable;
+}
 
 void CDrawGroup::RelayoutMember(CDrawObject* object)
 {

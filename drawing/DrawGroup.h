@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/DrawObject.h"
+#include "platform/DeviceContext.h"
 #include "platform/Types.h"
 
 class CArchive;
@@ -27,6 +28,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     BOOL IsEmpty() const override { return FALSE; }
+    void DrawHandles(DeviceContext* dc, CDrawView* view) override;
     int HitTestHandle(int x, int y, CDrawView* view) override;
     BOOL DragHandle(int handle, int x, int y, int flags) override;
     void SetSelectionMode(int mode, int editMode) override;

@@ -14,6 +14,7 @@ class CDrawCurve;
 class CDrawDocument;
 class CDrawObjectList;
 class CDrawView;
+class CDrawWindow;
 
 // Drag flags passed by the tools to CDrawObject::DragHandle.
 inline constexpr int kDragConstrain = 0x1;    // keep aspect / snap angles
@@ -94,6 +95,21 @@ public:
     virtual int CalcSlantAngle(int a, int b) const;
     virtual CDrawCurve* GetCurve() { return nullptr; }
     virtual CDrawCurve* ConvertToCurve() const { return nullptr; }
+
+    // Output and commands (DrawObjectOutput.cpp).
+    virtual void Draw(DeviceContext* dc, CDrawView* view, int dx, int dy);
+    virtual void DrawPolylines(DeviceContext* dc);
+    virtual void WriteHPGL(DeviceContext* dc, CDrawView* view, const CPoint& offset);
+    virtual void DrawPivotMark(DeviceContext* dc, CDrawView* view);
+    virtual void DrawHandles(DeviceContext* dc, CDrawView* view);
+    virtual void DrawDebugInfo(DeviceContext* dc, CDrawView* view, int objectNumber);
+    virtual BOOL GetEndPoints(CPoint& start, CPoint& end) const;
+    virtual BOOL IsCommandEnabled(UINT id) const;
+    virtual BOOL IsCommandChecked(UINT id) const;
+    virtual BOOL OnCommand(UINT id);
+    virtual void ShowContextMenu(CDrawWindow* window, int x, int y);
+    // Whether dragging this handle resizes; the base answers for every handle alike.
+    virtual BOOL HasSizeHandles(int handle) const { return HasSizeHandles(); }
     virtual int GetHandleCount() const;
     virtual CPoint GetLocalRefPoint(int index) const;
     virtual CPoint DocToLocalVector(int x, int y) const;

@@ -11,6 +11,7 @@
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
+#include "drawing/DrawRect.h"
 
 IMPLEMENT_DYNAMIC(CDrawObjectList, CObList)
 
@@ -265,7 +266,7 @@ void CDrawObjectList::ConvertShapesToCurves()
     std::vector<CDrawCurve*> curves;
     for (POSITION pos = GetTailPosition(); pos != nullptr;) {
         CDrawObject* o = GetPrevObject(pos);
-        if (o == nullptr || !(IsKindOfNamed(o, "CDrawRect") || IsKindOfNamed(o, "CDrawText"))) continue;
+        if (o == nullptr || !(o->IsKindOf(RUNTIME_CLASS(CDrawRect)) || IsKindOfNamed(o, "CDrawText"))) continue;
         CDrawCurve* curve = o->ConvertToCurve();
         // A shape that cannot be converted stays as it is.
         if (curve == nullptr) continue;
@@ -290,7 +291,7 @@ BOOL CDrawObjectList::HasStraightLine() const
 
 BOOL CDrawObject::IsRectCurveOrText() const
 {
-    return IsKindOf(RUNTIME_CLASS(CDrawCurve)) || IsKindOfNamed(this, "CDrawRect") || IsKindOfNamed(this, "CDrawText");
+    return IsKindOf(RUNTIME_CLASS(CDrawCurve)) || IsKindOf(RUNTIME_CLASS(CDrawRect)) || IsKindOfNamed(this, "CDrawText");
 }
 
 void CDrawObject::SetPerforatedState(int state)

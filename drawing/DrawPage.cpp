@@ -4,12 +4,15 @@
 #include <unordered_set>
 #include <vector>
 
+#include "drawing/DrawColors.h"
 #include "drawing/DrawGlobals.h"
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawView.h"
 #include "platform/Archive.h"
+#include "geometry/CutOrder.h"
 #include "platform/Exception.h"
+#include "platform/MathUtil.h"
 
 IMPLEMENT_SERIAL(CDrawPage, CObject, VERSIONABLE_SCHEMA | 0)
 
@@ -40,10 +43,12 @@ void CDrawPage::Serialize(CArchive& ar)
     m_size = CSize(size[0], size[1]);
     try {
         m_objects.Serialize(ar);
-        // One object twice on a page would be drawn, cut and deleted twice.
+        // The program never stores an empty slot or one object twice on a
+        // page; such a page would be drawn, cut and deleted wrongly.
         std::unordered_set<const CObject*> seen;
         for (POSITION pos = m_objects.GetHeadPosition(); pos != nullptr;) {
-            if (!seen.insert(m_objects.GetNext(pos)).second) ThrowArchiveException(CArchiveException::badIndex);
+            const CObject* o = m_objects.GetNext(pos);
+            if (o == nullptr || !seen.insert(o).second) ThrowArchiveException(CArchiveException::badIndex);
         }
     } catch (const CArchiveException&) {
         m_bLoadError = 1;
@@ -80,6 +85,146 @@ void CDrawPage::RebuildGroupFrames()
         // Group ids are only unique within a page, so the members come from
         // this page, whichever page the document shows.
         frame->SetMembers(CollectGroupMembers(m_objects, frame->GetGroupId()));
+    }
+}
+
+namespace {
+
+constexpr COLORREF kRedPen = RGB(255, 0, 0);
+constexpr int kDebugSubpathLabels = 2;
+
+CDrawObject* RecordObject(const tagObjectPointPage& r) { return static_cast<CDrawObject*>(r.pObject); }
+
+tagObjectPointPage MakeRecord(CDrawObject* o)
+{
+    tagObjectPointPage r;
+    r.pObject = o;
+    CPoint start, end;
+    if (o->GetEndPoints(start, end)) {
+        r.xStart = start.x;
+        r.yStart = start.y;
+        r.xEnd = end.x;
+        r.yEnd = end.y;
+    }
+    return r;
+}
+
+// The record indices in their collected order.
+CArray<int> CollectedOrder(int n)
+{
+    CArray<int> order;
+    for (int i = 0; i < n; ++i) order.Add(i);
+    return order;
+}
+
+}  // namespace
+
+void CDrawPage::Draw(DeviceContext* dc, CDrawView* view, BOOL selectedOnly)
+{
+    if (dc == nullptr || view == nullptr) return;
+    const bool printing = dc->IsPrinting();
+
+    // Back-most first; pictures are painted by the view in a pass of their own.
+    CObjectPointPageArray records;
+    for (POSITION pos = m_objects.GetTailPosition(); pos != nullptr;) {
+        CDrawObject* o = m_objects.GetPrevObject(pos);
+        if (o == nullptr || o->IsPicture()) continue;
+        if (printing && !PassesOutputFilter(view, o)) continue;
+        records.Add(MakeRecord(o));
+    }
+    const int n = records.GetSize();
+
+    CArray<int> order = CollectedOrder(n);
+    if (!g_bDisableOutputSort && (printing || (g_bShowDebug & kDebugSubpathLabels) != 0)) {
+        CArray<int> computed;
+        if (view->IsColorOrder() && !view->IsAllColors()) {
+            OptimizeCutOrderByColor(dc, computed, *view, records);
+        } else {
+            OptimizeCutOrder(dc, computed, records, CutOrderSwap(*view), CutOrderYOffset(*view));
+        }
+        // The screen computes the order only to show it in the debug overlay.
+        if (printing) order = computed;
+    }
+
+    if (printing) {
+        int sx = 0, sy = 0;
+        if (view->GetOutputShift() && n > 0) {
+            CDrawObjectList collected;
+            for (int i = 0; i < n; ++i) collected.AddTail(RecordObject(records[i]));
+            CRect bounds;
+            collected.GetBoundRect(bounds);
+            sx = bounds.left;
+            sy = (view->GetCutDeviceFlags() & kCutDeviceOriginLower) != 0 ? bounds.bottom : bounds.top;
+        }
+        const int dx = ClampToInt32(-std::int64_t{sx});
+        const int dy = ClampToInt32(-std::int64_t{sy});
+        // The driver's capabilities do not change while a page is drawn.
+        const bool redPerforation = (view->GetCutterCapabilities() & kCutterRedPerforation) != 0;
+        for (int i = 0; i < order.GetSize(); ++i) {
+            const int index = order[i];
+            if (index < 0 || index >= n) continue;
+            CDrawObject* o = RecordObject(records[index]);
+            if (selectedOnly && !o->IsSelected()) continue;
+            const COLORREF colour = redPerforation && o->m_bPerforated ? kRedPen : 0;
+            const LogPen old = dc->SelectPen(LogPen{PS_SOLID, 1, colour});
+            o->Draw(dc, view, dx, dy);
+            dc->SelectPen(old);
+        }
+        return;
+    }
+
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, 0, g_crObjectColor});
+    for (int i = 0; i < n; ++i) {
+        CDrawObject* o = RecordObject(records[i]);
+        if (!o->IsSelected()) o->Draw(dc, view, 0, 0);
+    }
+    dc->SelectPen(LogPen{PS_SOLID, 0, g_crSelectObjectColor});
+    int number = 0;
+    for (int i = 0; i < n; ++i) {
+        CDrawObject* o = RecordObject(records[i]);
+        if (o->IsKindOf(RUNTIME_CLASS(CDrawGroup))) continue;
+        if (o->IsSelected()) {
+            o->Draw(dc, view, 0, 0);
+            if (g_bShowDebug != 0) o->DrawDebugInfo(dc, view, number);
+        }
+        ++number;
+    }
+    CDrawObjectList* selection = view->GetSelection();
+    if (selection != nullptr && !selection->IsEmpty()) {
+        if (CDrawObject* last = selection->GetTailObject()) last->DrawPivotMark(dc, view);
+    }
+    for (int i = 0; i < n; ++i) {
+        CDrawObject* o = RecordObject(records[i]);
+        if (!o->IsSelected()) continue;
+        if (o->GetGroupId() == 0) {
+            o->DrawHandles(dc, view);
+        } else if (o->m_nGroupPosition == 3 && selection != nullptr) {
+            // The last member shows the handles of the whole group.
+            if (CDrawGroup* frame = selection->FindGroup(o->GetGroupId())) frame->DrawHandles(dc, view);
+        }
+    }
+    dc->SelectPen(oldPen);
+}
+
+void CDrawPage::WriteHPGL(DeviceContext* dc, CDrawView* view, const CPoint& offset, BOOL selectedOnly)
+{
+    if (dc == nullptr || view == nullptr) return;
+    CObjectPointPageArray records;
+    for (POSITION pos = m_objects.GetTailPosition(); pos != nullptr;) {
+        CDrawObject* o = m_objects.GetPrevObject(pos);
+        if (o == nullptr || o->IsPicture()) continue;
+        if (selectedOnly && !o->IsSelected()) continue;
+        records.Add(MakeRecord(o));
+    }
+    const int n = records.GetSize();
+    CArray<int> order = CollectedOrder(n);
+    if (!g_bDisableOutputSort) {
+        order.RemoveAll();
+        OptimizeCutOrder(dc, order, records, CutOrderSwap(*view), CutOrderYOffset(*view));
+    }
+    for (int i = 0; i < order.GetSize(); ++i) {
+        const int index = order[i];
+        if (index >= 0 && index < n) RecordObject(records[index])->WriteHPGL(dc, view, offset);
     }
 }
 

@@ -41,6 +41,15 @@ public:
     // page's own objects.
     void RebuildGroupFrames();
 
+    // Draws the page. On a printing device context (the cutter driver) every
+    // object that passes the output filter becomes one stroke sequence with
+    // its own pen, in cut order; selectedOnly limits that to the selection.
+    // On the screen and a preview: the objects, then the selected ones with
+    // their debug overlay, the pivot mark and the handles.
+    void Draw(DeviceContext* dc, CDrawView* view, BOOL selectedOnly);
+    // Plotter text of every object (no output filter), in cut order.
+    void WriteHPGL(DeviceContext* dc, CDrawView* view, const CPoint& offset, BOOL selectedOnly);
+
     CDrawObjectList m_objects;
     CSize m_size;
     BYTE m_bLoadError = 0;

@@ -8,6 +8,7 @@
 
 class CDrawObject;
 class CDrawObjectList;
+class DeviceContext;
 
 // What drawing objects need of the view that shows them: the mapping between
 // document micrometres and the view's logical pixels, and the group frames
@@ -57,6 +58,17 @@ public:
     bool GetCutColorPerforated(int) const override { return false; }
     unsigned int GetCutDeviceFlags() const override { return 0; }
     int GetCutPageHeight() const override { return 0; }
+
+    // Drawing through the mapping (defaults in DrawView.cpp map every point
+    // with DocToClient; the sheet view has its own buffered versions).
+    // The points, offset by (dx, dy), as one polyline with the selected pen.
+    virtual void DrawPolyline(DeviceContext* dc, const CPoint* points, int count, int dx, int dy);
+    // The mapped rectangle with the selected pen and brush.
+    virtual void DrawRectangle(DeviceContext* dc, const CRect& rect, int dx, int dy);
+    // Document point to plotter units (1016 per inch, y upwards).
+    virtual CPoint DocToPlotter(const CPoint& point) const;
+    // The grid type copied from the preferences (0x4: snap).
+    virtual int GetGridType() const { return 0; }
 };
 
 // Perforated cut lines go to drivers with this capability as red strokes.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BoldCrossPt.h"
 #include "platform/MathUtil.h"
 
 IMPLEMENT_DYNAMIC(CBoldSide, CObject)
@@ -85,4 +86,51 @@ int CBoldSide::Intersect(const CBoldSide& other, tagBoldPoint* out) const
         out->y = -(c * other.a - other.c * a) / w;
     }
     return 1;
+}
+
+void CBoldSide::AddCrossing(CBoldCrossPt* crossing)
+{
+    for (const CBoldCrossPt* known : crossings)
+        if (known == crossing) return;
+    if (crossings.IsEmpty()) {
+        crossings.Add(crossing);
+        return;
+    }
+    if (IsSamePoint(crossing->pt, start)) {
+        crossings.InsertAt(0, crossing);
+        return;
+    }
+    if (IsSamePoint(crossing->pt, end)) {
+        crossings.Add(crossing);
+        return;
+    }
+    const double r = Length(crossing->pt.x - start.x, crossing->pt.y - start.y);
+    for (int i = 0; i < crossings.GetSize(); ++i) {
+        const tagBoldPoint& q = crossings[i]->pt;
+        if (Length(q.x - start.x, q.y - start.y) > r) {
+            crossings.InsertAt(i, crossing);
+            return;
+        }
+    }
+    crossings.Add(crossing);
+}
+
+double CBoldSide::DistanceTo(const tagBoldPoint& p) const
+{
+    if (start.x == end.x && start.y == end.y) return Length(p.x - start.x, p.y - start.y);
+    const double dx = end.x - start.x, dy = end.y - start.y;
+    const double t = ((p.x - start.x) * dx + (p.y - start.y) * dy) / (dx * dx + dy * dy);
+    if (t <= 0.0) return Length(p.x - start.x, p.y - start.y);
+    if (t >= 1.0) return Length(p.x - end.x, p.y - end.y);
+    return Length(p.x - (start.x + t * dx), p.y - (start.y + t * dy));
+}
+
+namespace {
+bool GapBeyond(double gap, double d) { return gap > d && !IsNearZero(gap - d); }
+}  // namespace
+
+bool CBoldSide::IsBoxWithin(const CBoldSide& other, double d) const
+{
+    return !(GapBeyond(other.minx - maxx, d) || GapBeyond(minx - other.maxx, d) || GapBeyond(other.miny - maxy, d) ||
+             GapBeyond(miny - other.maxy, d));
 }

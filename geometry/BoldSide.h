@@ -39,6 +39,15 @@ public:
     double LineValue(double x, double y) const { return a * x + b * y + c; }
     // 1 with the crossing point of the two sides, 0 when they miss or are parallel.
     int Intersect(const CBoldSide& other, tagBoldPoint* out) const;
+    // Inserts a crossing point in its place along the side (from the start
+    // point to the end point); a point already on the side is not added twice.
+    void AddCrossing(CBoldCrossPt* crossing);
+    // Euclidean distance from a point to the segment from start to end.
+    double DistanceTo(const tagBoldPoint& p) const;
+    // Whether the two bounding boxes are no further apart than d on any axis
+    // (a gap within the engine tolerance of d counts as d).
+    bool IsBoxWithin(const CBoldSide& other, double d) const;
+    double GetLength() const { return Length(end.x - start.x, end.y - start.y); }
 
     tagBoldPoint start;
     tagBoldPoint end;

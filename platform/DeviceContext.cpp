@@ -20,3 +20,31 @@ void DeviceContext::DrawDragRect(const CRect& rect, const CRect* last)
     SelectBrush(oldBrush);
     SetROP2(oldRop);
 }
+
+int DeviceContext::SetBkMode(int mode)
+{
+    int old = m_bkMode;
+    m_bkMode = mode;
+    return old;
+}
+
+COLORREF DeviceContext::SetBkColor(COLORREF color)
+{
+    COLORREF old = m_bkColor;
+    m_bkColor = color;
+    return old;
+}
+
+COLORREF DeviceContext::SetTextColor(COLORREF color)
+{
+    COLORREF old = m_textColor;
+    m_textColor = color;
+    return old;
+}
+
+int DeviceContext::SelectStockFont(int font)
+{
+    int old = m_stockFont;
+    m_stockFont = font;
+    return old;
+}

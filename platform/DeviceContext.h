@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Point.h"
@@ -31,6 +32,18 @@ enum : int {
     PHYSICALHEIGHT = 111,
     PHYSICALOFFSETX = 112,
     PHYSICALOFFSETY = 113,
+};
+
+// Background modes of text output.
+enum : int { TRANSPARENT = 1, OPAQUE = 2 };
+// Stock fonts.
+enum : int { ANSI_VAR_FONT = 12, SYSTEM_FONT = 13 };
+// Raster operations of block transfers.
+enum : DWORD {
+    SRCCOPY = 0x00CC0020,
+    SRCINVERT = 0x00660046,  // destination XOR source
+    PATINVERT = 0x005A0049,  // destination XOR brush
+    DSTINVERT = 0x00550009,  // NOT destination
 };
 
 struct LogPen {
@@ -72,8 +85,37 @@ public:
     // `last` (the previous outline) in the same step when given.
     virtual void DrawDragRect(const CRect& rect, const CRect* last);
 
+    // Text state. The base keeps the values; devices that draw text read them.
+    virtual int SetBkMode(int mode);
+    virtual COLORREF SetBkColor(COLORREF color);
+    virtual COLORREF SetTextColor(COLORREF color);
+    // Selects a stock font; returns the one selected before (SYSTEM_FONT at first).
+    virtual int SelectStockFont(int font);
+    int GetBkMode() const { return m_bkMode; }
+    COLORREF GetBkColor() const { return m_bkColor; }
+    COLORREF GetTextColor() const { return m_textColor; }
+    int GetStockFont() const { return m_stockFont; }
+
+    // Off-screen surfaces and block transfers, for glyphs drawn in XOR.
+    // A memory surface of width x height pixels compatible with this device,
+    // cleared to black; null when the device has none.
+    virtual std::unique_ptr<DeviceContext> CreateMemoryDC(int width, int height) { return nullptr; }
+    // Combines the source's pixels at (sx, sy) with this device's at (x, y).
+    virtual BOOL BitBlt(int x, int y, int width, int height, DeviceContext* source, int sx, int sy, DWORD rop)
+    {
+        return FALSE;
+    }
+    // Combines the selected brush with the pixels of the box.
+    virtual BOOL PatBlt(int x, int y, int width, int height, DWORD rop) { return FALSE; }
+
     virtual CPoint SetViewportOrg(int x, int y) = 0;
     virtual int GetDeviceCaps(int index) const = 0;
     virtual bool IsPrinting() const { return false; }
     virtual bool IsPreview() const { return false; }
+
+private:
+    int m_bkMode = OPAQUE;
+    COLORREF m_bkColor = 0xFFFFFF;
+    COLORREF m_textColor = 0;
+    int m_stockFont = SYSTEM_FONT;
 };

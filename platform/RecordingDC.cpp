@@ -1,5 +1,9 @@
 #include "RecordingDC.h"
 
+#include <cstdint>
+
+#include "MathUtil.h"
+
 RecordingDC::Call RecordingDC::Make(Op op) const
 {
     Call c;
@@ -7,6 +11,10 @@ RecordingDC::Call RecordingDC::Make(Op op) const
     c.pen = m_pen;
     c.brush = m_brush;
     c.rop = m_rop;
+    c.textColor = GetTextColor();
+    c.bkColor = GetBkColor();
+    c.bkMode = GetBkMode();
+    c.font = GetStockFont();
     return c;
 }
 
@@ -160,4 +168,31 @@ std::vector<RecordingDC::Call> RecordingDC::CallsOf(Op op) const
     for (const auto& c : calls)
         if (c.op == op) out.push_back(c);
     return out;
+}
+
+std::unique_ptr<DeviceContext> RecordingDC::CreateMemoryDC(int width, int height)
+{
+    if (!memoryDCs || width <= 0 || height <= 0) return nullptr;
+    auto memory = std::make_unique<RecordingDC>();
+    memory->dpi = dpi;
+    return memory;
+}
+
+BOOL RecordingDC::BitBlt(int x, int y, int width, int height, DeviceContext* source, int sx, int sy, DWORD rop)
+{
+    Call c = Make(Op::BitBlt);
+    c.points = {CPoint(x, y), CPoint(ClampToInt32(std::int64_t{x} + width), ClampToInt32(std::int64_t{y} + height)), CPoint(sx, sy)};
+    c.blitRop = rop;
+    if (auto* recorded = dynamic_cast<RecordingDC*>(source)) c.sourceCalls = recorded->calls;
+    calls.push_back(c);
+    return result;
+}
+
+BOOL RecordingDC::PatBlt(int x, int y, int width, int height, DWORD rop)
+{
+    Call c = Make(Op::PatBlt);
+    c.points = {CPoint(x, y), CPoint(ClampToInt32(std::int64_t{x} + width), ClampToInt32(std::int64_t{y} + height))};
+    c.blitRop = rop;
+    calls.push_back(c);
+    return result;
 }

@@ -9,7 +9,8 @@
 class RecordingDC : public DeviceContext {
 public:
     enum class Op { MoveTo, LineTo, Polyline, Polygon, PolyPolygon, Rectangle, Ellipse, TextOut,
-                    SelectPen, SelectBrush, SetROP2, SetViewportOrg, FillSolidRect, DrawDragRect };
+                    SelectPen, SelectBrush, SetROP2, SetViewportOrg, FillSolidRect, DrawDragRect,
+                    BitBlt, PatBlt };
 
     struct Call {
         Op op;
@@ -20,6 +21,13 @@ public:
         LogBrush brush;
         int rop = R2_COPYPEN;
         COLORREF color = 0;          // colour of FillSolidRect
+        DWORD blitRop = 0;           // raster operation of BitBlt and PatBlt
+        COLORREF textColor = 0;      // text state in effect
+        COLORREF bkColor = 0xFFFFFF;
+        int bkMode = OPAQUE;
+        int font = SYSTEM_FONT;
+        // BitBlt from another RecordingDC: what had been drawn on the source.
+        std::vector<Call> sourceCalls;
     };
 
     LogPen SelectPen(const LogPen& pen) override;
@@ -35,6 +43,9 @@ public:
     BOOL TextOut(int x, int y, const std::string& text) override;
     void FillSolidRect(const CRect& rect, COLORREF color) override;
     void DrawDragRect(const CRect& rect, const CRect* last) override;
+    std::unique_ptr<DeviceContext> CreateMemoryDC(int width, int height) override;
+    BOOL BitBlt(int x, int y, int width, int height, DeviceContext* source, int sx, int sy, DWORD rop) override;
+    BOOL PatBlt(int x, int y, int width, int height, DWORD rop) override;
     CPoint SetViewportOrg(int x, int y) override;
     int GetDeviceCaps(int index) const override;
     bool IsPrinting() const override { return printing; }
@@ -49,6 +60,8 @@ public:
     int dpi = 96;
     CSize physicalSize{8500, 11000};
     CPoint physicalOffset{0, 0};
+    // Whether CreateMemoryDC succeeds (tests simulate devices without memory surfaces).
+    bool memoryDCs = true;
     // Result returned by the drawing calls (tests simulate failing devices).
     BOOL result = TRUE;
 

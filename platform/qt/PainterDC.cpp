@@ -1,10 +1,12 @@
 #include "PainterDC.h"
 
+#include <QImage>
 #include <QPainterPath>
 #include <QPaintDevice>
 #include <QPolygon>
 
 #include "platform/CodePage.h"
+#include "platform/qt/ImageDC.h"
 
 PainterDC::PainterDC(QPaintDevice* device, bool printing, bool preview)
     : m_device(device), m_printing(printing), m_preview(preview)
@@ -180,6 +182,52 @@ void PainterDC::FillSolidRect(const CRect& rect, COLORREF color)
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(color));
     Prepare();
+}
+
+std::unique_ptr<DeviceContext> PainterDC::CreateMemoryDC(int width, int height)
+{
+    if (width <= 0 || height <= 0) return nullptr;
+    auto memory = std::make_unique<ImageDC>(width, height);
+    if (!memory->IsValid()) return nullptr;
+    return memory;
+}
+
+const QImage* PainterDC::Image() const
+{
+    if (m_device == nullptr || m_device->devType() != QInternal::Image) return nullptr;
+    return static_cast<const QImage*>(m_device);
+}
+
+BOOL PainterDC::BitBlt(int x, int y, int width, int height, DeviceContext* source, int sx, int sy, DWORD rop)
+{
+    auto* painter = dynamic_cast<PainterDC*>(source);
+    const QImage* image = painter != nullptr ? painter->Image() : nullptr;
+    if (!m_painter.isActive() || image == nullptr) return FALSE;
+    QPainter::CompositionMode mode;
+    switch (rop) {
+    case SRCCOPY: mode = QPainter::CompositionMode_Source; break;
+    case SRCINVERT: mode = QPainter::RasterOp_SourceXorDestination; break;
+    default: return FALSE;
+    }
+    m_painter.setCompositionMode(mode);
+    m_painter.drawImage(QPoint(x, y), *image, QRect(sx, sy, width, height));
+    Prepare();
+    return TRUE;
+}
+
+BOOL PainterDC::PatBlt(int x, int y, int width, int height, DWORD rop)
+{
+    if (!m_painter.isActive()) return FALSE;
+    QColor color;
+    switch (rop) {
+    case PATINVERT: color = ToQColor(m_brush.color); break;
+    case DSTINVERT: color = Qt::white; break;  // XOR with white inverts every channel
+    default: return FALSE;
+    }
+    m_painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    m_painter.fillRect(QRect(x, y, width, height), color);
+    Prepare();
+    return TRUE;
 }
 
 CPoint PainterDC::SetViewportOrg(int x, int y)

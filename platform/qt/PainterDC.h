@@ -4,6 +4,7 @@
 
 #include "platform/DeviceContext.h"
 
+class QImage;
 class QPaintDevice;
 
 // A device context that paints with QPainter on an image, a widget's
@@ -32,6 +33,12 @@ public:
     BOOL Ellipse(int l, int t, int r, int b) override;
     BOOL TextOut(int x, int y, const std::string& text) override;
     void FillSolidRect(const CRect& rect, COLORREF color) override;
+    // Memory surfaces are ImageDCs; block transfers need an image source.
+    std::unique_ptr<DeviceContext> CreateMemoryDC(int width, int height) override;
+    BOOL BitBlt(int x, int y, int width, int height, DeviceContext* source, int sx, int sy, DWORD rop) override;
+    BOOL PatBlt(int x, int y, int width, int height, DWORD rop) override;
+    // The image painted on, or null when the device is not an image.
+    const QImage* Image() const;
     CPoint SetViewportOrg(int x, int y) override;
     int GetDeviceCaps(int index) const override;
     bool IsPrinting() const override { return m_printing; }

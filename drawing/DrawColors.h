@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/DeviceContext.h"
+
+// Colours of the preferences that the drawing objects paint with. The
+// application copies them from the preferences at start-up and whenever the
+// preferences change; until then they hold the preferences' defaults.
+
+// Screen colour of perforated cut lines.
+extern COLORREF g_crPerforationColor;
+// The sheet colour: the pen of the handle glyphs.
+extern COLORREF g_crSheetColor;
+// Shape handles; glyphs and marks are filled with its inverse.
+extern COLORREF g_crTrackerColor;
+
+// Puts the colours above back to their start values.
+void ResetDrawColors();
