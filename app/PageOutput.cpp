@@ -72,9 +72,9 @@ int CVantreliaDoc::DrawPage(DeviceContext* dc, CDrawView* view, int page, BOOL s
     } else if (page <= static_cast<int>(m_pages.GetSize())) {
         target = m_pages[page - 1];
     }
-    if (target != nullptr && m_drawPage) {
+    if (target != nullptr) {
         try {
-            m_drawPage(target, dc, view, selectedOnly);
+            target->Draw(dc, view, selectedOnly);
         } catch (...) {
             // A page that cannot be drawn leaves the rest of the job going.
         }
@@ -89,9 +89,9 @@ int CVantreliaDoc::WritePageHPGL(DeviceContext* dc, CDrawView* view, const CPoin
 {
     if (dc == nullptr) return FALSE;
     const LogPen previous = dc->SelectPen(kStockBlackPen);
-    if (m_pCurPage != nullptr && m_writePageHPGL) {
+    if (m_pCurPage != nullptr) {
         try {
-            m_writePageHPGL(m_pCurPage, dc, view, offset, selectedOnly);
+            m_pCurPage->WriteHPGL(dc, view, offset, selectedOnly);
         } catch (...) {
             // As for drawing: the job goes on.
         }

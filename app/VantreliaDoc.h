@@ -75,9 +75,6 @@ public:
     int WritePageHPGL(DeviceContext* dc, CDrawView* view, const CPoint& offset, BOOL selectedOnly);
     // Print-and-cut: the current page's pictures and the crop marks.
     void PrintPicturesAndCropMarks(DeviceContext* dc, CDocumentView* view, BOOL keepMargins);
-    // Seams to the page drawing and the pictures, which live elsewhere.
-    std::function<void(CDrawPage*, DeviceContext*, CDrawView*, BOOL)> m_drawPage;
-    std::function<void(CDrawPage*, DeviceContext*, CDrawView*, const CPoint&, BOOL)> m_writePageHPGL;
     // Draws the picture's image stretched into the device rectangle; FALSE
     // when the object is no picture or has no image.
     std::function<BOOL(CDrawObject*, DeviceContext*, const CRect&)> m_printPicture;

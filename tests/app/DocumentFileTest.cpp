@@ -15,6 +15,7 @@
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
+#include "drawing/DrawRect.h"
 #include "geometry/BezierPoint.h"
 #include "platform/Archive.h"
 #include "platform/DocVersion.h"
@@ -284,6 +285,18 @@ protected:
         for (CDrawObject* o : {static_cast<CDrawObject*>(a), static_cast<CDrawObject*>(b),
                                static_cast<CDrawObject*>(c), static_cast<CDrawObject*>(d)})
             page->AddObject(o, TRUE);
+        // A plain rectangle, an ellipse and a star.
+        int kind = kRectPlain;
+        for (const CRect& r : {CRect(60000, 60000, 90000, 80000), CRect(100000, 60000, 130000, 100000),
+                               CRect(60000, 120000, 120000, 180000)}) {
+            auto* shape = new CDrawRect(r, 0);
+            shape->m_nKind = kind;
+            if (kind == kRectStar) shape->m_nCount = 5;
+            kind = kind == kRectPlain ? kRectEllipse : kRectStar;
+            shape->m_pDocument = &doc;
+            shape->Update(0);
+            page->AddObject(shape, FALSE);
+        }
         auto* members = new CDrawObjectList;
         members->AddTail(c);
         members->AddTail(d);

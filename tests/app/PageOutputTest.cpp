@@ -164,32 +164,52 @@ TEST_F(PageOutputTest, PicturesPrintAtTheirSheetPlace)
                                            CRect(418, 3872, 718, 4172)}));
 }
 
-TEST_F(PageOutputTest, DrawPageSilencesDecorationPensAndRestoresThem)
-{
-    doc.m_pages.Add(new CDrawPage(doc.m_sizeMedia.cx, doc.m_sizeMedia.cy));
-    std::vector<CDrawPage*> drawn;
-    doc.m_drawPage = [&](CDrawPage* page, DeviceContext* target, CDrawView* v, BOOL selectedOnly) {
-        drawn.push_back(page);
-        EXPECT_EQ(target, &dc);
-        EXPECT_EQ(v, &view);
-        EXPECT_FALSE(selectedOnly);
+// Notes what it is drawn with: the pen table, the device context's pen and
+// the offset, and can fail like a broken object.
+class CProbeCurve : public CDrawCurve {
+public:
+    CProbeCurve(int id, std::vector<int>& drawn) : m_id(id), m_drawn(drawn) {}
+    void Draw(DeviceContext* dc, CDrawView*, int, int) override
+    {
+        m_drawn.push_back(m_id);
         for (int i = 0; i < kDocumentPenCount; ++i) {
             if (i < 8) EXPECT_EQ(g_pens[i], GetDefaultDocumentPen(i));
-            else EXPECT_EQ(g_pens[i].style, PS_NULL);
+            else EXPECT_EQ(g_pens[i].style, PS_NULL) << i;
         }
-        EXPECT_EQ(dc.calls.back().op, Op::SelectPen);
-        EXPECT_EQ(dc.calls.back().pen, (LogPen{PS_SOLID, 0, RGB(0, 0, 0)}));
-    };
+        if (fail) throw std::runtime_error("broken");
+        (void)dc;
+    }
+    void WriteHPGL(DeviceContext*, CDrawView*, const CPoint& offset) override
+    {
+        m_drawn.push_back(m_id);
+        offsets.push_back(offset);
+        if (fail) throw std::runtime_error("device gone");
+    }
+    bool fail = false;
+    std::vector<CPoint> offsets;
+
+private:
+    int m_id;
+    std::vector<int>& m_drawn;
+};
+
+TEST_F(PageOutputTest, DrawPageSilencesDecorationPensAndRestoresThem)
+{
+    std::vector<int> drawn;
+    auto* first = new CProbeCurve(1, drawn);
+    auto* second = new CProbeCurve(2, drawn);
+    doc.m_pCurPage->AddObject(first, FALSE);
+    doc.m_pages.Add(new CDrawPage(doc.m_sizeMedia.cx, doc.m_sizeMedia.cy));
+    doc.m_pages[1]->AddObject(second, FALSE);
     struct Case {
         int page;
-        CDrawPage* expected;
+        std::vector<int> drawn;
     };
-    for (const Case& c : {Case{0, doc.m_pages[0]}, Case{-4, doc.m_pages[0]}, Case{1, doc.m_pages[0]},
-                          Case{2, doc.m_pages[1]}, Case{3, nullptr}}) {
+    for (const Case& c : {Case{0, {1}}, Case{-4, {1}}, Case{1, {1}}, Case{2, {2}}, Case{3, {}}}) {
         SCOPED_TRACE(c.page);
         drawn.clear();
-        EXPECT_EQ(doc.DrawPage(&dc, &view, c.page, FALSE), c.expected != nullptr ? TRUE : FALSE);
-        EXPECT_EQ(drawn, c.expected != nullptr ? std::vector<CDrawPage*>{c.expected} : std::vector<CDrawPage*>{});
+        EXPECT_EQ(doc.DrawPage(&dc, &view, c.page, FALSE), c.drawn.empty() ? FALSE : TRUE);
+        EXPECT_EQ(drawn, c.drawn);
         for (int i = 0; i < kDocumentPenCount; ++i) EXPECT_EQ(g_pens[i], GetDefaultDocumentPen(i));
         ExpectRestored();
         dc.SelectPen(LogPen{PS_DOT, 2, RGB(1, 2, 3)});
@@ -197,27 +217,23 @@ TEST_F(PageOutputTest, DrawPageSilencesDecorationPensAndRestoresThem)
     }
 
     // A page that fails to draw still gives the pens back.
-    doc.m_drawPage = [](CDrawPage*, DeviceContext*, CDrawView*, BOOL) { throw std::runtime_error("broken"); };
+    first->fail = true;
+    drawn.clear();
     EXPECT_TRUE(doc.DrawPage(&dc, &view, 0, FALSE));
+    EXPECT_EQ(drawn, std::vector<int>{1});
     for (int i = 0; i < kDocumentPenCount; ++i) EXPECT_EQ(g_pens[i], GetDefaultDocumentPen(i));
     ExpectRestored();
 }
 
 TEST_F(PageOutputTest, WritePageHPGLWritesTheCurrentPage)
 {
-    int calls = 0;
-    doc.m_writePageHPGL = [&](CDrawPage* page, DeviceContext* target, CDrawView*, const CPoint& offset,
-                              BOOL selectedOnly) {
-        ++calls;
-        EXPECT_EQ(page, doc.m_pCurPage);
-        EXPECT_EQ(target, &dc);
-        EXPECT_EQ(offset, CPoint(7, 8));
-        EXPECT_TRUE(selectedOnly);
-        EXPECT_EQ(dc.calls.back().pen, (LogPen{PS_SOLID, 0, RGB(0, 0, 0)}));
-        throw std::runtime_error("device gone");
-    };
-    EXPECT_TRUE(doc.WritePageHPGL(&dc, &view, CPoint(7, 8), TRUE));
-    EXPECT_EQ(calls, 1);
+    std::vector<int> drawn;
+    auto* probe = new CProbeCurve(1, drawn);
+    doc.m_pCurPage->AddObject(probe, FALSE);
+    probe->fail = true;
+    EXPECT_TRUE(doc.WritePageHPGL(&dc, &view, CPoint(7, 8), FALSE));
+    EXPECT_EQ(drawn, std::vector<int>{1});
+    EXPECT_EQ(probe->offsets, std::vector<CPoint>{CPoint(7, 8)});
     ExpectRestored();
 }
 
