@@ -439,10 +439,11 @@ void CVantreliaDoc::FreePendingObjects()
 
 std::vector<const CDrawObject*> CVantreliaDoc::CollectLiveObjects() const
 {
+    // Objects of other pages are left out: a restore must never put an
+    // object on a second page, where it would be owned twice.
     std::vector<const CDrawObject*> live;
-    for (int i = 0; i < static_cast<int>(m_pages.GetSize()); ++i) {
-        if (m_pages[i] == nullptr) continue;
-        for (CDrawObject* object : Members(&m_pages[i]->m_objects)) live.push_back(object);
+    if (m_pCurPage != nullptr) {
+        for (CDrawObject* object : Members(&m_pCurPage->m_objects)) live.push_back(object);
     }
     for (CDrawObject* object : Members(&m_removedObjects)) live.push_back(object);
     return live;

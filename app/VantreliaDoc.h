@@ -170,7 +170,8 @@ private:
     // A new page of the media size at the end of the page array.
     CDrawPage* AppendPage();
     CDrawObjectList* GetSelection();
-    // Every object the document knows to be alive: on a page or kept for undo.
+    // The objects a restore of the current page may follow: those on the
+    // page and those kept for undo.
     std::vector<const CDrawObject*> CollectLiveObjects() const;
     CUndoFile* NewEntry();
     void PushEntry(CUndoFile* entry);

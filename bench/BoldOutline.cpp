@@ -90,7 +90,19 @@ void BM_Glyphs(benchmark::State& state, double distance)
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_LongOutline, outwards, 2500.0)->RangeMultiplier(2)->Range(1000, 8000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LongOutline, inwards, -2500.0)->RangeMultiplier(2)->Range(1000, 8000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongOutline, outwards, 2500.0)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongOutline, inwards, -2500.0)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Glyphs, outwards, 800.0)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Glyphs, inwards, -800.0)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
 #include "drawing/DrawRect.h"
+#include "geometry/GeoPolyPolyline.h"
 
 IMPLEMENT_DYNAMIC(CDrawObjectList, CObList)
 
@@ -285,6 +287,21 @@ BOOL CDrawObjectList::HasStraightLine() const
             return TRUE;
     }
     return FALSE;
+}
+
+void CDrawObjectList::BuildGeoShapes(std::vector<CVantreliaGeoPolyPolyline*>& shapes) const
+{
+    for (POSITION pos = GetTailPosition(); pos != nullptr;) {
+        const CDrawObject* o = GetPrevObject(pos);
+        // An object without polylines still gets its (empty) element, so that
+        // the elements keep matching the members.
+        std::unique_ptr<CVantreliaGeoPolyPolyline> shape(
+            o != nullptr && o->m_pPolylines != nullptr ? o->m_pPolylines->ToGeoPolyPolyline()
+                                                      : new CVantreliaGeoPolyPolyline);
+        shape->CalcBoundBox();
+        shapes.push_back(shape.get());
+        shape.release();
+    }
 }
 
 // ---------------------------------------------------------------- perforated cut lines

@@ -9,6 +9,7 @@
 class CDrawDocument;
 class CDrawGroup;
 class CDrawObject;
+class CVantreliaGeoPolyPolyline;
 
 // The one container of drawing-object pointers: a page's objects, the view's
 // selection, a group frame's members, clipboard and undo sets and the work
@@ -75,6 +76,9 @@ public:
     void ConvertShapesToCurves();
     // Some member is a curve of one straight segment.
     BOOL HasStraightLine() const;
+    // One double-precision set per member, tail first (element 0 belongs to
+    // the back-most member), each with its box computed; the caller owns them.
+    void BuildGeoShapes(std::vector<CVantreliaGeoPolyPolyline*>& shapes) const;
 
     // Perforated cut lines.
     // 0 clears and 1 sets every member's flag; other values change nothing.

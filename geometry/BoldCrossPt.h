@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "BoldSide.h"
@@ -38,12 +42,40 @@ public:
     CArray<CBoldLeProperty> props;
 };
 
-// The crossing points of one pass; the list owns them.
-class CBoldXpList : public std::vector<CBoldCrossPt*> {
+// The crossing points of one pass, in the order they were found; the list
+// owns them. It indexes them by place, so that finding the point at a place
+// does not scan the whole list.
+class CBoldXpList {
 public:
     CBoldXpList() = default;
     CBoldXpList(const CBoldXpList&) = delete;
     CBoldXpList& operator=(const CBoldXpList&) = delete;
     ~CBoldXpList() { DeleteAll(); }
+
     void DeleteAll();
+    // Appends a crossing point (taken over).
+    void Add(CBoldCrossPt* crossing);
+    // The first crossing point, in list order, that is the same point as p.
+    CBoldCrossPt* FindAt(const tagBoldPoint& p) const;
+
+    bool empty() const { return m_items.empty(); }
+    std::size_t size() const { return m_items.size(); }
+    std::vector<CBoldCrossPt*>::const_iterator begin() const { return m_items.begin(); }
+    std::vector<CBoldCrossPt*>::const_iterator end() const { return m_items.end(); }
+
+private:
+    using Cell = std::pair<long long, long long>;
+    struct CellHash {
+        std::size_t operator()(const Cell& c) const
+        {
+            return std::hash<long long>()(c.first) * 1000003u ^ std::hash<long long>()(c.second);
+        }
+    };
+    // Cells of one unit, far larger than the tolerance of the point test, so
+    // that the same point is always found in a cell next to p's.
+    static bool CellOf(const tagBoldPoint& p, Cell& cell);
+
+    std::vector<CBoldCrossPt*> m_items;
+    std::unordered_map<Cell, std::vector<std::size_t>, CellHash> m_cells;
+    std::vector<std::size_t> m_unplaced;  // points without a cell (not finite)
 };

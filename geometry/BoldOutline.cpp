@@ -273,19 +273,14 @@ int CBoldOutline::JoinCorner(CBoldSide* a, CBoldSide* b)
 
 // --- crossings ----------------------------------------------------------------
 
-CBoldCrossPt* CBoldOutline::FindCrossingAt(const tagBoldPoint& p) const
-{
-    for (CBoldCrossPt* c : m_crossings)
-        if (IsSamePoint(c->pt, p)) return c;
-    return nullptr;
-}
+CBoldCrossPt* CBoldOutline::FindCrossingAt(const tagBoldPoint& p) const { return m_crossings.FindAt(p); }
 
 CBoldCrossPt* CBoldOutline::CrossingAt(const tagBoldPoint& p)
 {
     if (CBoldCrossPt* c = FindCrossingAt(p)) return c;
-    auto c = std::make_unique<CBoldCrossPt>(p);
-    m_crossings.push_back(c.get());
-    return c.release();
+    auto* c = new CBoldCrossPt(p);
+    m_crossings.Add(c);
+    return c;
 }
 
 void CBoldOutline::AddCrossingPair(CBoldSide* a, CBoldSide* b)
@@ -421,6 +416,7 @@ void CBoldOutline::SplitOutline(CBoldPolyline* outline, bool kept)
 {
     std::unique_ptr<CBoldPolyline> hold(outline);
     const std::size_t before = m_pieces.size();
+    const auto lastBefore = before ? std::prev(m_pieces.end()) : m_pieces.end();
     while (!outline->sides.empty()) {
         std::unique_ptr<CBoldSide> s(outline->sides.front());
         outline->sides.pop_front();
@@ -455,7 +451,7 @@ void CBoldOutline::SplitOutline(CBoldPolyline* outline, bool kept)
     hold.reset();
 
     if (m_pieces.size() - before < 2) return;
-    CBoldPolyline* first = *std::next(m_pieces.begin(), static_cast<std::ptrdiff_t>(before));
+    CBoldPolyline* first = before ? *std::next(lastBefore) : m_pieces.front();
     CBoldPolyline* last = m_pieces.back();
     const CBoldSide* head = first->sides.front();
     if (!head->crossings.IsEmpty() && IsSamePoint(head->crossings[0]->pt, head->start)) return;
@@ -564,7 +560,7 @@ int CBoldOutline::IsPieceNearAnySource(const CBoldPolyline* piece) const
 }
 
 namespace {
-void CopyRejectedToCrossings(CBoldXpList& crossings)
+void CopyRejectedToCrossings(const CBoldXpList& crossings)
 {
     for (CBoldCrossPt* c : crossings)
         for (CBoldLeProperty& p : c->props)
@@ -960,7 +956,7 @@ int CBoldOutline::MakeOutline(double distance, CPolyPolyline* output)
         m_nOutward = 0;
         distance = -distance;
     } else {
-        return WriteSource();
+        return WriteSource() ? 1 : Fail();
     }
     m_dDistance = distance;
 

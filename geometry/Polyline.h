@@ -8,6 +8,8 @@
 
 class CArchive;
 class DeviceContext;
+class CVantreliaGeoPolyline;
+class CVantreliaGeoPolyPolyline;
 
 // A polyline of integer points. It counts as closed when it has more than two
 // points and its last point repeats its first.
@@ -44,6 +46,11 @@ public:
     // Appends the crossings of this polyline's segments with the other's,
     // skipping points already in hits.
     void GetIntersections(const CPolyline& other, std::vector<CPoint>& hits) const;
+
+    // A new double-precision copy (z = 0) for containment tests; the caller owns it.
+    CVantreliaGeoPolyline* ToGeoPolyline() const;
+    // Whether the entity has exactly these points (z is ignored).
+    BOOL IsSameAs(const CVantreliaGeoPolyline& entity) const;
 
 private:
     // Scales about (cx, cy) into a new point list; false when a coordinate
@@ -84,4 +91,9 @@ public:
     // Deletes the first min(n, count) members; the first argument is unused.
     void DeleteHead(int ignored, int n);
     std::vector<CPoint> GetIntersections(const CPolyPolyline& other) const;
+
+    // A new double-precision copy of every member; the caller owns it and
+    // computes its box before testing points.
+    CVantreliaGeoPolyPolyline* ToGeoPolyPolyline() const;
+    BOOL IsSameAs(const CVantreliaGeoPolyPolyline& entity) const;
 };

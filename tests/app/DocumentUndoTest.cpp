@@ -249,3 +249,52 @@ TEST(DocumentUndo, RestoreNeverFollowsAnAddressTheDocumentDoesNotKnow)
     f.doc.OnEditUndo();  // the entry names b, which no longer exists
     EXPECT_EQ(f.PageObjects(), (std::vector<CDrawObject*>{a}));
 }
+
+TEST(DocumentUndo, RestoreWorksOnTheEntrysOwnPage)
+{
+    CDocFixture f;
+    CDrawObject* a = f.Add(NewBox(0, 0, 1000, 1000));
+    auto* second = new CDrawPage(100000, 200000);
+    f.doc.m_pages.Add(second);
+    f.doc.m_pCurPage = second;
+    f.doc.m_nCurPage = 1;
+    f.doc.EndModify(nullptr);
+    CDrawObject* b = f.Add(NewBox(0, 0, 1000, 1000));
+    // The user goes back to the first page, then undoes the step of the second.
+    f.doc.m_pCurPage = f.doc.m_pages[0];
+    f.doc.m_nCurPage = 0;
+
+    f.doc.OnEditUndo();
+    EXPECT_EQ(f.doc.m_nCurPage, 1);
+    EXPECT_EQ(f.doc.m_pCurPage, second);
+    EXPECT_TRUE(second->m_objects.IsEmpty());
+    EXPECT_TRUE(f.doc.m_removedObjects.Contains(b));
+    ASSERT_EQ(f.doc.m_pages[0]->m_objects.GetCount(), 1);
+    EXPECT_EQ(f.doc.m_pages[0]->m_objects.GetHeadObject(), a);
+
+    // An entry of the first page never pulls the second page's objects over.
+    f.doc.OnEditRedo();
+    EXPECT_EQ(second->m_objects.GetHeadObject(), b);
+    f.doc.OnEditUndo();
+    f.doc.OnEditUndo();  // the first page's entry, which names only a
+    EXPECT_EQ(f.doc.m_nCurPage, 0);
+    EXPECT_EQ(f.doc.m_pages[0]->m_objects.GetHeadObject(), a);
+    EXPECT_FALSE(f.doc.m_pages[0]->m_objects.Contains(b));
+}
+
+TEST(DocumentUndo, CommandsAreRoutedAndThePanesFollowARestore)
+{
+    CDocFixture f;
+    int selectionChanges = 0;
+    f.doc.m_selectionChanged = [&] { ++selectionChanges; };
+    CDrawObject* a = f.Add(NewBox(0, 0, 1000, 1000));
+    Move(f.doc, a, 100, 0);
+
+    EXPECT_TRUE(f.doc.OnCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(TopLeft(a), CPoint(0, 0));
+    EXPECT_EQ(selectionChanges, 1);
+    EXPECT_TRUE(f.doc.OnCommand(ID_EDIT_REDO));
+    EXPECT_EQ(TopLeft(a), CPoint(100, 0));
+    EXPECT_EQ(selectionChanges, 2);
+    EXPECT_FALSE(f.doc.OnCommand(32784));
+}

@@ -10,6 +10,7 @@
 #include "drawing/DrawGlobals.h"
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawRect.h"
+#include "geometry/GeoPolyPolyline.h"
 #include "platform/Exception.h"
 
 namespace {
@@ -397,6 +398,26 @@ TEST_F(DrawObjectListTest, ShapesBecomeCurvesAtTheTailBackToFront)
     EXPECT_TRUE(doc.detached.empty());
     EXPECT_TRUE(got[1]->IsRectCurveOrText());
     list.DeleteAll();
+}
+
+TEST_F(DrawObjectListTest, GeoShapesStartWithTheTail)
+{
+    std::unique_ptr<CDrawCurve> front(NewBox(0, 0, 100, 100));
+    std::unique_ptr<CDrawCurve> back(NewBox(1000, 2000, 1500, 2600));
+    CDrawCurve empty;
+    CDrawObjectList list;
+    list.AddTail(front.get());
+    list.AddTail(&empty);
+    list.AddTail(back.get());
+    std::vector<CVantreliaGeoPolyPolyline*> shapes;
+    list.BuildGeoShapes(shapes);
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_TRUE(back->m_pPolylines->IsSameAs(*shapes[0]));
+    EXPECT_TRUE(front->m_pPolylines->IsSameAs(*shapes[2]));
+    EXPECT_EQ(shapes[1]->m_members.GetSize(), 0);
+    EXPECT_EQ(shapes[0]->m_box.minx, 1000.0);
+    EXPECT_EQ(shapes[0]->m_box.maxy, 2600.0);
+    for (CVantreliaGeoPolyPolyline* s : shapes) delete s;
 }
 
 // ---------------------------------------------------------------- record

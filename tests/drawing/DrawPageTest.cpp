@@ -445,6 +445,45 @@ TEST_F(DrawPageOutputTest, LastMemberShowsTheFrameHandles)
     EXPECT_EQ(dc.CallsOf(RecordingDC::Op::BitBlt).size(), 8u);
 }
 
+TEST_F(DrawPageOutputTest, DebugNumbersSkipFramesAndTheScreenKeepsPageOrder)
+{
+    dc.printing = false;
+    g_bShowDebug = 2;
+    auto* members = new CDrawObjectList;
+    members->AddTail(middle);
+    members->MakeGroup(&doc, FALSE, 0);
+    auto* frame = new CDrawGroup(members, &doc);
+    // A frame behind everything would otherwise be record 0.
+    page.AddObject(frame, TRUE);
+    front->SetSelected(TRUE);
+    page.Draw(&dc, &view, FALSE);
+    std::vector<std::string> labels;
+    for (const RecordingDC::Call& c : dc.CallsOf(RecordingDC::Op::TextOut)) labels.push_back(c.text);
+    EXPECT_EQ(labels, (std::vector<std::string>{"2-0 "}));
+    // Back to front although an order was computed for the overlay.
+    const std::vector<Stroke> strokes = Strokes(dc);
+    ASSERT_EQ(strokes.size(), 3u);
+    EXPECT_EQ(strokes[0].first, CPoint(4000, 0));
+    EXPECT_EQ(strokes[1].first, CPoint(2000, 0));
+    EXPECT_EQ(strokes[2].first, CPoint(0, 0));
+}
+
+TEST(DrawPageClasses, RegisteredWithTheirSchemas)
+{
+    RegisterDrawingClasses();
+    const CRuntimeClass* group = CRuntimeClass::FromName("CDrawGroup");
+    const CRuntimeClass* page = CRuntimeClass::FromName("CDrawPage");
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(group->GetSchema(), 1u);
+    EXPECT_EQ(page->GetSchema(), 0u);
+    EXPECT_TRUE(group->IsVersionable());
+    EXPECT_TRUE(page->IsVersionable());
+    EXPECT_TRUE(group->IsDerivedFrom(RUNTIME_CLASS(CDrawObject)));
+    std::unique_ptr<CObject> made(page->CreateObject());
+    EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CDrawPage)));
+}
+
 // ---------------------------------------------------------------- tiling record
 
 TEST(DivCutTest, DefaultsAndExactBytes)

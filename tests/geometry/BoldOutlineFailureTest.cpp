@@ -4,7 +4,10 @@
 #include <new>
 
 #include "geometry/BoldOutline.h"
+#include "geometry/GeoPolyPolyline.h"
 #include "geometry/Polyline.h"
+#include "platform/Prompter.h"
+#include "platform/StringTable.h"
 
 // Allocation failures on demand: while armed, the n-th allocation throws.
 namespace {
@@ -22,10 +25,25 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// The non-throwing forms must come from the same allocator as the deletes
+// below (the standard library's temporary buffers use them).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return operator new(size, std::nothrow); }
+// Kept out of line so that the compiler does not pair a visible new with a
+// bare free and warn about a mismatch.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -94,4 +112,85 @@ TEST(BoldOutlineFailure, SeveralOutlinesLeaveTheEngineEmpty)
     source.Add(Closed({{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}));
     source.Add(Closed({{12000, 3000}, {22000, 3000}, {22000, 13000}, {12000, 13000}}));
     FailEveryAllocation(source, 1500.0);
+}
+
+TEST(BoldOutlineFailure, WritingTheSourceLeavesTheEngineEmpty)
+{
+    CPolyPolyline source;
+    for (int i = 0; i < 12; ++i) source.Add(Closed({{i * 2000, 0}, {i * 2000 + 1000, 0}, {i * 2000 + 1000, 1000}}));
+    int failures = 0;
+    for (long n = 0; n < 1000; ++n) {
+        CBoldOutline engine;
+        engine.m_pSource = &source;
+        ASSERT_EQ(engine.BuildSides(), 1);
+        CPolyPolyline out;
+        g_allocationsLeft = n;
+        const int result = engine.MakeOutline(0.0, &out);
+        const bool failed = g_allocationsLeft == -1;
+        g_allocationsLeft = -1;
+        if (!failed) {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(out.GetSize(), 12);
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(out.GetSize(), 0);
+        ExpectEmpty(engine);
+    }
+    EXPECT_GT(failures, 3);
+}
+
+TEST(BoldOutlineFailure, BuildingTheSidesReportsMemoryFailure)
+{
+    CPolyPolyline source;
+    for (int i = 0; i < 4; ++i) source.Add(Closed({{i * 2000, 0}, {i * 2000 + 1000, 0}, {i * 2000 + 1000, 1000}}));
+    int failures = 0;
+    for (long n = 0; n < 1000; ++n) {
+        CBoldOutline engine;
+        engine.m_pSource = &source;
+        g_allocationsLeft = n;
+        const int result = engine.BuildSides();
+        const bool failed = g_allocationsLeft == -1;
+        g_allocationsLeft = -1;
+        if (!failed) {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(engine.m_source.size(), 4u);
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(result, 0);
+    }
+    EXPECT_GT(failures, 3);
+}
+
+TEST(GeoEntityFailure, MemoryFailuresAreReportedAndGiveFalse)
+{
+    ScriptedPrompter prompter;
+    ScopedPrompter scope(prompter);
+
+    g_allocationsLeft = 0;
+    EXPECT_EQ(CreateGeoEntity(2), nullptr);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, LoadString(AFX_IDS_MEMORY_EXCEPTION));
+
+    CGeoPolyPolyline set;
+    g_allocationsLeft = 1;  // the second member cannot be made
+    EXPECT_FALSE(set.SetCount(3));
+    g_allocationsLeft = -1;
+    EXPECT_EQ(prompter.messages.size(), 2u);
+
+    TPArray<CGeoPolyline> owned;
+    auto* pl = new CGeoPolyline;
+    g_allocationsLeft = 0;
+    EXPECT_FALSE(owned.Add(pl));  // still ours
+    g_allocationsLeft = -1;
+    EXPECT_EQ(owned.GetSize(), 0);
+    delete pl;
+
+    CGeoVertices v;
+    g_allocationsLeft = 0;
+    EXPECT_FALSE(v.Add(1, 2, 3));
+    g_allocationsLeft = -1;
+    EXPECT_EQ(prompter.messages.size(), 4u);
 }

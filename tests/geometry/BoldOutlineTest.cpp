@@ -82,22 +82,25 @@ double DistanceToOutline(const CPoint& p, const Shape& s)
 
 const Shape kSquare{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}};
 
+// The offset succeeds with exactly one closed outline through these corners.
+void ExpectOneOutline(const std::vector<Shape>& sources, double distance, const Shape& corners)
+{
+    OffsetRun r = Offset(sources, distance);
+    ASSERT_EQ(r.result, 1);
+    ASSERT_EQ(r.shapes.size(), 1u);
+    EXPECT_EQ(Corners(r.shapes[0]), Sorted(corners));
+}
+
 }  // namespace
 
 TEST(BoldOutline, SquareOutwardsGetsCornersAtTheDistance)
 {
-    OffsetRun r = Offset({kSquare}, 1000.0);
-    ASSERT_EQ(r.result, 1);
-    ASSERT_EQ(r.shapes.size(), 1u);
-    EXPECT_EQ(Corners(r.shapes[0]), Sorted({{-1000, -1000}, {11000, -1000}, {11000, 11000}, {-1000, 11000}}));
+    ExpectOneOutline({kSquare}, 1000.0, {{-1000, -1000}, {11000, -1000}, {11000, 11000}, {-1000, 11000}});
 }
 
 TEST(BoldOutline, SquareInwardsIsTrimmedAtItsCorners)
 {
-    OffsetRun r = Offset({kSquare}, -1000.0);
-    ASSERT_EQ(r.result, 1);
-    ASSERT_EQ(r.shapes.size(), 1u);
-    EXPECT_EQ(Corners(r.shapes[0]), Sorted({{1000, 1000}, {9000, 1000}, {9000, 9000}, {1000, 9000}}));
+    ExpectOneOutline({kSquare}, -1000.0, {{1000, 1000}, {9000, 1000}, {9000, 9000}, {1000, 9000}});
 }
 
 TEST(BoldOutline, SquareGivenTheOtherWayRoundGivesTheSameResult)
@@ -148,15 +151,8 @@ TEST(BoldOutline, InwardsByMoreThanTheShapeGivesNothing)
 TEST(BoldOutline, LShapeOutwardsTrimsTheInnerCorner)
 {
     const Shape l{{0, 0}, {20000, 0}, {20000, 10000}, {10000, 10000}, {10000, 20000}, {0, 20000}};
-    OffsetRun r = Offset({l}, 1000.0);
-    ASSERT_EQ(r.result, 1);
-    ASSERT_EQ(r.shapes.size(), 1u);
-    EXPECT_EQ(Corners(r.shapes[0]), Sorted({{-1000, -1000},
-                                            {21000, -1000},
-                                            {21000, 11000},
-                                            {11000, 11000},
-                                            {11000, 21000},
-                                            {-1000, 21000}}));
+    ExpectOneOutline({l}, 1000.0,
+                     {{-1000, -1000}, {21000, -1000}, {21000, 11000}, {11000, 11000}, {11000, 21000}, {-1000, 21000}});
 }
 
 TEST(BoldOutline, LShapeInwardsKeepsItsShape)
@@ -193,17 +189,9 @@ TEST(BoldOutline, OverlappingResultsOfSeveralOutlinesMerge)
 {
     const Shape a{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}};
     const Shape b{{12000, 3000}, {22000, 3000}, {22000, 13000}, {12000, 13000}};
-    OffsetRun r = Offset({a, b}, 1500.0);
-    ASSERT_EQ(r.result, 1);
-    ASSERT_EQ(r.shapes.size(), 1u);
-    EXPECT_EQ(Corners(r.shapes[0]), Sorted({{-1500, -1500},
-                                            {11500, -1500},
-                                            {11500, 1500},
-                                            {23500, 1500},
-                                            {23500, 14500},
-                                            {10500, 14500},
-                                            {10500, 11500},
-                                            {-1500, 11500}}));
+    ExpectOneOutline({a, b}, 1500.0,
+                     {{-1500, -1500}, {11500, -1500}, {11500, 1500}, {23500, 1500}, {23500, 14500}, {10500, 14500},
+                      {10500, 11500}, {-1500, 11500}});
 }
 
 TEST(BoldOutline, SeparateOutlinesComeTopmostFirstThenNearest)
@@ -242,19 +230,23 @@ TEST(BoldOutline, DistanceZeroWritesTheSimplifiedSource)
 
 TEST(BoldOutline, TheSameEngineOffsetsTheSameSourceAgain)
 {
+    // Each call starts afresh: crossing points of an earlier call must not be
+    // found again at the same places.
     CPolyPolyline source;
-    source.Add(Closed(kSquare));
+    source.Add(Closed({{0, 0}, {30000, 0}, {30000, 20000}, {18000, 20000}, {18000, 5000}, {12000, 5000},
+                       {12000, 20000}, {0, 20000}}));
     CBoldOutline engine;
     engine.m_pSource = &source;
     ASSERT_EQ(engine.BuildSides(), 1);
     CPolyPolyline out;
-    ASSERT_EQ(engine.MakeOutline(-1000.0, &out), 1);
+    ASSERT_EQ(engine.MakeOutline(4000.0, &out), 1);
     const std::vector<Shape> first = ToShapes(out);
-    ASSERT_EQ(engine.MakeOutline(-1000.0, &out), 1);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(engine.MakeOutline(4000.0, &out), 1);
     EXPECT_EQ(ToShapes(out), first);
-    ASSERT_EQ(engine.MakeOutline(1000.0, &out), 1);
-    ASSERT_EQ(out.GetSize(), 1);
-    EXPECT_EQ(Corners(ToShapes(out)[0]), Sorted({{-1000, -1000}, {11000, -1000}, {11000, 11000}, {-1000, 11000}}));
+    ASSERT_EQ(engine.MakeOutline(-1000.0, &out), 1);
+    ASSERT_EQ(engine.MakeOutline(4000.0, &out), 1);
+    EXPECT_EQ(ToShapes(out), first);
 }
 
 TEST(BoldOutline, WithoutOutputTheCallFails)
@@ -293,17 +285,10 @@ TEST(BoldOutline, NarrowSlotFillsWhenOffsetOutwards)
 {
     const Shape u{{0, 0},         {30000, 0},    {30000, 20000}, {18000, 20000},
                   {18000, 5000},  {12000, 5000}, {12000, 20000}, {0, 20000}};
-    OffsetRun r = Offset({u}, 4000.0);
-    ASSERT_EQ(r.result, 1);
-    ASSERT_EQ(r.shapes.size(), 1u);
     // The moved sides of the slot cross the bottom where the path turns,
     // so two vertices lie on the straight bottom.
-    EXPECT_EQ(Corners(r.shapes[0]), Sorted({{-4000, -4000},
-                                            {34000, -4000},
-                                            {34000, 24000},
-                                            {16000, 24000},
-                                            {14000, 24000},
-                                            {-4000, 24000}}));
+    ExpectOneOutline({u}, 4000.0,
+                     {{-4000, -4000}, {34000, -4000}, {34000, 24000}, {16000, 24000}, {14000, 24000}, {-4000, 24000}});
 }
 
 TEST(BoldOutline, NarrowNeckSplitsWhenOffsetInwards)
@@ -485,4 +470,127 @@ TEST(BoldOutlineSides, CornerJoins)
         EXPECT_DOUBLE_EQ(a.end.x, 110.0);
         EXPECT_NEAR(std::hypot(b.start.x - bStart.x, b.start.y - bStart.y), 10.0, 1e-9);
     }
+}
+
+TEST(BoldOutline, PerimeterLimitsAreExact)
+{
+    // Inwards a tenth of the minimum perimeter: 320 is kept, 319 dropped.
+    const Shape small{{0, 0}, {280, 0}, {280, 280}, {0, 280}};
+    EXPECT_EQ(Offset({small}, -100.0).shapes.size(), 1u);
+    EXPECT_TRUE(Offset({small}, -100.125).shapes.empty());
+    // Outwards the minimum itself: 3200 is kept, 3199 dropped.
+    const Shape mid{{0, 0}, {600, 0}, {600, 600}, {0, 600}};
+    EXPECT_EQ(Offset({mid}, 100.0).shapes.size(), 1u);
+    EXPECT_TRUE(Offset({mid}, 99.875).shapes.empty());
+}
+
+namespace {
+
+// An outline of straight sides through the points (not closed unless the
+// last point repeats the first).
+CBoldPolyline* Chain(std::initializer_list<tagBoldPoint> pts)
+{
+    auto* o = new CBoldPolyline;
+    const std::vector<tagBoldPoint> v(pts);
+    for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+        o->sides.push_back(new CBoldSide(v[i].x, v[i].y, v[i + 1].x, v[i + 1].y));
+    }
+    o->UpdateBox();
+    return o;
+}
+
+}  // namespace
+
+TEST(BoldOutlineStages, StartPieceHasTheMostSidesAmongTheKeptOnes)
+{
+    CBoldOutline engine;
+    CBoldPolyline* a = Chain({{0, 0}, {1, 0}, {2, 0}});
+    CBoldPolyline* b = Chain({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
+    CBoldPolyline* c = Chain({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    CBoldPolyline* d = Chain({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    b->rejected = 1;
+    for (CBoldPolyline* p : {a, b, c, d}) engine.m_pieces.push_back(p);
+    CBoldPolyline* first = engine.TakeStartPiece();
+    EXPECT_EQ(first, c);  // b is longer but rejected; c comes before d
+    delete first;
+    delete engine.TakeStartPiece();  // d
+    delete engine.TakeStartPiece();  // a
+    EXPECT_EQ(engine.TakeStartPiece(), b);  // all rejected: the first
+    delete b;
+    EXPECT_EQ(engine.TakeStartPiece(), nullptr);
+}
+
+TEST(BoldOutlineStages, OpenOutlinesJoinEndToStart)
+{
+    CBoldOutline engine;
+    engine.m_outlines.push_back(Chain({{0, 0}, {10, 0}}));
+    engine.m_outlines.push_back(Chain({{50, 50}, {60, 60}}));  // meets nothing
+    engine.m_outlines.push_back(Chain({{10, 0}, {10, 10}}));   // continues the first
+    engine.m_outlines.push_back(Chain({{0, 10}, {0, 0}}));     // runs into the first
+    engine.JoinOpenOutlines();
+    ASSERT_EQ(engine.m_outlines.size(), 2u);
+    const CBoldPolyline* joined = engine.m_outlines.front();
+    ASSERT_EQ(joined->sides.size(), 3u);
+    EXPECT_EQ(joined->sides.front()->start.y, 10.0);
+    EXPECT_EQ(joined->sides.back()->end.y, 10.0);
+    EXPECT_EQ(joined->sides.back()->end.x, 10.0);
+}
+
+TEST(BoldOutlineStages, OutlinesAreOrderedTopmostThenNearest)
+{
+    CBoldOutline engine;
+    CBoldPolyline* far = Chain({{100, 0}, {110, 0}});
+    CBoldPolyline* left = Chain({{0, 0.00001}, {5, 0}});
+    CBoldPolyline* near = Chain({{10, 50}, {20, 50}});
+    CBoldPolyline* low = Chain({{0, 100}, {20, 100}});
+    for (CBoldPolyline* p : {far, low, near, left}) engine.m_outlines.push_back(p);
+    engine.OrderOutlines();
+    const std::vector<CBoldPolyline*> order(engine.m_outlines.begin(), engine.m_outlines.end());
+    // Within the tolerance of the top, the start further left wins.
+    EXPECT_EQ(order, (std::vector<CBoldPolyline*>{left, near, low, far}));
+}
+
+TEST(BoldOutlineStages, SignedAngleAndTurnSide)
+{
+    CBoldCrossPt x({0, 0});
+    x.AddProperty(nullptr, {-10, 0}, 1);  // arriving from the left
+    x.AddProperty(nullptr, {0, -10}, 0);
+    x.AddProperty(nullptr, {0, 10}, 0);
+    x.AddProperty(nullptr, {10, 0}, 0);
+    const double right = x.SignedAngle(0, 1), left = x.SignedAngle(0, 2), straight = x.SignedAngle(0, 3);
+    EXPECT_NEAR(std::fabs(right), std::acos(0.0), 1e-12);
+    EXPECT_NEAR(std::fabs(left), std::acos(0.0), 1e-12);
+    EXPECT_LT(right * left, 0.0);
+    EXPECT_NEAR(std::fabs(straight), 2 * std::acos(0.0), 1e-12);
+
+    CBoldOutline engine;
+    CBoldSide s(0, 0, 10, 0);
+    EXPECT_EQ(engine.TurnsPositive(&s), 1);  // nothing assembled yet
+    engine.m_pCurOutline = Chain({{5, 5}, {5, 20}});
+    EXPECT_EQ(engine.TurnsPositive(&s), 1);
+    engine.m_pCurOutline->sides.front()->start = {5, -5};
+    EXPECT_EQ(engine.TurnsPositive(&s), 0);
+}
+
+TEST(BoldOutlineStages, PieceAtACrossingTurnsToTheLeavingPiece)
+{
+    // Two pieces arrive at X; of the two leaving ones the sharper turn on the
+    // leaving hand is taken, and the arriving end is marked as used.
+    CBoldOutline engine;
+    auto* arriving = Chain({{-10, 0}, {0, 0}});
+    auto* straight = Chain({{0, 0}, {10, 0}});
+    auto* down = Chain({{0, 0}, {0, 10}});
+    auto* other = Chain({{0, -10}, {0, 0}});
+    auto* x = new CBoldCrossPt({0, 0});
+    engine.m_crossings.Add(x);
+    arriving->sides.back()->crossings.Add(x);
+    x->AddProperty(arriving, {-10, 0}, 1);
+    x->AddProperty(straight, {10, 0}, 0);
+    x->AddProperty(down, {0, 10}, 0);
+    x->AddProperty(other, {0, -10}, 1);
+    EXPECT_EQ(engine.NextPieceAtCrossing(arriving), down);
+    EXPECT_EQ(x->props[0].used, 1);
+    EXPECT_EQ(x->props[2].used, 1);
+    EXPECT_EQ(x->props[1].used, 0);
+    for (CBoldPolyline* p : {arriving, straight, down, other}) delete p;
 }
