@@ -150,12 +150,6 @@ BOOL CVantreliaDoc::OnNewDocument()
     return TRUE;
 }
 
-void CVantreliaDoc::Serialize(CArchive& /*ar*/)
-{
-    // The native file's records are not handled by this part of the
-    // document; an open then finds no page and fails cleanly.
-}
-
 BOOL CVantreliaDoc::ReadDocumentFile(const std::string& path)
 {
     DeleteContents();

@@ -56,6 +56,28 @@ public:
     // The native file in both directions. The records are read and written
     // by the file's own code; this document part only drives the open.
     virtual void Serialize(CArchive& ar);
+    // The 128-byte header of the native file; returns the version (the
+    // current one when writing). Reading takes the file's version as the
+    // document version, or throws for a wrong signature or version.
+    int SerializeHeader(CArchive& ar);
+    // Writes the document to a temporary file next to path and puts it in
+    // place of the old file only once it is complete. Failures are reported.
+    virtual BOOL OnSaveDocument(const std::string& path);
+    // Reads the first page of a native file (a symbol) for insertion: the
+    // objects, owned by the caller from then on, are appended to objects.
+    BOOL LoadObjectsFromFile(const std::string& path, CDrawObjectList& objects);
+
+    // ---- page output
+    // Draws a page (1-based; 0 or less the current page) in cut order with
+    // the decoration pens silenced; returns TRUE when a page was drawn.
+    int DrawPage(DeviceContext* dc, CDrawView* view, int page, BOOL selectedOnly);
+    // Writes the current page as plotter text.
+    int WritePageHPGL(DeviceContext* dc, CDrawView* view, const CPoint& offset, BOOL selectedOnly);
+    // Print-and-cut: the current page's pictures and the crop marks.
+    void PrintPicturesAndCropMarks(DeviceContext* dc, CDocumentView* view, BOOL keepMargins);
+    // Draws the picture's image stretched into the device rectangle; FALSE
+    // when the object is no picture or has no image.
+    std::function<BOOL(CDrawObject*, DeviceContext*, const CRect&)> m_printPicture;
 
     // ---- views
     void AddView(CDocumentView* view);
@@ -155,6 +177,9 @@ private:
     void PushEntry(CUndoFile* entry);
     void Restore(CUndoFile* entry);
     BOOL OpenDocument(const std::string& path);
+    // Reading the native file: the page array, and the fix-ups once read.
+    void ReadPages(CArchive& ar);
+    void FinishLoading(BOOL storedOriginLower);
     void SelectionChanged();
     void DeleteUndoEntries(std::list<CUndoFile*>& entries);
 
