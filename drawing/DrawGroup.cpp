@@ -360,30 +360,8 @@ void CDrawGroup::DragResizeFrame(int handle, int x, int y, int flags)
         m_ptLocalAnchor = DocToLocal(F);
         m_ptTranslation = F;
     }
-    double vx = static_cast<double>(x) - F.x;
-    double vy = static_cast<double>(y) - F.y;
-    if (fromCenter) {
-        vx *= 2;
-        vy *= 2;
-    }
-    if (m_bMirrored) vx = -vx;
-    const double hyd = m_dC * vy - m_dS * vx;
-    const double hxd = m_dS * vy + m_dC * vx - m_dK * hyd;
-    const std::int64_t hx = RoundCoord(hxd);
-    const std::int64_t hy = RoundCoord(hyd);
-
     std::int64_t nw = 0, nh = 0;
-    switch (handle) {
-    case 1: nw = -hx; nh = -hy; break;
-    case 2: nw = hx; nh = -hy; break;
-    case 3: nw = hx; nh = hy; break;
-    case 4: nw = -hx; nh = hy; break;
-    case 5: nh = -hy; break;
-    case 6: nw = hx; break;
-    case 7: nh = hy; break;
-    case 8: nw = -hx; break;
-    default: break;
-    }
+    ResizeRequest(handle, x, y, F, fromCenter, nw, nh);
     const bool constrain = (flags & kDragConstrain) != 0 && handle <= 4;
     const std::int64_t localW = std::int64_t{m_rcLocal.right} - m_rcLocal.left;
     const std::int64_t localH = std::int64_t{m_rcLocal.bottom} - m_rcLocal.top;

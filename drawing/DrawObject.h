@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include "geometry/BezierPoint.h"
 #include "geometry/CutOrderSources.h"
 #include "geometry/Polyline.h"
@@ -217,6 +218,10 @@ protected:
     int HitTestOwnHandle(int x, int y, CDrawView* view);
     // The rotate and slant step of a handle drag; 0 when ignored.
     int DragRotateOrSlant(int handle, int x, int y, int flags);
+    // The local width and height a resize drag of `handle` to (x, y) asks for,
+    // measured from the fixed point (doubled about the centre).
+    void ResizeRequest(int handle, int x, int y, const CPoint& fixed, bool fromCenter, std::int64_t& width,
+                       std::int64_t& height) const;
 
 private:
     void CopyCommonFields(const CDrawObject* source);

@@ -337,6 +337,38 @@ int CDrawObject::DragRotateOrSlant(int handle, int x, int y, int flags)
     return 1;
 }
 
+void CDrawObject::ResizeRequest(int handle, int x, int y, const CPoint& fixed, bool fromCenter, std::int64_t& width,
+                                std::int64_t& height) const
+{
+    // The pointer's offset from the fixed point, turned back into the
+    // object's unrotated, unslanted frame; doubled when sizing about the centre.
+    double vx = static_cast<double>(x) - fixed.x;
+    double vy = static_cast<double>(y) - fixed.y;
+    if (fromCenter) {
+        vx *= 2;
+        vy *= 2;
+    }
+    if (m_bMirrored) vx = -vx;
+    const double hyd = m_dC * vy - m_dS * vx;
+    const double hxd = m_dS * vy + m_dC * vx - m_dK * hyd;
+    const std::int64_t hx = RoundCoord(hxd);
+    const std::int64_t hy = RoundCoord(hyd);
+
+    width = 0;
+    height = 0;
+    switch (handle) {
+    case 1: width = -hx; height = -hy; break;
+    case 2: width = hx; height = -hy; break;
+    case 3: width = hx; height = hy; break;
+    case 4: width = -hx; height = hy; break;
+    case 5: height = -hy; break;
+    case 6: width = hx; break;
+    case 7: height = hy; break;
+    case 8: width = -hx; break;
+    default: break;
+    }
+}
+
 void CDrawObject::DragResize(int handle, int x, int y, int flags)
 {
     const bool fromCenter = (flags & kDragFromCenter) != 0;
@@ -349,30 +381,8 @@ void CDrawObject::DragResize(int handle, int x, int y, int flags)
     }
     if (F != m_ptTranslation) AnchorAt(F);
 
-    double vx = static_cast<double>(x) - F.x;
-    double vy = static_cast<double>(y) - F.y;
-    if (fromCenter) {
-        vx *= 2;
-        vy *= 2;
-    }
-    if (m_bMirrored) vx = -vx;
-    const double hyd = m_dC * vy - m_dS * vx;
-    const double hxd = m_dS * vy + m_dC * vx - m_dK * hyd;
-    const std::int64_t hx = RoundCoord(hxd);
-    const std::int64_t hy = RoundCoord(hyd);
-
     std::int64_t nw = 0, nh = 0;
-    switch (handle) {
-    case 1: nw = -hx; nh = -hy; break;
-    case 2: nw = hx; nh = -hy; break;
-    case 3: nw = hx; nh = hy; break;
-    case 4: nw = -hx; nh = hy; break;
-    case 5: nh = -hy; break;
-    case 6: nw = hx; break;
-    case 7: nh = hy; break;
-    case 8: nw = -hx; break;
-    default: break;
-    }
+    ResizeRequest(handle, x, y, F, fromCenter, nw, nh);
 
     const std::int64_t localW = std::int64_t{m_rcLocal.right} - m_rcLocal.left;
     const std::int64_t localH = std::int64_t{m_rcLocal.bottom} - m_rcLocal.top;
