@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "geometry/BezierPoint.h"
 #include "geometry/CutOrderSources.h"
 #include "geometry/Polyline.h"
