@@ -12,6 +12,7 @@
 #include "app/ViewPaint.h"
 #include "drawing/DrawDocument.h"
 #include "drawing/DrawObject.h"
+#include "drawing/DrawPage.h"
 #include "platform/ClipboardFormat.h"
 #include "platform/MathUtil.h"
 
@@ -365,10 +366,15 @@ void CVantreliaView::PaintPictures(DeviceContext* dc)
 
 void CVantreliaView::PaintPage(DeviceContext* dc)
 {
-    // The page draws its objects from the tail (back-most) to the head; the
-    // pictures had their own pass. Selected objects show their handles on top.
+    // The page draws its objects from the tail (back-most) to the head, then
+    // the selected ones with their marks and handles; the pictures had their
+    // own pass.
+    if (CDrawPage* page = GetCurrentPage()) {
+        page->Draw(dc, this, FALSE);
+        return;
+    }
+    // Objects given without a document get the same order.
     const std::vector<CDrawObject*> objects = GetPageObjects();
-    if (objects.empty() && GetCurrentPage() == nullptr) return;
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         if (!IsPicture(*it)) (*it)->Draw(dc, this, 0, 0);
     }

@@ -21,40 +21,17 @@ namespace {
 
 QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-// The document's own file records are read elsewhere; this document reads
-// a file holding one page record, which is what the view shows.
-class CPageFileDoc : public CVantreliaDoc {
-protected:
-    BOOL ReadDocumentFile(const std::string& path) override
-    {
-        DeleteContents();
-        CStdFile file;
-        if (!file.Open(path, CFile::modeRead)) return FALSE;
-        CArchive ar(&file, CArchive::load);
-        CArchiveDocumentScope scope(ar, this);
-        auto* page = new CDrawPage;
-        page->Serialize(ar);
-        ar.Close();
-        m_pages.Add(page);
-        m_pCurPage = page;
-        m_nCurPage = 0;
-        return TRUE;
-    }
-};
-
-// Writes a page of 200 x 280 mm holding a 9 x 9 mm box at (11 mm, 11 mm).
-std::string SaveBoxPage(COLORREF& boxColor)
+// Saves a document whose page holds a 9 x 9 mm box at (11 mm, 11 mm).
+std::string SaveBoxDocument(COLORREF& boxColor)
 {
-    const std::string path = ::testing::TempDir() + "view-paint-box.page";
-    CDrawPage page(200000, 280000);
+    const std::string path = ::testing::TempDir() + "view-paint-box.vnl";
+    CVantreliaDoc doc;
+    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_NE(doc.m_pCurPage, nullptr);
     CDrawObject* box = NewBox(11000, 11000, 9000, 9000);
     boxColor = box->m_crColor;
-    page.m_objects.AddTail(box);
-    CStdFile file;
-    EXPECT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite));
-    CArchive ar(&file, CArchive::store);
-    page.Serialize(ar);
-    ar.Close();
+    doc.m_pCurPage->m_objects.AddTail(box);
+    EXPECT_TRUE(doc.OnSaveDocument(path));
     return path;
 }
 
@@ -73,10 +50,10 @@ TEST(ViewDocumentPaint, ASavedDocumentShowsItsSheetGridAndStrokes)
 {
     ResetDrawTools();
     COLORREF boxColor = 0;
-    const std::string path = SaveBoxPage(boxColor);
+    const std::string path = SaveBoxDocument(boxColor);
 
     CAppSettings prefs;
-    CPageFileDoc doc;
+    CVantreliaDoc doc;
     CViewWidget widget;
     widget.SetScreenDpiOverride(72);
     widget.resize(400, 300);
