@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <unordered_set>
 
 #include "app/AppSettings.h"
@@ -464,7 +465,10 @@ CUndoFile* CVantreliaDoc::NewEntry()
 
 void CVantreliaDoc::PushEntry(CUndoFile* entry) { m_undoList.push_front(entry); }
 
-void CVantreliaDoc::BeginModify(CDrawObject* object)
+// A begin bracket replaces the head entry with one that describes the
+// present; `write` fills it, carrying over the old head's object states.
+// When writing fails the old head is put back.
+void CVantreliaDoc::ReplaceHeadEntry(const std::function<void(CUndoFile* entry, CUndoFile* old)>& write)
 {
     CWaitCursor wait;
     ClearRedo();
@@ -476,13 +480,7 @@ void CVantreliaDoc::BeginModify(CDrawObject* object)
     CUndoFile* entry = nullptr;
     try {
         entry = NewEntry();
-        if (object != nullptr) {
-            entry->WriteObjectState(object, old);
-        } else if (old != nullptr && old->HasObjectStates()) {
-            // Without an object the old head's states still have to survive:
-            // they are what a later redo to this point puts back.
-            entry->WriteObjectStates(CUndoFile::ObjectVector{}, old);
-        }
+        write(entry, old);
     } catch (...) {
         delete entry;
         if (old != nullptr) m_undoList.push_front(old);
@@ -494,31 +492,27 @@ void CVantreliaDoc::BeginModify(CDrawObject* object)
     delete old;
 }
 
+void CVantreliaDoc::BeginModify(CDrawObject* object)
+{
+    ReplaceHeadEntry([object](CUndoFile* entry, CUndoFile* old) {
+        if (object != nullptr) {
+            entry->WriteObjectState(object, old);
+        } else if (old != nullptr && old->HasObjectStates()) {
+            // Without an object the old head's states still have to survive:
+            // they are what a later redo to this point puts back.
+            entry->WriteObjectStates(CUndoFile::ObjectVector{}, old);
+        }
+    });
+}
+
 void CVantreliaDoc::BeginModifyList(CDrawObjectList* objects)
 {
-    CWaitCursor wait;
-    ClearRedo();
-    CUndoFile* old = nullptr;
-    if (!m_undoList.empty()) {
-        old = m_undoList.front();
-        m_undoList.pop_front();
-    }
-    CUndoFile* entry = nullptr;
-    try {
-        entry = NewEntry();
+    ReplaceHeadEntry([objects](CUndoFile* entry, CUndoFile* old) {
         if (objects != nullptr || (old != nullptr && old->HasObjectStates())) {
             static const CDrawObjectList kNoObjects;
             entry->WriteObjectStates(objects != nullptr ? objects : &kNoObjects, old);
         }
-    } catch (...) {
-        delete entry;
-        if (old != nullptr) m_undoList.push_front(old);
-        throw;
-    }
-    PushEntry(entry);
-    m_bHeadFromEndBracket = false;
-    SetModifiedFlag();
-    delete old;
+    });
 }
 
 void CVantreliaDoc::EndModify(CDrawObject* object)

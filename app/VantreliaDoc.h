@@ -175,6 +175,7 @@ private:
     std::vector<const CDrawObject*> CollectLiveObjects() const;
     CUndoFile* NewEntry();
     void PushEntry(CUndoFile* entry);
+    void ReplaceHeadEntry(const std::function<void(CUndoFile* entry, CUndoFile* old)>& write);
     void Restore(CUndoFile* entry);
     BOOL OpenDocument(const std::string& path);
     // Reading the native file: the page array, and the fix-ups once read.

@@ -1,5 +1,6 @@
 #include "drawing/DrawGroup.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "drawing/DrawObjectList.h"
 #include "drawing/DrawRect.h"
 #include "drawing/DrawView.h"
+#include "drawing/HandleGlyphs.h"
 #include "platform/Archive.h"
 #include "platform/MathUtil.h"
 
@@ -53,22 +55,6 @@ double LimitScale(double scale, double extent)
     if (std::fabs(scale) > limit) return scale < 0 ? -limit : limit;
     return scale;
 }
-
-constexpr int kGlyphSize = 32;
-constexpr int kGlyphCentre = 16;
-
-struct GlyphPoint {
-    int x;
-    int y;
-};
-
-// The frame's glyphs: the squares and triangles of a selected object, and
-// circles on every corner when rotating.
-constexpr GlyphPoint kSquare[] = {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}};
-constexpr GlyphPoint kTriangleTop[] = {{0, -8}, {4, 4}, {-4, 4}};
-constexpr GlyphPoint kTriangleRight[] = {{-4, -4}, {8, 0}, {-4, 4}};
-constexpr GlyphPoint kTriangleBottom[] = {{-4, -4}, {4, -4}, {0, 8}};
-constexpr GlyphPoint kTriangleLeft[] = {{-8, 0}, {4, -4}, {4, 4}};
 
 int Add(int a, int b) { return ClampToInt32(std::int64_t{a} + b); }
 
@@ -267,45 +253,25 @@ int CDrawGroup::HitTestHandle(int x, int y, CDrawView* view) { return HitTestOwn
 void CDrawGroup::DrawHandles(DeviceContext* dc, CDrawView* view)
 {
     if (dc == nullptr || view == nullptr) return;
-    std::unique_ptr<DeviceContext> memory = dc->CreateMemoryDC(kGlyphSize, kGlyphSize);
-    if (memory == nullptr) return;
-    const LogPen oldPen = memory->SelectPen(LogPen{PS_SOLID, 0, g_crSheetColor});
     const LogBrush glyphBrush{false, g_crTrackerColor ^ 0xFFFFFF};
-    const LogBrush oldBrush = memory->SelectBrush(glyphBrush);
-    const CRect cell(0, 0, kGlyphSize, kGlyphSize);
-
-    // Glyphs are drawn on black and XOR-copied, so drawing them again erases them.
-    auto blit = [&](int handle) {
-        CPoint h;
-        if (!GetHandlePoint(h, handle)) return;
-        const CPoint c = view->DocToClient(h);
-        dc->BitBlt(Add(c.x, -kGlyphCentre), Add(c.y, -kGlyphCentre), kGlyphSize, kGlyphSize, memory.get(), 0, 0,
-                   SRCINVERT);
-    };
+    // The frame shows the squares and triangles of a selected object, and
+    // circles on every corner when rotating.
+    CHandleGlyphs glyphs(dc, view, g_crSheetColor, glyphBrush);
+    if (!glyphs.IsReady()) return;
+    auto at = [this](int handle, CPoint& p) { return GetHandlePoint(p, handle) ? &p : nullptr; };
     auto polygon = [&](int handle, const GlyphPoint* glyph, int count) {
-        CPoint points[4];
-        for (int i = 0; i < count; ++i) {
-            const double x = glyph[i].x, y = glyph[i].y;
-            double px = (x + m_dK * y) * m_dC - y * m_dS;
-            const double py = y * m_dC + (x + m_dK * y) * m_dS;
-            if (m_bMirrored) px = -px;
-            points[i] = CPoint(RoundToInt(px) + kGlyphCentre, RoundToInt(py) + kGlyphCentre);
-        }
-        memory->FillSolidRect(cell, 0);
-        memory->Polygon(points, count);
-        blit(handle);
+        CPoint p;
+        glyphs.Polygon(at(handle, p), glyph, count, m_dC, m_dS, m_dK, m_bMirrored != 0);
     };
     auto circle = [&](int handle, int low, int high) {
-        memory->FillSolidRect(cell, 0);
-        memory->Ellipse(kGlyphCentre + low, kGlyphCentre + low, kGlyphCentre + high, kGlyphCentre + high);
-        blit(handle);
+        CPoint p;
+        glyphs.Circle(at(handle, p), low, high);
     };
 
     const int n = GetHandleCount();
     if (m_nSelectionMode == 1) {
-        for (int h = 1; h <= std::min(n, 4); ++h) polygon(h, kSquare, 4);
-        static const GlyphPoint* const kEdges[4] = {kTriangleTop, kTriangleRight, kTriangleBottom, kTriangleLeft};
-        for (int h = 5; h <= std::min(n, 8); ++h) polygon(h, kEdges[h - 5], 3);
+        for (int h = 1; h <= std::min(n, 4); ++h) polygon(h, kGlyphSquare, 4);
+        for (int h = 5; h <= std::min(n, 8); ++h) polygon(h, kGlyphEdges[h - 5], 3);
     } else if (m_nSelectionMode == 2) {
         // A frame turns from any corner and is never slanted as a whole.
         for (int h = 1; h <= std::min(n, 4); ++h) {
@@ -315,9 +281,6 @@ void CDrawGroup::DrawHandles(DeviceContext* dc, CDrawView* view)
                 circle(h, -5, 6);
         }
     }
-    memory->SelectBrush(oldBrush);
-    memory->SelectPen(oldPen);
-
     if (m_nSelectionMode != 3) return;
     const LogBrush oldTargetBrush = dc->SelectBrush(glyphBrush);
     for (int h = 0; h <= n; ++h) {

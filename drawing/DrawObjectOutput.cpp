@@ -19,6 +19,7 @@
 #include "drawing/DrawStrings.h"
 #include "drawing/DrawView.h"
 #include "drawing/DrawWindow.h"
+#include "drawing/HandleGlyphs.h"
 #include "drawing/OffsetDlg.h"
 #include "geometry/BoldOutline.h"
 #include "platform/Exception.h"
@@ -29,21 +30,8 @@
 
 namespace {
 
-constexpr int kGlyphSize = 32;
-constexpr int kGlyphCentre = 16;
 constexpr int kGridSnap = 0x4;
 
-struct GlyphPoint {
-    int x;
-    int y;
-};
-
-// Polygon glyphs of selection mode 1, relative to the handle.
-constexpr GlyphPoint kSquare[] = {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}};
-constexpr GlyphPoint kTriangleTop[] = {{0, -8}, {4, 4}, {-4, 4}};
-constexpr GlyphPoint kTriangleRight[] = {{-4, -4}, {8, 0}, {-4, 4}};
-constexpr GlyphPoint kTriangleBottom[] = {{-4, -4}, {4, -4}, {0, 8}};
-constexpr GlyphPoint kTriangleLeft[] = {{-8, 0}, {4, -4}, {4, 4}};
 // The slant glyph of selection mode 2.
 constexpr GlyphPoint kDiamond[] = {{-9, 0}, {0, -5}, {9, 0}, {0, 5}};
 
@@ -117,52 +105,29 @@ void CDrawObject::DrawPivotMark(DeviceContext* dc, CDrawView* view)
 void CDrawObject::DrawHandles(DeviceContext* dc, CDrawView* view)
 {
     if (dc == nullptr || view == nullptr) return;
-    std::unique_ptr<DeviceContext> memory = dc->CreateMemoryDC(kGlyphSize, kGlyphSize);
-    if (memory == nullptr) return;
-    const LogPen oldPen = memory->SelectPen(LogPen{PS_SOLID, 0, g_crSheetColor});
     const LogBrush glyphBrush{false, g_crTrackerColor ^ 0xFFFFFF};
-    const LogBrush oldBrush = memory->SelectBrush(glyphBrush);
-    const CRect cell(0, 0, kGlyphSize, kGlyphSize);
-
-    // Each glyph is drawn on black and XOR-copied, so drawing it again erases it.
-    auto blit = [&](int handle) {
-        CPoint h;
-        if (!GetHandlePoint(h, handle)) return;
-        const CPoint c = view->DocToClient(h);
-        dc->BitBlt(Add(c.x, -kGlyphCentre), Add(c.y, -kGlyphCentre), kGlyphSize, kGlyphSize, memory.get(), 0, 0,
-                   SRCINVERT);
-    };
+    CHandleGlyphs glyphs(dc, view, g_crSheetColor, glyphBrush);
+    if (!glyphs.IsReady()) return;
+    auto at = [this](int handle, CPoint& p) { return GetHandlePoint(p, handle) ? &p : nullptr; };
     // Polygon glyphs turn with the object (rotation, slant and mirror, no scale).
     auto polygon = [&](int handle, const GlyphPoint* glyph, int count, bool slanted) {
-        const double k = slanted ? m_dK : 0.0;
-        CPoint points[4];
-        for (int i = 0; i < count; ++i) {
-            const double x = glyph[i].x, y = glyph[i].y;
-            double px = (x + k * y) * m_dC - y * m_dS;
-            const double py = y * m_dC + (x + k * y) * m_dS;
-            if (m_bMirrored) px = -px;
-            points[i] = CPoint(RoundToInt(px) + kGlyphCentre, RoundToInt(py) + kGlyphCentre);
-        }
-        memory->FillSolidRect(cell, 0);
-        memory->Polygon(points, count);
-        blit(handle);
+        CPoint p;
+        glyphs.Polygon(at(handle, p), glyph, count, m_dC, m_dS, slanted ? m_dK : 0.0, m_bMirrored != 0);
     };
     auto circle = [&](int handle, int low, int high) {
-        memory->FillSolidRect(cell, 0);
-        memory->Ellipse(kGlyphCentre + low, kGlyphCentre + low, kGlyphCentre + high, kGlyphCentre + high);
-        blit(handle);
+        CPoint p;
+        glyphs.Circle(at(handle, p), low, high);
     };
 
     const int n = GetHandleCount();
     int next = 0;
     if (m_nSelectionMode == 1) {
         const int corners = std::min(n, 4);
-        for (int h = 1; h <= corners; ++h) polygon(h, kSquare, 4, true);
+        for (int h = 1; h <= corners; ++h) polygon(h, kGlyphSquare, 4, true);
         next = corners + 1;
         if (n >= 5) {
-            static const GlyphPoint* const kEdges[4] = {kTriangleTop, kTriangleRight, kTriangleBottom, kTriangleLeft};
             const int edges = std::min(n, 8);
-            for (int h = 5; h <= edges; ++h) polygon(h, kEdges[h - 5], 3, true);
+            for (int h = 5; h <= edges; ++h) polygon(h, kGlyphEdges[h - 5], 3, true);
             next = edges + 1;
         }
     } else if (m_nSelectionMode == 2) {
@@ -176,9 +141,6 @@ void CDrawObject::DrawHandles(DeviceContext* dc, CDrawView* view)
         if (n >= 5) polygon(5, kDiamond, 4, false);
         next = 2 + 2 * (corners / 2);
     }
-    memory->SelectBrush(oldBrush);
-    memory->SelectPen(oldPen);
-
     if (n == 0) return;
     const LogBrush oldTargetBrush = dc->SelectBrush(glyphBrush);
     for (int h = next; h <= n; ++h) {
