@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ViewTestSupport.h"
 #include "FakeViewHost.h"
 #include "app/AppSettings.h"
 #include "app/DrawTool.h"
@@ -43,23 +44,6 @@ public:
     void OnSelectionChanged() override { ++selectionChanges; }
     void UpdatePanes() override {}
     int selectionChanges = 0;
-};
-
-// A view whose current page is a plain list of objects.
-class PageView : public CVantreliaView {
-public:
-    using CVantreliaView::CVantreliaView;
-    std::vector<CDrawObject*> GetPageObjects() const override { return page; }
-    std::vector<CDrawObject*> page;
-};
-
-// An ungrouped object with its bounds.
-struct Shape : CDrawObject {
-    explicit Shape(const CRect& bounds)
-    {
-        m_rcBound = bounds;
-        m_rcPolyBounds = bounds;
-    }
 };
 
 class VantreliaViewTest : public ::testing::Test {

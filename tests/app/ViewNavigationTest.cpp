@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ViewTestSupport.h"
 #include "FakeViewHost.h"
 #include "app/AppSettings.h"
 #include "app/CmdTarget.h"
@@ -15,21 +16,6 @@
 #include "drawing/DrawWindow.h"
 
 namespace {
-
-class PageView : public CVantreliaView {
-public:
-    using CVantreliaView::CVantreliaView;
-    std::vector<CDrawObject*> GetPageObjects() const override { return page; }
-    std::vector<CDrawObject*> page;
-};
-
-struct Shape : CDrawObject {
-    explicit Shape(const CRect& bounds)
-    {
-        m_rcBound = bounds;
-        m_rcPolyBounds = bounds;
-    }
-};
 
 class ViewNavigationTest : public ::testing::Test {
 protected:
