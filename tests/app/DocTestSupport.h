@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "../drawing/DrawTestSupport.h"
-#include "app/DocumentView.h"
-#include "app/VantreliaDoc.h"
+#include "app/document/DocumentView.h"
+#include "app/document/VantreliaDoc.h"
 #include "drawing/DrawCurve.h"
 #include "drawing/DrawObjectList.h"
 #include "drawing/DrawPage.h"

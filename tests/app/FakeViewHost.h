@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "app/ViewHost.h"
+#include "app/view/ViewHost.h"
 #include "platform/RecordingDC.h"
 
 // A window for the view that records what the view asks of it.

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DocumentView.h"
+#include "app/document/DocumentView.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawObjectList.h"
 #include "platform/Types.h"

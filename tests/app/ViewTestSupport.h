@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/VantreliaView.h"
+#include "app/view/VantreliaView.h"
 #include "drawing/DrawObject.h"
 
 // A view whose current page is a plain list of objects.

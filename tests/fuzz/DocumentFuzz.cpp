@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/DocumentView.h"
-#include "app/VantreliaDoc.h"
+#include "app/document/DocumentView.h"
+#include "app/document/VantreliaDoc.h"
 #include "drawing/DrawClasses.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawObjectList.h"

@@ -11,11 +11,11 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
-#include "app/VantreliaApp.h"
-#include "app/ui/MainFrame.h"
-#include "app/ui/QtAppHost.h"
-#include "app/ui/ViewSession.h"
-#include "app/ui/ViewWidget.h"
+#include "app/shell/VantreliaApp.h"
+#include "app/ui/frame/MainFrame.h"
+#include "app/ui/frame/QtAppHost.h"
+#include "app/ui/view/ViewSession.h"
+#include "app/ui/view/ViewWidget.h"
 #include "platform/qt/QtPrompter.h"
 
 namespace {

@@ -1,0 +1,356 @@
+// The native document file: header, page array, print-and-cut record,
+// tiling and cutting conditions, the fix-ups after reading, saving through a
+// temporary file, and reading the objects of a symbol file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "app/document/DocumentView.h"
+#include "app/document/VantreliaDoc.h"
+#include "drawing/DrawDocument.h"
+#include "drawing/DrawObject.h"
+#include "drawing/DrawPage.h"
+#include "platform/Archive.h"
+#include "platform/DocVersion.h"
+#include "platform/Exception.h"
+#include "platform/File.h"
+#include "platform/Prompter.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+constexpr char kSignature[] = "Corvane Corporation Vantrelia Document";
+constexpr std::size_t kHeaderSize = 128;
+constexpr std::size_t kSignatureField = 64;
+constexpr std::size_t kVersionOffset = 64;
+constexpr int kOldestDocVersion = 100;
+// Files up to this version carry neither tiling nor cutting conditions.
+constexpr int kLastVersionWithoutCutRecords = 130;
+// The device flag of crop-mark (print-and-cut) support.
+constexpr unsigned int kDeviceCropMarks = 0x10;
+// The smallest page record: a class reference tag.
+constexpr std::uint64_t kMinPageRecord = 2;
+
+constexpr UINT IDS_MOVE_TO_DEVICE_SIDE = 184;
+
+void RegisterDocumentFileStrings()
+{
+    static const bool registered = [] {
+        static const StringResource table[] = {
+            {IDS_MOVE_TO_DEVICE_SIDE,
+             "The cutting-start location differs from that on the output machine now specified.\n"
+             "Move all objects to the upper (or lower) side of the material to match the output machine?"},
+        };
+        RegisterStringTable(table);
+        return true;
+    }();
+    (void)registered;
+}
+
+std::vector<CDrawObject*> ListMembers(const CDrawObjectList& list)
+{
+    std::vector<CDrawObject*> objects;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) objects.push_back(list.GetNextObject(pos));
+    return objects;
+}
+
+// The file in the same folder that a save writes first.
+std::string TemporaryPathFor(const std::string& path, int& fd)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string pattern = folder + "." + name + ".XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    fd = ::mkstemp(buffer.data());
+    return fd >= 0 ? std::string(buffer.data()) : std::string();
+}
+
+// Where a save has to land: the file a symbolic link names stays linked.
+std::string ResolveSaveTarget(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return path;
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
+void ReportFileError(int err, const std::string& path)
+{
+    CFileException(CFileException::CauseFromErrno(err), err, path).ReportError(MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+int CVantreliaDoc::SerializeHeader(CArchive& ar)
+{
+    BYTE header[kHeaderSize] = {};
+    if (ar.IsStoring()) {
+        std::memcpy(header, kSignature, sizeof kSignature);
+        const std::int32_t version = kCurrentDocVersion;
+        std::memcpy(header + kVersionOffset, &version, sizeof version);
+        ar.Write(header, sizeof header);
+        return kCurrentDocVersion;
+    }
+    ar.ReadExact(header, sizeof header);
+    static_assert(sizeof kSignature <= kSignatureField);
+    // The signature is text: whatever follows its terminating zero is not looked at.
+    if (std::memcmp(header, kSignature, sizeof kSignature) != 0) {
+        ThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    }
+    std::int32_t version = 0;
+    std::memcpy(&version, header + kVersionOffset, sizeof version);
+    if (version > kCurrentDocVersion || version < kOldestDocVersion) {
+        ThrowArchiveException(CArchiveException::badSchema, ar.m_strFileName);
+    }
+    g_nDocVersion = version;
+    return version;
+}
+
+void CVantreliaDoc::Serialize(CArchive& ar)
+{
+    RegisterDocumentFileStrings();
+    if (ar.IsStoring()) {
+        CDocumentView* view = GetView();
+        const std::int32_t originLower = view != nullptr && view->IsOriginLower() ? 1 : 0;
+        SerializeHeader(ar);
+        ar << originLower;
+        // A failure here reaches the save, which tells the user.
+        ar.WriteCount(static_cast<DWORD>(m_pages.GetSize()));
+        for (int i = 0; i < static_cast<int>(m_pages.GetSize()); ++i) ar.WriteObject(m_pages[i]);
+        m_printCutInfo.Serialize(ar);
+        m_divCut.Serialize(ar);
+        m_cutSettings.Serialize(ar);
+        return;
+    }
+
+    // A second attempt runs with the flag already set by the first.
+    const bool secondAttempt = m_bLoadRetry != 0;
+    // When a read goes wrong in a way the other layout of version 100 may
+    // explain, the first attempt fails silently so that the open tries
+    // again; a second failure is a file this program cannot read.
+    auto failLayout = [&]() {
+        m_bLoadRetry = 1;
+        if (secondAttempt) ThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+        ThrowUserException();
+    };
+
+    try {
+        SerializeHeader(ar);
+        std::int32_t storedOriginLower = 0;
+        ar >> storedOriginLower;
+
+        try {
+            ReadPages(ar);
+        } catch (const CMemoryException&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (...) {
+            failLayout();
+        }
+
+        // Reported as it is; a retry would only repeat the message.
+        m_printCutInfo.Serialize(ar);
+
+        if (g_nDocVersion > kLastVersionWithoutCutRecords) {
+            // Symbol files end before these records: what is missing keeps
+            // the values the document holds.
+            try {
+                m_divCut.Serialize(ar);
+            } catch (const CArchiveException&) {
+            }
+            try {
+                m_cutSettings.Serialize(ar);
+            } catch (const CArchiveException&) {
+            }
+        } else {
+            m_divCut.m_ptTiles = CPoint(1, 1);
+            m_divCut.m_ptOverlap = CPoint(5000, 5000);
+        }
+
+        // Data the records did not take up means a version-100 file of the
+        // other layout. Checked before the fix-ups, so that a file about to
+        // be read again asks no question.
+        if (g_nDocVersion == kOldestDocVersion && ar.GetRemaining() != 0) failLayout();
+
+        FinishLoading(storedOriginLower != 0 ? TRUE : FALSE);
+    } catch (...) {
+        // Objects put aside by the records are ours until the fix-ups take them.
+        FreePendingObjects();
+        throw;
+    }
+}
+
+void CVantreliaDoc::ReadPages(CArchive& ar)
+{
+    const DWORD count = ar.ReadCount();
+    ar.CheckCount(count, kMinPageRecord);
+    std::unordered_set<const CObject*> seen;
+    for (DWORD i = 0; i < count; ++i) {
+        auto* page = static_cast<CDrawPage*>(ar.ReadObject(RUNTIME_CLASS(CDrawPage)));
+        if (page == nullptr) {
+            // A missing page reads as an empty one, so that no page is null.
+            m_pages.Add(new CDrawPage(m_sizeMedia.cx, m_sizeMedia.cy));
+            continue;
+        }
+        // A page or an object named twice would be owned and deleted twice.
+        if (!seen.insert(page).second) ThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+        bool shared = false;
+        bool hasNull = false;
+        for (POSITION pos = page->m_objects.GetHeadPosition(); pos != nullptr;) {
+            const POSITION at = pos;
+            CDrawObject* object = page->m_objects.GetNextObject(pos);
+            if (object == nullptr) {
+                hasNull = true;
+                page->m_objects.RemoveAt(at);
+            } else if (!seen.insert(object).second) {
+                // It belongs to the page that named it first.
+                shared = true;
+                page->m_objects.RemoveAt(at);
+            }
+        }
+        m_pages.Add(page);
+        if (shared) ThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+        // A page that lost objects was read in the wrong layout.
+        if (hasNull) ThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    }
+}
+
+void CVantreliaDoc::FinishLoading(BOOL storedOriginLower)
+{
+    m_nCurPage = 0;
+    if (m_pages.GetSize() == 0) m_pages.Add(nullptr);
+    if (m_pages[0] == nullptr) m_pages[0] = new CDrawPage(m_sizeMedia.cx, m_sizeMedia.cy);
+    m_pCurPage = m_pages[0];
+    m_pCurPage->m_size = m_sizeMedia;
+
+    FreePendingObjects();
+    ReloadPictures();
+    m_pCurPage->RebuildGroupFrames();
+
+    CDocumentView* view = GetView();
+    // Print-and-cut stays on only where the current device has crop marks.
+    if (m_printCutInfo.m_bPrintAndCut != 0 && view != nullptr) {
+        m_printCutInfo.m_bPrintAndCut = static_cast<int>(view->GetDeviceFlags() & kDeviceCropMarks);
+    }
+
+    const BOOL currentLower = view != nullptr && view->IsOriginLower() ? TRUE : FALSE;
+    if (storedOriginLower != currentLower && !m_pCurPage->m_objects.IsEmpty()) {
+        ShiftObjects(&m_pCurPage->m_objects, currentLower);
+        if (m_printCutInfo.m_bPrintAndCut == 0 &&
+            AfxMessageBox(IDS_MOVE_TO_DEVICE_SIDE, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            MoveObjectsToOrigin(&m_pCurPage->m_objects, currentLower, TRUE, FALSE);
+        }
+    }
+}
+
+BOOL CVantreliaDoc::OnSaveDocument(const std::string& path)
+{
+    const std::string target = ResolveSaveTarget(path);
+    int fd = -1;
+    const std::string temporary = TemporaryPathFor(target, fd);
+    if (fd < 0) {
+        ReportFileError(errno, path);
+        return FALSE;
+    }
+    // The new file gets the old one's permissions, or the usual ones for a
+    // new file (mkstemp makes it private).
+    struct stat st {};
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    ::close(fd);
+
+    CStdFile file;
+    int err = 0;
+    if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite, &err)) {
+        ::unlink(temporary.c_str());
+        ReportFileError(err, path);
+        return FALSE;
+    }
+    try {
+        CArchive ar(&file, CArchive::store);
+        ar.m_strFileName = path;
+        CArchiveDocumentScope scope(ar, this);
+        Serialize(ar);
+        ar.Close();
+        file.Flush();
+        file.Close();
+    } catch (const CUserException&) {
+        ::unlink(temporary.c_str());
+        return FALSE;
+    } catch (...) {
+        ReportCurrentException();
+        try {
+            file.Close();
+        } catch (...) {
+        }
+        ::unlink(temporary.c_str());
+        return FALSE;
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        err = errno;
+        ::unlink(temporary.c_str());
+        ReportFileError(err, path);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CVantreliaDoc::LoadObjectsFromFile(const std::string& path, CDrawObjectList& objects)
+{
+    CStdFile file;
+    int err = 0;
+    if (!file.Open(path, CFile::modeRead, &err)) {
+        ReportFileError(err, path);
+        return FALSE;
+    }
+    BOOL ok = FALSE;
+    try {
+        CArchive ar(&file, CArchive::load);
+        ar.m_strFileName = path;
+        CArchiveDocumentScope scope(ar, this);
+        SerializeHeader(ar);
+        std::int32_t originLower = 0;
+        ar >> originLower;
+        const DWORD count = ar.ReadCount();
+        if (count != 0) {
+            std::unique_ptr<CDrawPage> page(static_cast<CDrawPage*>(ar.ReadObject(RUNTIME_CLASS(CDrawPage))));
+            if (page != nullptr) {
+                const std::vector<CDrawObject*> members = ListMembers(page->m_objects);
+                for (CDrawObject* object : members) {
+                    if (object == nullptr) ThrowArchiveException(CArchiveException::badIndex, path);
+                }
+                page->m_objects.RemoveAll();
+                for (CDrawObject* object : members) objects.AddTail(object);
+            }
+        }
+        ok = TRUE;
+    } catch (...) {
+        ReportCurrentException();
+    }
+    g_nDocVersion = kCurrentDocVersion;
+    return ok;
+}

@@ -1,0 +1,689 @@
+#include "app/document/VantreliaDoc.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <unordered_set>
+
+#include "app/settings/AppSettings.h"
+#include "app/document/DocumentPens.h"
+#include "app/document/DocumentView.h"
+#include "app/document/UndoFile.h"
+#include "drawing/DrawObject.h"
+#include "drawing/DrawPage.h"
+#include "platform/Archive.h"
+#include "platform/DocVersion.h"
+#include "platform/Exception.h"
+#include "platform/File.h"
+#include "platform/MathUtil.h"
+#include "platform/Prompter.h"
+#include "platform/StringTable.h"
+#include "platform/WaitCursor.h"
+
+namespace {
+
+constexpr UINT IDS_MOVE_TO_ORIGIN_SIDE = 182;
+
+void RegisterDocumentStrings()
+{
+    static const bool registered = [] {
+        static const StringResource table[] = {
+            {IDS_MOVE_TO_ORIGIN_SIDE,
+             "The cutting-start location changed to the upper (or lower) side of the material.\n"
+             "Move all objects to the upper (or lower) side of the material?"},
+        };
+        RegisterStringTable(table);
+        return true;
+    }();
+    (void)registered;
+}
+
+// A list's members as they are now. Walks that change lists (hints make the
+// view drop objects from its selection, which may be the very list walked)
+// go over such a copy.
+std::vector<CDrawObject*> Members(const CDrawObjectList* list)
+{
+    std::vector<CDrawObject*> objects;
+    if (list == nullptr) return objects;
+    objects.reserve(static_cast<std::size_t>(list->GetCount()));
+    for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) objects.push_back(list->GetNextObject(pos));
+    return objects;
+}
+
+void RemoveFromList(CDrawObjectList& list, const CDrawObject* object)
+{
+    for (POSITION pos = list.FindObject(object); pos != nullptr; pos = list.FindObject(object)) list.RemoveAt(pos);
+}
+
+}  // namespace
+
+CVantreliaDoc::CVantreliaDoc()
+{
+    RegisterDocumentStrings();
+    g_nDocVersion = kCurrentDocVersion;
+    CreateDocumentPens();
+}
+
+CVantreliaDoc::~CVantreliaDoc()
+{
+    ClearPages();
+    // Objects put aside by a read that never finished are still ours.
+    for (CDrawObject* object : Members(&m_pendingTexts)) {
+        if (object == nullptr) continue;
+        object->m_pDocument = nullptr;
+        delete object;
+    }
+    m_pendingTexts.RemoveAll();
+    for (CDrawObject* object : Members(&m_pendingCurves)) {
+        if (object == nullptr) continue;
+        object->m_pDocument = nullptr;
+        delete object;
+    }
+    m_pendingCurves.RemoveAll();
+    DeleteDocumentPens();
+}
+
+// ---------------------------------------------------------------- views
+
+void CVantreliaDoc::AddView(CDocumentView* view)
+{
+    if (view != nullptr && std::find(m_views.begin(), m_views.end(), view) == m_views.end()) m_views.push_back(view);
+}
+
+void CVantreliaDoc::RemoveView(CDocumentView* view)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+CDocumentView* CVantreliaDoc::GetView() { return m_views.empty() ? nullptr : m_views.front(); }
+
+void CVantreliaDoc::UpdateAllViews(CDrawView* sender, long hint, CObject* hintObject)
+{
+    const std::vector<CDocumentView*> views = m_views;
+    for (CDocumentView* view : views) {
+        if (view != sender) view->OnUpdate(sender, hint, hintObject);
+    }
+}
+
+CDrawObjectList* CVantreliaDoc::GetSelection()
+{
+    CDocumentView* view = GetView();
+    return view != nullptr ? view->GetSelection() : nullptr;
+}
+
+void CVantreliaDoc::SelectionChanged()
+{
+    if (m_selectionChanged) m_selectionChanged();
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+CDrawPage* CVantreliaDoc::AppendPage()
+{
+    auto* page = new CDrawPage(m_sizeMedia.cx, m_sizeMedia.cy);
+    m_pages.Add(page);
+    return page;
+}
+
+void CVantreliaDoc::DeleteContents()
+{
+    ClearPages();
+    m_printCutInfo.Reset(false);
+}
+
+BOOL CVantreliaDoc::OnNewDocument()
+{
+    DeleteContents();
+    SetModifiedFlag(FALSE);
+
+    m_pCurPage = AppendPage();
+    m_nCurPage = 0;
+    m_divCut.m_ptTiles = CPoint(1, 1);
+    m_divCut.m_ptOverlap = CPoint(5000, 5000);
+    if (m_pSettings != nullptr) {
+        m_pSettings->GetCutSettings(m_cutSettings);
+    } else {
+        m_cutSettings = CCutSettings();
+    }
+    EndModify(nullptr);
+    SetModifiedFlag(FALSE);
+    SelectionChanged();
+    return TRUE;
+}
+
+BOOL CVantreliaDoc::ReadDocumentFile(const std::string& path)
+{
+    DeleteContents();
+    SetModifiedFlag(FALSE);
+    CStdFile file;
+    if (!file.Open(path, CFile::modeRead)) {
+        AfxMessageBox(AFX_IDP_FILE_NOT_FOUND, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    try {
+        CArchive ar(&file, CArchive::load);
+        ar.m_strFileName = path;
+        CArchiveDocumentScope scope(ar, this);
+        Serialize(ar);
+        ar.Close();
+    } catch (const CUserException&) {
+        // Already reported, or meant to fail silently.
+        DeleteContents();
+        return FALSE;
+    } catch (...) {
+        ReportCurrentException();
+        DeleteContents();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CVantreliaDoc::OnOpenDocument(const std::string& path)
+{
+    const BOOL result = OpenDocument(path);
+    g_nDocVersion = kCurrentDocVersion;
+    return result;
+}
+
+BOOL CVantreliaDoc::OpenDocument(const std::string& path)
+{
+    BOOL ok = ReadDocumentFile(path);
+    if (!ok || m_pCurPage == nullptr) {
+        if (m_bLoadRetry != 0) {
+            ok = ReadDocumentFile(path);
+            m_bLoadRetry = 0;
+        } else {
+            ok = FALSE;
+        }
+    }
+    if (!ok || m_pCurPage == nullptr) {
+        if (m_pages.GetSize() == 0) AppendPage();
+        m_nCurPage = 0;
+        m_pCurPage = m_pages[0];
+        UpdateAllViews(nullptr, kHintAll, nullptr);
+        return FALSE;
+    }
+
+    if (m_pCurPage->m_size != m_sizeMedia) SetPageSize(m_pCurPage->m_size, FALSE);
+    TrimUndo(0);
+    EndModify(nullptr);
+    SetModifiedFlag(FALSE);
+
+    for (int i = 0; i < static_cast<int>(m_pages.GetSize()); ++i) {
+        CDrawPage* page = m_pages[i];
+        if (page == nullptr) continue;
+        for (CDrawObject* object : Members(&page->m_objects)) {
+            if (object == nullptr) {
+                // A page that lost objects was read in the wrong layout; the
+                // second layout is tried once.
+                if (m_bLoadRetry == 0) {
+                    m_bLoadRetry = 1;
+                    OpenDocument(path);
+                }
+                m_bLoadRetry = 0;
+                return TRUE;
+            }
+            object->EnsureOffsetOutline();
+        }
+    }
+
+    if (CDocumentView* view = GetView()) view->InvalidateAll();
+    SelectionChanged();
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- pages
+
+CSize CVantreliaDoc::GetPageSize() const { return m_pCurPage != nullptr ? m_pCurPage->m_size : m_sizeMedia; }
+
+void CVantreliaDoc::SetPageSize(const CSize& size, BOOL ask)
+{
+    if (size != m_sizeMedia) {
+        for (int i = 0; i < static_cast<int>(m_pages.GetSize()); ++i) {
+            if (m_pages[i] != nullptr) m_pages[i]->m_size = size;
+        }
+        m_sizeMedia = size;
+    }
+    CDocumentView* view = GetView();
+    if (!ask || view == nullptr || m_pCurPage == nullptr || m_pCurPage->m_objects.IsEmpty()) return;
+    const BOOL lower = view->IsOriginLower();
+    ShiftObjects(&m_pCurPage->m_objects, lower);
+    if (m_printCutInfo.m_bPrintAndCut != 0) return;
+    if (AfxMessageBox(IDS_MOVE_TO_ORIGIN_SIDE, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        MoveObjectsToOrigin(&m_pCurPage->m_objects, lower, TRUE, FALSE);
+    }
+}
+
+void CVantreliaDoc::ShiftObjects(CDrawObjectList* objects, BOOL originLower)
+{
+    if (objects == nullptr) return;
+    std::int64_t distance = m_sizeMedia.cy;
+    if (m_printCutInfo.m_bPrintAndCut != 0) {
+        distance = std::int64_t{m_printCutInfo.m_nLength} + 2 * std::int64_t{m_printCutInfo.m_nBaseY};
+    }
+    const int dy = ClampToInt32(originLower ? -distance : distance);
+    for (CDrawObject* object : Members(objects)) {
+        if (object == nullptr) continue;
+        CSize applied;
+        object->MoveBy(applied, 0, dy);
+    }
+}
+
+void CVantreliaDoc::MoveObjectsToOrigin(CDrawObjectList* objects, BOOL originLower, BOOL keepX, BOOL undo)
+{
+    if (objects == nullptr || objects->IsEmpty()) return;
+    CRect bounds;
+    objects->GetBoundRect(bounds);
+    if (bounds.left == 0 && bounds.top == 0 && bounds.right == 0 && bounds.bottom == 0) return;
+    if (undo) BeginModifyList(objects);
+    const int dx = keepX ? 0 : ClampToInt32(-std::int64_t{bounds.left});
+    const int dy = ClampToInt32(-std::int64_t{originLower ? bounds.bottom : bounds.top});
+    for (CDrawObject* object : Members(objects)) {
+        if (object == nullptr) continue;
+        CSize applied;
+        object->MoveBy(applied, dx, dy);
+    }
+    if (undo) EndModifyList(objects);
+}
+
+void CVantreliaDoc::AttachObjects(CDrawObjectList* objects)
+{
+    if (objects == nullptr || m_pCurPage == nullptr) return;
+    for (CDrawObject* object : Members(objects)) {
+        if (object == nullptr) continue;
+        object->m_pDocument = this;
+        m_pCurPage->AddObject(object, FALSE);
+    }
+}
+
+void CVantreliaDoc::DetachObject(CDrawObject* object)
+{
+    if (object == nullptr) return;
+    for (CUndoFile* entry : m_undoList) entry->ForgetObject(object);
+    for (CUndoFile* entry : m_redoList) entry->ForgetObject(object);
+    for (int i = 0; i < static_cast<int>(m_pages.GetSize()); ++i) {
+        if (m_pages[i] != nullptr) m_pages[i]->RemoveObject(object);
+    }
+    RemoveFromList(m_removedObjects, object);
+    UpdateAllViews(nullptr, kHintObjectLeft, object);
+}
+
+void CVantreliaDoc::RemoveObject(CDrawObject* object)
+{
+    ClearRedo();
+    if (object == nullptr) return;
+    for (int i = 0; i < static_cast<int>(m_pages.GetSize()); ++i) {
+        if (m_pages[i] != nullptr) m_pages[i]->RemoveObject(object);
+    }
+    UpdateAllViews(nullptr, kHintObjectLeft, object);
+    object->ReleaseResources();
+    // Kept once only, so that it is deleted once.
+    if (!m_removedObjects.Contains(object)) m_removedObjects.AddHead(object);
+}
+
+void CVantreliaDoc::RemoveObjects(CDrawObjectList* objects)
+{
+    ClearRedo();
+    for (CDrawObject* object : Members(objects)) {
+        if (object == nullptr) continue;
+        for (int i = 0; i < static_cast<int>(m_pages.GetSize()); ++i) {
+            if (m_pages[i] != nullptr) m_pages[i]->RemoveObject(object);
+        }
+        UpdateAllViews(nullptr, kHintObjectLeft, object);
+        object->ReleaseResources();
+        if (!m_removedObjects.Contains(object)) m_removedObjects.AddHead(object);
+    }
+}
+
+void CVantreliaDoc::DeleteObject(CDrawObject* object)
+{
+    if (object == nullptr) return;
+    DetachObject(object);
+    object->m_pDocument = nullptr;
+    delete object;
+}
+
+CDrawObject* CVantreliaDoc::HitTest(CDrawView* view, int x, int y)
+{
+    if (m_pCurPage == nullptr) return nullptr;
+    CDrawObject* candidate = nullptr;
+    int best = INT32_MAX;
+    for (POSITION pos = m_pCurPage->m_objects.GetHeadPosition(); pos != nullptr;) {
+        CDrawObject* object = m_pCurPage->m_objects.GetNextObject(pos);
+        if (object == nullptr || object->IsPicture() || object->m_bOutputEnabled == 0) continue;
+        const int distance = object->HitTestOutline(x, y, view);
+        if (distance == 0) return object;
+        if (distance > 0 && distance < best) {
+            best = distance;
+            candidate = object;
+        }
+    }
+    if (candidate != nullptr) return candidate;
+    // Pictures are painted from the head, so the one on top is nearest the tail.
+    for (POSITION pos = m_pCurPage->m_objects.GetTailPosition(); pos != nullptr;) {
+        CDrawObject* object = m_pCurPage->m_objects.GetPrevObject(pos);
+        if (object == nullptr || !object->IsPicture() || object->m_bOutputEnabled == 0) continue;
+        if (object->PtInBounds(x, y)) return object;
+    }
+    return nullptr;
+}
+
+void CVantreliaDoc::RebuildAll()
+{
+    if (m_pCurPage == nullptr) return;
+    for (CDrawObject* object : Members(&m_pCurPage->m_objects)) {
+        if (object != nullptr) object->Rebuild(0);
+    }
+}
+
+void CVantreliaDoc::ClearPages()
+{
+    TrimUndo(0);
+    m_pCurPage = nullptr;
+    m_nCurPage = -1;
+    // The pages leave the array before they are deleted: their objects detach
+    // themselves on the way out, and that must not walk the pages going away.
+    std::vector<CDrawPage*> pages;
+    for (int i = 0; i < static_cast<int>(m_pages.GetSize()); ++i) pages.push_back(m_pages[i]);
+    m_pages.RemoveAll();
+    for (CDrawPage* page : pages) delete page;
+
+    std::vector<CDrawObject*> removed = Members(&m_removedObjects);
+    m_removedObjects.RemoveAll();
+    std::unordered_set<const CDrawObject*> deleted;
+    for (CDrawObject* object : removed) {
+        if (object == nullptr || !deleted.insert(object).second) continue;
+        object->m_pDocument = nullptr;
+        delete object;
+    }
+}
+
+void CVantreliaDoc::ReloadPictures()
+{
+    CWaitCursor wait;
+    if (m_pCurPage != nullptr && m_buildPictureDisplay) {
+        CAppSettings defaults;
+        const CAppSettings& settings = m_pSettings != nullptr ? *m_pSettings : defaults;
+        for (CDrawObject* object : Members(&m_pCurPage->m_objects)) {
+            if (object != nullptr && object->IsPicture()) {
+                m_buildPictureDisplay(object, settings.m_crSheet, settings.m_nPictureDensity);
+            }
+        }
+    }
+    UpdateAllViews(nullptr, kHintSheetSettings, nullptr);
+}
+
+void CVantreliaDoc::FreePendingObjects()
+{
+    for (CDrawObject* object : Members(&m_pendingTexts)) {
+        if (object == nullptr) continue;
+        DetachObject(object);
+        object->m_pDocument = nullptr;
+        delete object;
+    }
+    m_pendingTexts.RemoveAll();
+    for (CDrawObject* object : Members(&m_pendingCurves)) {
+        if (object == nullptr) continue;
+        if (m_pCurPage != nullptr) {
+            object->m_pDocument = this;
+            m_pCurPage->AddObject(object, FALSE);
+        } else {
+            // Nowhere to put it: it would otherwise be lost with the list.
+            object->m_pDocument = nullptr;
+            delete object;
+        }
+    }
+    m_pendingCurves.RemoveAll();
+}
+
+// ---------------------------------------------------------------- undo and redo
+
+std::vector<const CDrawObject*> CVantreliaDoc::CollectLiveObjects() const
+{
+    // Objects of other pages are left out: a restore must never put an
+    // object on a second page, where it would be owned twice.
+    std::vector<const CDrawObject*> live;
+    if (m_pCurPage != nullptr) {
+        for (CDrawObject* object : Members(&m_pCurPage->m_objects)) live.push_back(object);
+    }
+    for (CDrawObject* object : Members(&m_removedObjects)) live.push_back(object);
+    return live;
+}
+
+CUndoFile* CVantreliaDoc::NewEntry()
+{
+    auto* entry = new CUndoFile(this, m_nCurPage);
+    try {
+        static const CDrawObjectList kNoObjects;
+        entry->WritePageState(m_pCurPage != nullptr ? &m_pCurPage->m_objects : &kNoObjects, GetSelection());
+    } catch (...) {
+        delete entry;
+        throw;
+    }
+    return entry;
+}
+
+void CVantreliaDoc::PushEntry(CUndoFile* entry) { m_undoList.push_front(entry); }
+
+// A begin bracket replaces the head entry with one that describes the
+// present; `write` fills it, carrying over the old head's object states.
+// When writing fails the old head is put back.
+void CVantreliaDoc::ReplaceHeadEntry(const std::function<void(CUndoFile* entry, CUndoFile* old)>& write)
+{
+    CWaitCursor wait;
+    ClearRedo();
+    CUndoFile* old = nullptr;
+    if (!m_undoList.empty()) {
+        old = m_undoList.front();
+        m_undoList.pop_front();
+    }
+    CUndoFile* entry = nullptr;
+    try {
+        entry = NewEntry();
+        write(entry, old);
+    } catch (...) {
+        delete entry;
+        if (old != nullptr) m_undoList.push_front(old);
+        throw;
+    }
+    PushEntry(entry);
+    m_bHeadFromEndBracket = false;
+    SetModifiedFlag();
+    delete old;
+}
+
+void CVantreliaDoc::BeginModify(CDrawObject* object)
+{
+    ReplaceHeadEntry([object](CUndoFile* entry, CUndoFile* old) {
+        if (object != nullptr) {
+            entry->WriteObjectState(object, old);
+        } else if (old != nullptr && old->HasObjectStates()) {
+            // Without an object the old head's states still have to survive:
+            // they are what a later redo to this point puts back.
+            entry->WriteObjectStates(CUndoFile::ObjectVector{}, old);
+        }
+    });
+}
+
+void CVantreliaDoc::BeginModifyList(CDrawObjectList* objects)
+{
+    ReplaceHeadEntry([objects](CUndoFile* entry, CUndoFile* old) {
+        if (objects != nullptr || (old != nullptr && old->HasObjectStates())) {
+            static const CDrawObjectList kNoObjects;
+            entry->WriteObjectStates(objects != nullptr ? objects : &kNoObjects, old);
+        }
+    });
+}
+
+void CVantreliaDoc::EndModify(CDrawObject* object)
+{
+    CWaitCursor wait;
+    ClearRedo();
+    CUndoFile* entry = NewEntry();
+    try {
+        if (object != nullptr) entry->WriteObjectState(object, nullptr);
+    } catch (...) {
+        delete entry;
+        throw;
+    }
+    PushEntry(entry);
+    m_bHeadFromEndBracket = true;
+    SetModifiedFlag();
+    if (static_cast<int>(m_undoList.size()) > kUndoTrimAbove) TrimUndo(kUndoKeep);
+}
+
+void CVantreliaDoc::EndModifyList(CDrawObjectList* objects)
+{
+    CWaitCursor wait;
+    ClearRedo();
+    CUndoFile* entry = NewEntry();
+    try {
+        if (objects != nullptr) entry->WriteObjectStates(objects, nullptr);
+    } catch (...) {
+        delete entry;
+        throw;
+    }
+    PushEntry(entry);
+    m_bHeadFromEndBracket = true;
+    SetModifiedFlag();
+    if (static_cast<int>(m_undoList.size()) > kUndoTrimAbove) TrimUndo(kUndoKeep);
+}
+
+void CVantreliaDoc::CancelModify()
+{
+    // After a begin bracket the head describes the present, changed or not;
+    // only an entry that an end bracket pushed can be taken back.
+    if (!m_bHeadFromEndBracket || m_undoList.size() <= 1) return;
+    delete m_undoList.front();
+    m_undoList.pop_front();
+    m_bHeadFromEndBracket = false;
+}
+
+void CVantreliaDoc::DeleteUndoEntries(std::list<CUndoFile*>& entries)
+{
+    std::list<CUndoFile*> doomed;
+    doomed.swap(entries);
+    for (CUndoFile* entry : doomed) delete entry;
+}
+
+void CVantreliaDoc::TrimUndo(int count)
+{
+    if (count <= 0) {
+        DeleteUndoEntries(m_undoList);
+        DeleteUndoEntries(m_redoList);
+        m_bHeadFromEndBracket = false;
+        return;
+    }
+    while (static_cast<int>(m_undoList.size()) > count) {
+        delete m_undoList.back();
+        m_undoList.pop_back();
+    }
+}
+
+void CVantreliaDoc::ClearRedo()
+{
+    if (m_redoList.empty()) return;
+    std::vector<CDrawObject*> collected;
+    std::unordered_set<const CDrawObject*> seen;
+    for (CUndoFile* entry : m_redoList) {
+        CUndoFile::ObjectVector objects;
+        entry->GetPageObjects(objects);
+        for (CDrawObject* object : objects) {
+            if (seen.insert(object).second) collected.push_back(object);
+        }
+    }
+    DeleteUndoEntries(m_redoList);
+    // These objects could only come back through the redo entries. Only the
+    // ones the document still keeps are followed; the rest are addresses.
+    for (CDrawObject* object : collected) {
+        if (!m_removedObjects.Contains(object)) continue;
+        RemoveFromList(m_removedObjects, object);
+        for (CUndoFile* entry : m_undoList) entry->ForgetObject(object);
+        object->m_pDocument = nullptr;
+        delete object;
+    }
+}
+
+void CVantreliaDoc::Restore(CUndoFile* entry)
+{
+    // The entry describes its own page: that page is made current before the
+    // lists are rebuilt, so objects never move between pages.
+    const int pageCount = static_cast<int>(m_pages.GetSize());
+    if (m_nCurPage >= pageCount) m_nCurPage = pageCount - 1;
+    if (entry->GetPageIndex() != m_nCurPage && entry->GetPageIndex() >= 0 && entry->GetPageIndex() < pageCount) {
+        m_nCurPage = entry->GetPageIndex();
+    }
+    m_pCurPage = m_nCurPage >= 0 ? m_pages[m_nCurPage] : nullptr;
+    if (m_pCurPage == nullptr) return;
+
+    const std::vector<CDrawObject*> oldObjects = Members(&m_pCurPage->m_objects);
+    const std::vector<const CDrawObject*> liveObjects = CollectLiveObjects();
+    CUndoFile::LiveObjects live(liveObjects.begin(), liveObjects.end());
+    CDrawObjectList selection;
+    entry->Restore(m_pCurPage->m_objects, selection, live);
+
+    const std::vector<CDrawObject*> newObjects = Members(&m_pCurPage->m_objects);
+    const std::unordered_set<const CDrawObject*> now(newObjects.begin(), newObjects.end());
+    const std::unordered_set<const CDrawObject*> before(oldObjects.begin(), oldObjects.end());
+    for (CDrawObject* object : oldObjects) {
+        if (object == nullptr || now.count(object) != 0) continue;
+        object->ReleaseResources();
+        if (!m_removedObjects.Contains(object)) m_removedObjects.AddTail(object);
+    }
+    for (CDrawObject* object : newObjects) {
+        if (before.count(object) != 0) continue;
+        RemoveFromList(m_removedObjects, object);
+        object->Update(0);
+    }
+
+    if (CDocumentView* view = GetView()) {
+        const std::vector<CDrawObject*> selected = Members(&selection);
+        CDrawObject* single = selected.size() == 1 ? selected.front() : nullptr;
+        const int selectionMode = single != nullptr ? single->m_nSelectionMode : 0;
+        const int editMode = single != nullptr ? single->GetEditMode() : 0;
+        view->DeselectObject(nullptr);
+        for (CDrawObject* object : selected) view->SelectObject(object);
+        // A curve being node-edited stays in node editing.
+        if (single != nullptr && editMode != 0) single->SetSelectionMode(selectionMode, editMode);
+    }
+    SelectionChanged();
+    if (CDocumentView* view = GetView()) view->InvalidateAll();
+}
+
+void CVantreliaDoc::OnEditUndo()
+{
+    if (m_undoList.size() <= 1) return;
+    CWaitCursor wait;
+    m_redoList.push_front(m_undoList.front());
+    m_undoList.pop_front();
+    m_bHeadFromEndBracket = false;
+    Restore(m_undoList.front());
+}
+
+void CVantreliaDoc::OnUpdateEditUndo(CCmdUIState& ui) const { ui.Enable(m_undoList.size() > 1 ? TRUE : FALSE); }
+
+void CVantreliaDoc::OnEditRedo()
+{
+    if (m_redoList.empty()) return;
+    CWaitCursor wait;
+    m_undoList.push_front(m_redoList.front());
+    m_redoList.pop_front();
+    m_bHeadFromEndBracket = false;
+    Restore(m_undoList.front());
+}
+
+void CVantreliaDoc::OnUpdateEditRedo(CCmdUIState& ui) const { ui.Enable(m_redoList.empty() ? FALSE : TRUE); }
+
+BOOL CVantreliaDoc::OnCommand(UINT id)
+{
+    switch (id) {
+    case ID_EDIT_UNDO:
+        OnEditUndo();
+        return TRUE;
+    case ID_EDIT_REDO:
+        OnEditRedo();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}

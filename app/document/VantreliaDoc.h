@@ -1,0 +1,194 @@
+#pragma once
+
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "app/settings/CutSettings.h"
+#include "app/document/DocumentView.h"
+#include "drawing/DivCut.h"
+#include "drawing/DrawDocument.h"
+#include "drawing/DrawObjectList.h"
+#include "output/PrintCutInfo.h"
+#include "platform/Array.h"
+#include "platform/DeviceContext.h"
+#include "platform/Point.h"
+#include "platform/Rect.h"
+#include "platform/Types.h"
+
+class CAppSettings;
+class CArchive;
+class CDrawPage;
+class CUndoFile;
+
+// Command ids routed to the document.
+enum : UINT {
+    ID_EDIT_UNDO = 57643,
+    ID_EDIT_REDO = 57644,
+};
+
+// The update state of a menu item or tool button.
+struct CCmdUIState {
+    BOOL enabled = FALSE;
+    void Enable(BOOL on = TRUE) { enabled = on; }
+};
+
+// The document of the single-document program: its pages with their drawing
+// objects, the media size, the objects taken off the pages but kept for
+// undo, the undo and redo history, and the records stored with it (print and
+// cut, tiling, cutting conditions).
+//
+// The document owns its pages, each page its objects, and the document the
+// objects of m_removedObjects. The head of the undo list always describes
+// the present; Undo moves it to the redo list and restores the next one.
+class CVantreliaDoc : public CDrawDocument {
+public:
+    CVantreliaDoc();
+    ~CVantreliaDoc() override;
+    CVantreliaDoc(const CVantreliaDoc&) = delete;
+    CVantreliaDoc& operator=(const CVantreliaDoc&) = delete;
+
+    // ---- lifecycle
+    virtual BOOL OnNewDocument();
+    virtual BOOL OnOpenDocument(const std::string& path);
+    virtual void DeleteContents();
+    // The native file in both directions. The records are read and written
+    // by the file's own code; this document part only drives the open.
+    virtual void Serialize(CArchive& ar);
+    // The 128-byte header of the native file; returns the version (the
+    // current one when writing). Reading takes the file's version as the
+    // document version, or throws for a wrong signature or version.
+    int SerializeHeader(CArchive& ar);
+    // Writes the document to a temporary file next to path and puts it in
+    // place of the old file only once it is complete. Failures are reported.
+    virtual BOOL OnSaveDocument(const std::string& path);
+    // Reads the first page of a native file (a symbol) for insertion: the
+    // objects, owned by the caller from then on, are appended to objects.
+    BOOL LoadObjectsFromFile(const std::string& path, CDrawObjectList& objects);
+
+    // ---- page output
+    // Draws a page (1-based; 0 or less the current page) in cut order with
+    // the decoration pens silenced; returns TRUE when a page was drawn.
+    int DrawPage(DeviceContext* dc, CDrawView* view, int page, BOOL selectedOnly);
+    // Writes the current page as plotter text.
+    int WritePageHPGL(DeviceContext* dc, CDrawView* view, const CPoint& offset, BOOL selectedOnly);
+    // Print-and-cut: the current page's pictures and the crop marks.
+    void PrintPicturesAndCropMarks(DeviceContext* dc, CDocumentView* view, BOOL keepMargins);
+    // Draws the picture's image stretched into the device rectangle; FALSE
+    // when the object is no picture or has no image.
+    std::function<BOOL(CDrawObject*, DeviceContext*, const CRect&)> m_printPicture;
+
+    // ---- views
+    void AddView(CDocumentView* view);
+    void RemoveView(CDocumentView* view);
+    CDocumentView* GetView() override;
+    void UpdateAllViews(CDrawView* sender, long hint, CObject* hintObject) override;
+
+    // ---- framework state
+    BOOL IsModified() const { return m_bModified; }
+    void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
+    const std::string& GetTitle() const { return m_strTitle; }
+    void SetTitle(const std::string& title) { m_strTitle = title; }
+
+    // ---- pages and objects
+    CDrawPage* GetCurrentPage() override { return m_pCurPage; }
+    CSize GetPageSize() const;
+    // Gives every page and the media the size; with ask, moves the objects
+    // of the current page to the other origin side and offers to move them
+    // onto the sheet.
+    void SetPageSize(const CSize& size, BOOL ask);
+    void AttachObjects(CDrawObjectList* objects);
+    void DetachObject(CDrawObject* object) override;
+    void RemoveObject(CDrawObject* object) override;
+    void RemoveObjects(CDrawObjectList* objects);
+    void DeleteObject(CDrawObject* object);
+    CDrawObject* HitTest(CDrawView* view, int x, int y);
+    void RebuildAll();
+    void ClearPages();
+    void ReloadPictures();
+    void ShiftObjects(CDrawObjectList* objects, BOOL originLower);
+    void MoveObjectsToOrigin(CDrawObjectList* objects, BOOL originLower, BOOL keepX, BOOL undo);
+    void FreePendingObjects();
+
+    // ---- undo and redo
+    void BeginModify(CDrawObject* object) override;
+    void EndModify(CDrawObject* object) override;
+    void BeginModifyList(CDrawObjectList* objects) override;
+    void EndModifyList(CDrawObjectList* objects) override;
+    void CancelModify() override;
+    void TrimUndo(int count);
+    void ClearRedo();
+    void OnEditUndo();
+    void OnUpdateEditUndo(CCmdUIState& ui) const;
+    void OnEditRedo();
+    void OnUpdateEditRedo(CCmdUIState& ui) const;
+    // Routes a command id; FALSE when the document does not handle it.
+    BOOL OnCommand(UINT id);
+
+    // ---- seams to parts built elsewhere
+    // The preferences the document reads (cutting conditions of a new
+    // document, sheet colour and picture density); null uses the defaults.
+    void SetPreferences(const CAppSettings* settings) { m_pSettings = settings; }
+    // Rebuilds the display copy of a picture object from the sheet colour
+    // and the picture density.
+    std::function<void(CDrawObject*, COLORREF, int)> m_buildPictureDisplay;
+    // The property panes follow the selection.
+    std::function<void()> m_selectionChanged;
+
+    // The most undo entries kept after a push, and the count that starts a trim.
+    static constexpr int kUndoKeep = 32000;
+    static constexpr int kUndoTrimAbove = 32016;
+
+    // Members, in the order of the design.
+    CDrawObjectList m_removedObjects;
+    CArray<CDrawPage*> m_pages;
+    CDrawPage* m_pCurPage = nullptr;
+    int m_nCurPage = -1;
+    CSize m_sizeMedia;
+    std::list<CUndoFile*> m_undoList;  // newest first
+    std::list<CUndoFile*> m_redoList;  // newest first
+    CPrintCutInfo m_printCutInfo;
+    CDrawObjectList m_pendingTexts;
+    CDrawObjectList m_pendingCurves;
+    CDivCut m_divCut;
+    CCutSettings m_cutSettings;
+    int m_bLoadRetry = 0;
+    // Output layout handed to the output dialog by the cutting commands.
+    CRect m_rcOutputMargins;
+    int m_nOutputCopies = 1;
+    int m_nOutputCopyGap = 10000;
+    int m_nOutputCopyOrder = 0;
+    BYTE m_bOutputLayoutFlag = 0;
+
+protected:
+    // The framework's open: empties the document and reads the file. Tests
+    // put their own reader in its place.
+    virtual BOOL ReadDocumentFile(const std::string& path);
+
+private:
+    // A new page of the media size at the end of the page array.
+    CDrawPage* AppendPage();
+    CDrawObjectList* GetSelection();
+    // The objects a restore of the current page may follow: those on the
+    // page and those kept for undo.
+    std::vector<const CDrawObject*> CollectLiveObjects() const;
+    CUndoFile* NewEntry();
+    void PushEntry(CUndoFile* entry);
+    void ReplaceHeadEntry(const std::function<void(CUndoFile* entry, CUndoFile* old)>& write);
+    void Restore(CUndoFile* entry);
+    BOOL OpenDocument(const std::string& path);
+    // Reading the native file: the page array, and the fix-ups once read.
+    void ReadPages(CArchive& ar);
+    void FinishLoading(BOOL storedOriginLower);
+    void SelectionChanged();
+    void DeleteUndoEntries(std::list<CUndoFile*>& entries);
+
+    std::vector<CDocumentView*> m_views;
+    const CAppSettings* m_pSettings = nullptr;
+    BOOL m_bModified = FALSE;
+    std::string m_strTitle;
+    // The head of the undo list was pushed by an end bracket and may be
+    // dropped by CancelModify.
+    bool m_bHeadFromEndBracket = false;
+};

@@ -1,0 +1,179 @@
+#include "app/shell/LengthField.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+#include "app/shell/ShellStrings.h"
+#include "platform/MathUtil.h"
+#include "platform/Prompter.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+// The C locale, made once: strtod_l reads with it whatever the user's locale.
+locale_t CLocale()
+{
+    static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+std::string ToCharsText(double value, std::chars_format format, int precision)
+{
+    char buffer[512];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    if (result.ec != std::errc())
+        return {};
+    return std::string(buffer, result.ptr);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// x times the factor, rounded half away from zero, when it is a 32-bit value.
+bool ScaleToInt(double x, double factor, int& out)
+{
+    double v = RoundHalfAway(x * factor);
+    if (!std::isfinite(v) || !FitsInt32(v))
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+void FailRange(CDataExchange* pDX, const std::string& minimum, const std::string& maximum)
+{
+    RegisterShellStrings();
+    AfxMessageBox(FormatMessageText(LoadString(AFX_IDP_PARSE_REAL_RANGE), {minimum, maximum}), MB_ICONEXCLAMATION);
+    pDX->Fail();
+}
+
+// Reads the first characters of the control into a number; refuses with
+// "Enter a number." when they hold none.
+double ReadNumber(CDataExchange* pDX, int id)
+{
+    std::string text = pDX->m_pDlg->GetControlText(id);
+    if (text.size() > kMaxLengthChars)
+        text.resize(kMaxLengthChars);
+    double x = 0.0;
+    if (!ParseNumber(text, x)) {
+        RegisterShellStrings();
+        AfxMessageBox(AFX_IDP_PARSE_REAL, MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    return x;
+}
+
+}  // namespace
+
+double LengthToDisplayValue(int micrometres, BOOL inch)
+{
+    if (inch)
+        return MulDiv(micrometres, 10000, 25400) / 10000.0;
+    return micrometres / 1000.0;
+}
+
+std::string FormatGeneral(double value) { return ToCharsText(value, std::chars_format::general, 15); }
+
+std::string FormatFixed(double value, int decimals) { return ToCharsText(value, std::chars_format::fixed, decimals); }
+
+void FormatLength(int micrometres, std::string& text, BOOL inch) { text = FormatGeneral(LengthToDisplayValue(micrometres, inch)); }
+
+std::string FormatLength(int micrometres, BOOL inch)
+{
+    std::string text;
+    FormatLength(micrometres, text, inch);
+    return text;
+}
+
+BOOL ParseNumber(std::string_view text, double& value)
+{
+    std::size_t start = 0;
+    while (start < text.size() && IsBlank(text[start]))
+        ++start;
+    // strtod needs a terminated string; a zero byte inside the text ends the
+    // number there and then counts as trailing rubbish below.
+    const std::string rest(text.substr(start));
+    char* end = nullptr;
+    value = strtod_l(rest.c_str(), &end, CLocale());
+    if (value == 0.0 && (rest.empty() || rest[0] != '0'))
+        return FALSE;
+    std::size_t pos = static_cast<std::size_t>(end - rest.c_str());
+    while (pos < rest.size() && IsBlank(rest[pos]))
+        ++pos;
+    return pos == rest.size() ? TRUE : FALSE;
+}
+
+const std::string& GetInchText()
+{
+    static std::string text;
+    if (text.empty()) {
+        RegisterShellStrings();
+        text = LoadString(IDS_INCH);
+    }
+    return text;
+}
+
+void CDataExchange::Fail()
+{
+    if (m_idLastControl != 0)
+        m_pDlg->FocusControl(m_idLastControl);
+    throw CUserException();
+}
+
+void DDX_Length(CDataExchange* pDX, int id, int& micrometres, BOOL inch)
+{
+    pDX->PrepareEditCtrl(id);
+    if (!pDX->m_bSaveAndValidate) {
+        pDX->m_pDlg->SetControlText(id, FormatLength(micrometres, inch));
+        return;
+    }
+    if (pDX->m_pDlg->IsControlReadOnly(id))
+        return;
+    const double x = ReadNumber(pDX, id);
+    int v = 0;
+    // A number too large for a 32-bit length is refused with the range of
+    // lengths the program can hold instead of being converted blindly.
+    if (!ScaleToInt(x, inch ? 25400.0 : 1000.0, v))
+        FailRange(pDX, FormatLength(INT_MIN, inch), FormatLength(INT_MAX, inch));
+    micrometres = v;
+}
+
+void DDX_Hundredths(CDataExchange* pDX, int& value)
+{
+    const int id = IDC_HUNDREDTHS_EDIT;
+    pDX->PrepareEditCtrl(id);
+    if (!pDX->m_bSaveAndValidate) {
+        pDX->m_pDlg->SetControlText(id, FormatGeneral(value / 100.0));
+        return;
+    }
+    if (pDX->m_pDlg->IsControlReadOnly(id))
+        return;
+    const double x = ReadNumber(pDX, id);
+    int v = 0;
+    if (!ScaleToInt(x, 100.0, v))
+        FailRange(pDX, FormatGeneral(INT_MIN / 100.0), FormatGeneral(INT_MAX / 100.0));
+    value = v;
+}
+
+void DDV_MinMaxLength(CDataExchange* pDX, int micrometres, int minimum, int maximum, BOOL inch)
+{
+    const double v = LengthToDisplayValue(micrometres, inch);
+    const double lo = LengthToDisplayValue(minimum, inch);
+    const double hi = LengthToDisplayValue(maximum, inch);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    if (v < lo || v > hi)
+        FailRange(pDX, FormatGeneral(lo), FormatGeneral(hi));
+}
+
+std::string FormatLengthText(int micrometres, BOOL inch) { return FormatLength(micrometres, inch); }
+
+std::string FormatPointText(const CPoint& point, BOOL inch)
+{
+    RegisterShellStrings();
+    const int decimals = inch ? 3 : 1;
+    return FormatFixed(LengthToDisplayValue(point.x, inch), decimals) + ", " +
+           FormatFixed(LengthToDisplayValue(point.y, inch), decimals) + " " +
+           (inch ? GetInchText() : LoadString(IDS_MM));
+}

@@ -1,0 +1,93 @@
+#include "app/shell/StatusPanes.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "app/settings/AppSettings.h"
+#include "app/shell/LengthField.h"
+#include "app/shell/ShellStrings.h"
+#include "app/view/ZoomSteps.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+std::string Labelled(UINT labelId, const std::string& value)
+{
+    RegisterShellStrings();
+    return LoadString(labelId) + ": " + value;
+}
+
+// Negation that cannot overflow: the lowest value stays the highest one.
+int Negate(int v) { return v == INT_MIN ? INT_MAX : -v; }
+
+}  // namespace
+
+std::string FormatGridPaneText(const CAppSettings& settings)
+{
+    RegisterShellStrings();
+    const std::string label = LoadString(IDS_GRID);
+    const std::string snap = (settings.m_nGridType & 4) ? LoadString(IDS_SNAP) : std::string();
+    if (!(settings.m_nGridType & 1) && snap.empty())
+        return label;
+    const BOOL inch = settings.IsInch();
+    return label + ": " + FormatLengthText(settings.m_sizeGrid.cx, inch) + "," +
+           FormatLengthText(settings.m_sizeGrid.cy, inch) + " " + (inch ? GetInchText() : LoadString(IDS_MM)) + " " +
+           snap;
+}
+
+std::string FormatZoomPaneText(double zoomFactor)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%4d%%", ZoomPercent(zoomFactor));
+    return text;
+}
+
+std::string FormatCursorPaneText(const CPoint& docPoint, BOOL inch, BOOL originLower)
+{
+    CPoint p = docPoint;
+    if (originLower)
+        p.y = Negate(p.y);
+    return Labelled(IDS_CURSOR, FormatPointText(p, inch));
+}
+
+std::string FormatCenterPaneText(const CRect& bounds, BOOL inch, BOOL originLower)
+{
+    if (bounds.left == INT_MAX)
+        return {};
+    // Halves of each sum taken in 64 bits: two large coordinates must not overflow.
+    CPoint c(static_cast<int>((static_cast<long long>(bounds.left) + bounds.right) / 2),
+             static_cast<int>((static_cast<long long>(bounds.top) + bounds.bottom) / 2));
+    if (originLower)
+        c.y = Negate(c.y);
+    return Labelled(IDS_CENTER, FormatPointText(c, inch));
+}
+
+std::string FormatSizePaneText(const CRect& bounds, BOOL inch)
+{
+    if (bounds.left == INT_MAX)
+        return {};
+    const long long w = static_cast<long long>(bounds.right) - bounds.left;
+    const long long h = static_cast<long long>(bounds.bottom) - bounds.top;
+    auto clamp = [](long long v) { return static_cast<int>(v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : v)); };
+    return Labelled(IDS_SIZE, FormatPointText(CPoint(clamp(w), clamp(h)), inch));
+}
+
+void ClearStatusPane(IStatusPanes* bar, UINT id)
+{
+    if (bar != nullptr && bar->HasPane(id))
+        bar->SetPaneText(id, std::string());
+}
+
+void FillViewStatusPanes(IStatusPanes* bar, const tagViewStatus& status, BOOL inch)
+{
+    if (bar == nullptr)
+        return;
+    auto set = [bar](UINT id, const std::string& text) {
+        if (bar->HasPane(id))
+            bar->SetPaneText(id, text);
+    };
+    set(120, FormatCursorPaneText(status.cursor, inch, status.originLower));
+    set(121, FormatCenterPaneText(status.selectionBounds, inch, status.originLower));
+    set(122, FormatSizePaneText(status.selectionBounds, inch));
+    set(125, FormatZoomPaneText(status.zoomFactor));
+}

@@ -1,0 +1,189 @@
+#include "app/shell/VantreliaApp.h"
+
+#include <cstdio>
+
+#include "app/shell/CommandIds.h"
+#include "platform/Prompter.h"
+#include "app/settings/ProfileSection.h"
+#include "app/shell/ShellStrings.h"
+#include "app/shell/StatusPanes.h"
+#include "drawing/DrawGlobals.h"
+#include "platform/SettingsStore.h"
+#include "platform/StringTable.h"
+
+int g_nSplashDelay = 3000;
+std::string g_strSplashVersion;
+std::string g_strSplashLegal;
+
+namespace {
+CVantreliaApp* g_pApp = nullptr;
+}  // namespace
+
+CVantreliaApp* GetVantreliaApp() { return g_pApp; }
+
+BOOL CDeviceSelection::Load(const char* valueName)
+{
+    auto stored = GetProfileStore().GetString("Settings", valueName);
+    if (!stored || stored->empty())
+        return FALSE;
+    m_strDevice = *stored;
+    return TRUE;
+}
+
+BOOL CDeviceSelection::Save(const char* valueName) const
+{
+    if (m_strDevice.empty())
+        return GetProfileStore().DeleteValue("Settings", valueName) ? TRUE : FALSE;
+    return GetProfileStore().WriteString("Settings", valueName, m_strDevice) ? TRUE : FALSE;
+}
+
+CVantreliaApp::CVantreliaApp()
+{
+    if (g_pApp == nullptr)
+        g_pApp = this;
+    OnCommand(ID_PREFERENCES, [this](UINT) { OnPreferences(-1); },
+              [this](CCmdUI* ui) { ui->Enable(m_runPreferenceSheet ? TRUE : FALSE); });
+}
+
+CVantreliaApp::~CVantreliaApp()
+{
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+BOOL CVantreliaApp::InitInstance(const std::vector<std::string>& args)
+{
+    RegisterShellStrings();
+    if (m_pHost == nullptr)
+        return FALSE;
+
+    if (!m_pHost->InitPlatformSupport()) {
+        AfxMessageBox(IDS_OLE_INIT_FAILED);
+        return FALSE;
+    }
+
+    // The data folder is made for the symbol library; start-up goes on
+    // without it.
+    m_strDataFolder = m_pHost->CreateCommonDataFolder(kAppName);
+
+    m_recentFiles.ReadList();
+
+    if (!m_cuttingDevice.Load("CuttingDevice"))
+        m_cuttingDevice.LoadDefault();
+    if (!m_printDevice.Load("PrintDevice"))
+        m_printDevice.LoadDefault();
+
+    m_settings.Load();
+    ApplyCurveValues();
+
+    m_windowSettings.Load();
+    m_nCmdShow = m_windowSettings.m_nShowCmd;
+
+    m_strProgramPath = m_pHost->GetProgramPath();
+    if (!m_strProgramPath.empty())
+        CProfileSection("Folder").WriteString("Path", m_strProgramPath);
+
+    m_cmdInfo = CVantreliaCommandLineInfo();
+    m_cmdInfo.Parse(args);
+
+    g_nSplashDelay = m_cmdInfo.m_bShowSplash ? m_settings.m_nSplashTimer : 0;
+
+    if (m_strLegal.empty())
+        LoadVersionInfo();
+    if (m_strVersion.empty())
+        LoadVersionInfo();
+    g_strSplashVersion = m_strVersion;
+    g_strSplashLegal = m_strLegal;
+
+    if (m_cmdInfo.m_bImportOnStart) {
+        // The window stays hidden until the import has worked; a failed
+        // import ends the program (the importer has said why).
+        const int showCmd = m_nCmdShow;
+        m_nCmdShow = 0;
+        BOOL ok = m_pHost->NewDocument();
+        if (ok)
+            ok = m_cmdInfo.m_strFileName.empty() ? FALSE : m_pHost->ImportIntoActiveDocument(m_cmdInfo.m_strFileName);
+        m_nCmdShow = showCmd;
+        if (!ok)
+            return FALSE;
+    } else if (m_cmdInfo.m_nShellCommand == CVantreliaCommandLineInfo::FileOpen) {
+        if (!m_pHost->OpenDocument(m_cmdInfo.m_strFileName))
+            return FALSE;
+        AddToRecentFileList(m_cmdInfo.m_strFileName);
+    } else if (!m_pHost->NewDocument()) {
+        return FALSE;
+    }
+
+    m_pHost->ShowMainWindow(m_nCmdShow == 0 ? 1 : m_nCmdShow);
+    m_pHost->AfterMainWindowShown(m_settings.m_bToolBarText);
+    m_pHost->AcceptDroppedFiles();
+    return TRUE;
+}
+
+int CVantreliaApp::ExitInstance()
+{
+    CSettingsStore::Batch batch(GetProfileStore());
+    m_cuttingDevice.Save("CuttingDevice");
+    m_printDevice.Save("PrintDevice");
+    m_settings.Save();
+    m_windowSettings.Save();
+    m_recentFiles.WriteList();
+    return 0;
+}
+
+void CVantreliaApp::UpdateGridPane(IStatusPanes* bar) const
+{
+    if (bar != nullptr && bar->HasPane(ID_PANE_GRID))
+        bar->SetPaneText(ID_PANE_GRID, FormatGridPaneText(m_settings));
+}
+
+std::string CVantreliaApp::FormatVersionText(int major, int minor, int build)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "Version %d.%d%d", major, minor, build);
+    return text;
+}
+
+void CVantreliaApp::LoadVersionInfo()
+{
+    if (m_pHost == nullptr)
+        return;
+    std::string version;
+    std::string legal;
+    // Without version information both texts stay as they were.
+    if (m_pHost->ReadVersionInfo(version, legal)) {
+        m_strVersion = version;
+        m_strLegal = legal;
+    }
+}
+
+void CVantreliaApp::ApplyCurveValues() const
+{
+    g_nCurveTolerance = m_settings.m_nCurveTolerance;
+    g_nCurveAngle = m_settings.m_nCurveAngle;
+    g_nCurveMinLength = m_settings.m_nCurveMinLength;
+    g_bShowDebug = m_settings.m_nShowDebug;
+}
+
+BOOL CVantreliaApp::OnPreferences(int page)
+{
+    if (!m_runPreferenceSheet)
+        return FALSE;
+    CAppSettings working = m_settings;
+    int active = page < 0 ? m_nLastPreferencePage : page;
+    const int result = m_runPreferenceSheet(working, active, active);
+    if (result == IDOK && !(working == m_settings)) {
+        m_settings = working;
+        m_settings.Save();
+        if (m_pHost != nullptr) {
+            if (m_pHost->HasActiveDocument())
+                ApplyCurveValues();
+            m_pHost->ApplyChangedPreferences(m_settings.m_bToolBarText);
+        }
+    }
+    // The page is remembered whatever the outcome.
+    m_nLastPreferencePage = active;
+    return result == IDOK ? TRUE : FALSE;
+}
+
+void CVantreliaApp::AddToRecentFileList(const std::string& path) { m_recentFiles.Add(path); }

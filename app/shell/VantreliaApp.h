@@ -1,0 +1,129 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/settings/AppSettings.h"
+#include "app/shell/CmdTarget.h"
+#include "app/shell/CommandLineInfo.h"
+#include "app/shell/RecentFileList.h"
+#include "app/settings/WindowSettings.h"
+#include "platform/Types.h"
+
+class IStatusPanes;
+
+// A printer selection kept in the settings under a value name of section
+// "Settings". Until the output devices are built the selection is the
+// stored text itself, read at start-up and written back at shut-down.
+class CDeviceSelection {
+public:
+    BOOL Load(const char* valueName);
+    // The desktop's default printer: none is known here, so the selection
+    // stays empty.
+    void LoadDefault() { m_strDevice.clear(); }
+    BOOL Save(const char* valueName) const;
+
+    std::string m_strDevice;
+};
+
+// What start-up needs of the desktop and of the windows; the Qt program
+// implements it, tests script it.
+class IAppHost {
+public:
+    virtual ~IAppHost() = default;
+    // The platform's support for the program (component and clipboard
+    // services); FALSE ends start-up.
+    virtual BOOL InitPlatformSupport() = 0;
+    // The shared data folder of the maker and the program, created when
+    // missing; empty when it cannot be had.
+    virtual std::string CreateCommonDataFolder(const std::string& appName) = 0;
+    // Full path of the program file, empty when unknown.
+    virtual std::string GetProgramPath() = 0;
+    // File New: creates the main frame (which shows the splash) with a new
+    // document when there is none, or renews the document.
+    virtual BOOL NewDocument() = 0;
+    // Opens a document, creating the main frame first when needed.
+    virtual BOOL OpenDocument(const std::string& path) = 0;
+    // Imports a file into the active document; FALSE without a main window
+    // or document, or when the import fails.
+    virtual BOOL ImportIntoActiveDocument(const std::string& path) = 0;
+    virtual void ShowMainWindow(int showCmd) = 0;
+    // After the window is shown: pane captions and the property panes,
+    // bar captions and, when asked, the toolbar text labels.
+    virtual void AfterMainWindowShown(BOOL toolBarText) = 0;
+    virtual void AcceptDroppedFiles() = 0;
+    // Version and legal-notice texts of the build; FALSE when there are none.
+    virtual BOOL ReadVersionInfo(std::string& version, std::string& legal) = 0;
+    // Changed preferences were saved: the toolbar labels and the layout
+    // follow, and the open document is rebuilt and repainted with them.
+    virtual void ApplyChangedPreferences(BOOL toolBarText) { (void)toolBarText; }
+    // Whether a document is open (its objects then follow the new values).
+    virtual BOOL HasActiveDocument() { return FALSE; }
+};
+
+// The application object: start-up, shut-down, idle work and the commands
+// routed to the application.
+class CVantreliaApp : public CCmdTarget {
+public:
+    static constexpr const char* kRegistryKey = "Corvane Corporation";
+    static constexpr const char* kAppName = "Vantrelia";
+
+    CVantreliaApp();
+    ~CVantreliaApp() override;
+    CVantreliaApp(const CVantreliaApp&) = delete;
+    CVantreliaApp& operator=(const CVantreliaApp&) = delete;
+
+    void SetHost(IAppHost* host) { m_pHost = host; }
+    IAppHost* GetHost() const { return m_pHost; }
+
+    // Start-up in its fixed order; FALSE ends the program.
+    BOOL InitInstance(const std::vector<std::string>& args);
+    // Shut-down: devices, preferences and window placement written back.
+    int ExitInstance();
+
+    // Fills the grid pane; the view's own panes come from the host.
+    void UpdateGridPane(IStatusPanes* bar) const;
+
+    // Version texts from the build: "Version %d.%d%d" of the file version.
+    void LoadVersionInfo();
+    static std::string FormatVersionText(int major, int minor, int build);
+
+    void AddToRecentFileList(const std::string& path);
+
+    // The preference sheet at a page (-1: the page it was left at). The sheet
+    // edits a copy; an accepted sheet with a change is stored and applied.
+    // TRUE when the sheet was accepted.
+    BOOL OnPreferences(int page);
+    // Runs the sheet over the working copy from the start page; returns IDOK
+    // or IDCANCEL and the page that was active at the end.
+    std::function<int(CAppSettings& working, int startPage, int& activePage)> m_runPreferenceSheet;
+    // Copies the curve and debug values of the preferences into the values
+    // the drawing objects read.
+    void ApplyCurveValues() const;
+
+    CAppSettings m_settings;
+    CWindowSettings m_windowSettings;
+    CDeviceSelection m_cuttingDevice;
+    CDeviceSelection m_printDevice;
+    int m_nPrintSetupTarget = 0;
+    std::string m_strDataFolder;
+    int m_nLastPreferencePage = 0;
+    std::string m_strVersion;
+    std::string m_strLegal;
+    CRecentFileList m_recentFiles{10};
+    CVantreliaCommandLineInfo m_cmdInfo;
+    int m_nCmdShow = 1;
+    std::string m_strProgramPath;
+
+private:
+    IAppHost* m_pHost = nullptr;
+};
+
+// The one application object of the process, or null outside the program.
+CVantreliaApp* GetVantreliaApp();
+
+// Splash values the splash window reads.
+extern int g_nSplashDelay;
+extern std::string g_strSplashVersion;
+extern std::string g_strSplashLegal;

@@ -1,0 +1,382 @@
+#include "app/ui/frame/MainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include "app/shell/CommandIds.h"
+#include "app/document/DocumentSession.h"
+#include "app/shell/MenuResources.h"
+#include "app/shell/ShellStrings.h"
+#include "app/shell/StatusPanes.h"
+#include "app/shell/VantreliaApp.h"
+#include "app/ui/frame/MenuBuilder.h"
+#include "app/ui/frame/SplashWnd.h"
+#include "app/ui/frame/VantreliaStatusBar.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+// Set while a menu is browsed and the prompt pane is wide.
+bool g_bPromptWidened = false;
+
+// A small picture for a toolbar button: the first letters of its tooltip.
+QIcon MakeCommandIcon(UINT id)
+{
+    QString tip = QString::fromStdString(GetCommandTooltip(id));
+    QString letters;
+    for (const QString& word : tip.split(QRegularExpression(QStringLiteral("[^A-Za-z]+")), Qt::SkipEmptyParts)) {
+        letters += word[0].toUpper();
+        if (letters.size() == 2)
+            break;
+    }
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(60, 80, 120));
+    p.setBrush(QColor(220, 228, 240));
+    p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
+    QFont f = p.font();
+    f.setPixelSize(10);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, letters);
+    p.end();
+    return QIcon(pm);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CVantreliaApp* app, IDocumentSession* session, QWidget* parent)
+    : QMainWindow(parent), m_pApp(app), m_pSession(session)
+{
+    RegisterShellStrings();
+    setWindowTitle(QStringLiteral("Vantrelia"));
+    setAcceptDrops(true);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+BOOL CMainFrame::OnCreate()
+{
+    CSplashWnd::ShowSplashScreen(this);
+
+    BuildMenuBar();
+    m_pStandardBar = BuildToolBar("Standard", GetStandardToolbar());
+    m_pObjectBar = BuildToolBar("Object", GetObjectToolbar());
+    if (m_pStandardBar == nullptr || m_pObjectBar == nullptr)
+        return FALSE;
+    addToolBar(Qt::TopToolBarArea, m_pStandardBar);
+    addToolBar(Qt::LeftToolBarArea, m_pObjectBar);
+
+    m_pStatusBar = new CVantreliaStatusBar(this);
+    m_pStatusBar->m_onCommand = [this](UINT id) { ExecuteCommand(id); };
+    m_pStatusBar->m_onPrepareMenu = [this](QMenu* menu) {
+        UpdateMenuActions(menu, [this](CCmdUI* ui) { UpdateCommand(ui); });
+    };
+    setStatusBar(m_pStatusBar);
+
+    // The symbol library docks at the right or left only and starts hidden.
+    m_pSymbolPane = new QDockWidget(QString::fromStdString(LoadString(IDS_SYMBOL)), this);
+    m_pSymbolPane->setObjectName(QStringLiteral("SymbolPane"));
+    m_pSymbolPane->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    m_pSymbolPane->setWidget(new QWidget(m_pSymbolPane));
+    addDockWidget(Qt::RightDockWidgetArea, m_pSymbolPane);
+    m_pSymbolPane->hide();
+    setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::North);
+
+    AddFrameCommands();
+    RefreshRoute();
+
+    m_pIdleTimer = new QTimer(this);
+    m_pIdleTimer->setInterval(100);
+    connect(m_pIdleTimer, &QTimer::timeout, this, [this] { OnIdle(); });
+    m_pIdleTimer->start();
+    return TRUE;
+}
+
+void CMainFrame::BuildMenuBar()
+{
+    QMenuBar* bar = menuBar();
+    auto onCommand = [this](UINT id) { ExecuteCommand(id); };
+    for (const tagMenuItem& popup : GetMainMenu()) {
+        QMenu* menu = bar->addMenu(QString::fromStdString(popup.text));
+        for (QAction* a : BuildMenu(menu, popup.children, onCommand))
+            m_actions.emplace(ActionCommandId(a), a);
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            if (menu == m_pFileMenu)
+                RebuildRecentFileMenu();
+            UpdateMenuActions(menu, [this](CCmdUI* ui) { UpdateCommand(ui); });
+        });
+        connect(menu, &QMenu::aboutToHide, this, [this] { OnMenuSelect(nullptr); });
+        std::function<void(QMenu*)> hookHover = [this, &hookHover](QMenu* m) {
+            connect(m, &QMenu::hovered, this, [this](QAction* a) { OnMenuSelect(a); });
+            for (QAction* a : m->actions())
+                if (a->menu() != nullptr)
+                    hookHover(a->menu());
+        };
+        hookHover(menu);
+        if (popup.text == "&File")
+            m_pFileMenu = menu;
+    }
+    // The "Recent File" item stands for the list.
+    for (QAction* a : m_pFileMenu->actions())
+        if (ActionCommandId(a) == ID_FILE_MRU_FILE1)
+            m_pRecentAnchor = a;
+}
+
+QToolBar* CMainFrame::BuildToolBar(const char* name, const std::vector<UINT>& ids)
+{
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setIconSize(QSize(24, 24));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (UINT id : ids) {
+        if (id == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* a = bar->addAction(MakeCommandIcon(id), QString());
+        a->setData(static_cast<uint>(id));
+        a->setToolTip(QString::fromStdString(GetCommandTooltip(id)));
+        a->setStatusTip(QString::fromStdString(GetCommandPrompt(id)));
+        connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+        m_actions.emplace(id, a);
+    }
+    return bar;
+}
+
+void CMainFrame::AddFrameCommands()
+{
+    auto visible = [](QWidget* w) { return [w](CCmdUI* ui) { ui->SetCheck(w != nullptr && w->isVisible() ? 1 : 0); }; };
+    m_frameTarget.OnCommand(ID_VIEW_TOOLBAR, [this](UINT) { ToggleWidget(m_pStandardBar); }, visible(m_pStandardBar));
+    m_frameTarget.OnCommand(ID_VIEW_OBJECT_BAR, [this](UINT) { ToggleWidget(m_pObjectBar); }, visible(m_pObjectBar));
+    m_frameTarget.OnCommand(ID_VIEW_SYMBOL, [this](UINT) { ToggleWidget(m_pSymbolPane); }, visible(m_pSymbolPane));
+    m_frameTarget.OnCommand(ID_VIEW_STATUS_BAR, [this](UINT) { ToggleWidget(m_pStatusBar); }, visible(m_pStatusBar));
+    m_frameTarget.OnCommand(ID_APP_EXIT, [this](UINT) { close(); });
+    m_frameTarget.OnCommand(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](UINT id) {
+        if (m_pApp == nullptr)
+            return;
+        const auto& files = m_pApp->m_recentFiles.GetFiles();
+        const std::size_t index = id - ID_FILE_MRU_FILE1;
+        if (index >= files.size())
+            return;
+        const std::string path = files[index];
+        if (m_openDocument && !m_openDocument(path))
+            m_pApp->m_recentFiles.Remove(static_cast<int>(index));
+    }, [this](CCmdUI* ui) {
+        ui->Enable(m_pApp != nullptr && !m_pApp->m_recentFiles.GetFiles().empty());
+    });
+}
+
+void CMainFrame::ToggleWidget(QWidget* widget)
+{
+    if (widget == nullptr)
+        return;
+    if (widget->isVisible()) {
+        widget->hide();
+    } else {
+        widget->show();
+        widget->raise();
+    }
+}
+
+void CMainFrame::SetSession(IDocumentSession* session)
+{
+    m_pSession = session;
+    RefreshRoute();
+}
+
+void CMainFrame::RefreshRoute()
+{
+    m_router.SetRoute({m_pSession ? m_pSession->GetViewTarget() : nullptr,
+                       m_pSession ? m_pSession->GetDocumentTarget() : nullptr, &m_frameTarget, m_pApp});
+}
+
+BOOL CMainFrame::ExecuteCommand(UINT id)
+{
+    RefreshRoute();
+    return m_router.Execute(id);
+}
+
+void CMainFrame::UpdateCommand(CCmdUI* cmdUI)
+{
+    RefreshRoute();
+    m_router.Update(cmdUI);
+}
+
+void CMainFrame::OnIdle()
+{
+    auto update = [this](CCmdUI* ui) { UpdateCommand(ui); };
+    for (QToolBar* bar : {m_pStandardBar, m_pObjectBar})
+        if (bar != nullptr && bar->isVisible())
+            for (QAction* a : bar->actions())
+                ApplyUpdate(a, update);
+    if (m_onIdleStatus)
+        m_onIdleStatus(this);
+}
+
+void CMainFrame::SetToolbarTextLabels(BOOL show)
+{
+    show = show ? TRUE : FALSE;
+    if (show == m_bToolbarText || m_pStandardBar == nullptr)
+        return;
+    for (QAction* a : m_pStandardBar->actions()) {
+        const UINT id = ActionCommandId(a);
+        a->setIconText(show && id != 0 ? QString::fromStdString(GetToolbarLabel(id)) : QString());
+    }
+    m_pStandardBar->setToolButtonStyle(show ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    m_bToolbarText = show;
+}
+
+void CMainFrame::SetBarCaptions()
+{
+    // Only some languages name the toolbars; elsewhere the captions stay empty.
+    if (m_pStandardBar != nullptr)
+        m_pStandardBar->setWindowTitle(QString::fromStdString(LoadString(IDS_STANDARD_BAR)));
+    if (m_pObjectBar != nullptr)
+        m_pObjectBar->setWindowTitle(QString::fromStdString(LoadString(IDS_OBJECT_BAR)));
+    menuBar()->setWindowTitle(QString::fromStdString(LoadString(IDS_MENU_BAR)));
+}
+
+bool CMainFrame::IsPromptWidened() { return g_bPromptWidened; }
+
+void CMainFrame::OnMenuSelect(QAction* action)
+{
+    if (m_pStatusBar == nullptr)
+        return;
+    if (action == nullptr) {
+        m_pStatusBar->SetPromptWidth(1);
+        m_pStatusBar->SetPrompt(QString());
+        g_bPromptWidened = false;
+        return;
+    }
+    if (!g_bPromptWidened) {
+        m_pStatusBar->SetPromptWidth(kPromptPaneMenuWidth);
+        g_bPromptWidened = true;
+    }
+    m_pStatusBar->SetPrompt(action->statusTip());
+}
+
+bool CMainFrame::event(QEvent* e)
+{
+    // Prompts of menus and buttons go to the prompt pane, not over the panes.
+    if (e->type() == QEvent::StatusTip) {
+        if (m_pStatusBar != nullptr)
+            m_pStatusBar->SetPrompt(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void CMainFrame::OnDropFiles(const std::vector<std::string>& paths)
+{
+    raise();
+    activateWindow();
+    if (m_pSession != nullptr && !paths.empty() && m_pSession->ImportFile(paths.front(), FALSE))
+        return;
+    // Otherwise the files are opened as documents, as dropping does anywhere.
+    for (const std::string& path : paths)
+        if (m_openDocument)
+            m_openDocument(path);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    event->acceptProposedAction();
+    OnDropFiles(paths);
+}
+
+void CMainFrame::OnClose()
+{
+    if (m_pApp == nullptr)
+        return;
+    CWindowSettings& ws = m_pApp->m_windowSettings;
+    ws.m_nShowCmd = isMaximized() ? 3 : 1;
+    const QRect r = normalGeometry();
+    if (r.isValid())
+        ws.m_rcNormal = CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_bPrintPreview) {
+        if (m_closePreview)
+            m_closePreview();
+        event->ignore();
+        return;
+    }
+    if (m_pSession != nullptr && !m_pSession->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    OnClose();
+    event->accept();
+}
+
+void CMainFrame::RebuildRecentFileMenu()
+{
+    if (m_pFileMenu == nullptr || m_pRecentAnchor == nullptr || m_pApp == nullptr)
+        return;
+    for (QAction* a : m_recentActions) {
+        m_pFileMenu->removeAction(a);
+        delete a;
+    }
+    m_recentActions.clear();
+    const auto& files = m_pApp->m_recentFiles.GetFiles();
+    // Without files the "Recent File" item shows, disabled; with files it
+    // gives way to the numbered entries.
+    m_pRecentAnchor->setVisible(files.empty());
+    for (std::size_t i = 0; i < files.size() && i < 10; ++i) {
+        const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
+        const QString name = QFileInfo(QFile::decodeName(files[i].c_str())).fileName();
+        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1 == 10 ? 0 : i + 1).arg(name), m_pFileMenu);
+        a->setData(static_cast<uint>(id));
+        a->setStatusTip(QString::fromStdString(GetCommandPrompt(ID_FILE_MRU_FILE1)));
+        connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+        m_pFileMenu->insertAction(m_pRecentAnchor, a);
+        m_recentActions.push_back(a);
+    }
+}
+
+std::vector<QAction*> CMainFrame::FindActions(UINT id) const
+{
+    std::vector<QAction*> found;
+    auto range = m_actions.equal_range(id);
+    for (auto it = range.first; it != range.second; ++it)
+        found.push_back(it->second);
+    return found;
+}
+
+QMenu* CMainFrame::FindTopMenu(const QString& text) const
+{
+    for (QAction* a : menuBar()->actions())
+        if (a->menu() != nullptr && a->text() == text)
+            return a->menu();
+    return nullptr;
+}

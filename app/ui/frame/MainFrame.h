@@ -1,0 +1,104 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "app/shell/CmdTarget.h"
+#include "platform/Types.h"
+
+class CVantreliaApp;
+class CVantreliaStatusBar;
+class IDocumentSession;
+class QAction;
+class QDockWidget;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+// The main window: menu bar, the Standard and Object toolbars, the status
+// bar and the symbol pane. Commands of menus, toolbars, shortcuts and the
+// status bar's popups go through one route: view, document, this frame,
+// the application.
+class CMainFrame : public QMainWindow {
+public:
+    CMainFrame(CVantreliaApp* app, IDocumentSession* session, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds the bars and panes; FALSE when something could not be made.
+    BOOL OnCreate();
+
+    // Routing.
+    BOOL ExecuteCommand(UINT id);
+    void UpdateCommand(CCmdUI* cmdUI);
+    CCommandRouter& GetRouter() { return m_router; }
+    CCmdTarget& GetFrameTarget() { return m_frameTarget; }
+    // Re-reads the route's targets (after the document or view changed).
+    void RefreshRoute();
+
+    // Idle work: toolbar buttons, status panes.
+    void OnIdle();
+    std::function<void(CMainFrame*)> m_onIdleStatus;
+
+    void SetToolbarTextLabels(BOOL show);
+    BOOL GetToolbarTextLabels() const { return m_bToolbarText; }
+    void SetBarCaptions();
+
+    // The menu-select prompt: an item highlighted (null: the menu closed).
+    void OnMenuSelect(QAction* action);
+    static bool IsPromptWidened();
+
+    // Dropped files: the first is imported into the document; when that
+    // fails the files are opened as documents.
+    void OnDropFiles(const std::vector<std::string>& paths);
+    std::function<BOOL(const std::string&)> m_openDocument;
+
+    // Window placement into the window settings, then the close.
+    void OnClose();
+    // While a print preview is up, closing ends the preview only.
+    BOOL m_bPrintPreview = FALSE;
+    std::function<void()> m_closePreview;
+
+    // The recent-file items of the File menu follow the application's list.
+    void RebuildRecentFileMenu();
+
+    CVantreliaStatusBar* GetStatusBar() const { return m_pStatusBar; }
+    QToolBar* GetStandardBar() const { return m_pStandardBar; }
+    QToolBar* GetObjectBar() const { return m_pObjectBar; }
+    QDockWidget* GetSymbolPane() const { return m_pSymbolPane; }
+    // Every action of a command id (menus and toolbars).
+    std::vector<QAction*> FindActions(UINT id) const;
+    QMenu* FindTopMenu(const QString& text) const;
+    IDocumentSession* GetSession() const { return m_pSession; }
+    void SetSession(IDocumentSession* session);
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenuBar();
+    QToolBar* BuildToolBar(const char* name, const std::vector<UINT>& ids);
+    void AddFrameCommands();
+    void ToggleWidget(QWidget* widget);
+
+    CVantreliaApp* m_pApp;
+    IDocumentSession* m_pSession;
+    CCmdTarget m_frameTarget;
+    CCommandRouter m_router;
+    CVantreliaStatusBar* m_pStatusBar = nullptr;
+    QToolBar* m_pStandardBar = nullptr;
+    QToolBar* m_pObjectBar = nullptr;
+    QDockWidget* m_pSymbolPane = nullptr;
+    QMenu* m_pFileMenu = nullptr;
+    QAction* m_pRecentAnchor = nullptr;
+    std::vector<QAction*> m_recentActions;
+    std::multimap<UINT, QAction*> m_actions;
+    QTimer* m_pIdleTimer = nullptr;
+    BOOL m_bToolbarText = FALSE;
+};

@@ -1,0 +1,233 @@
+#include "app/ui/frame/QtAppHost.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "app/shell/CommandIds.h"
+#include "app/document/DocumentSession.h"
+#include "app/shell/StatusPanes.h"
+#include "app/ui/frame/MainFrame.h"
+#include "app/ui/frame/SplashWnd.h"
+#include "app/ui/frame/VantreliaStatusBar.h"
+
+#ifndef VANTRELIA_VERSION_MAJOR
+#define VANTRELIA_VERSION_MAJOR 1
+#define VANTRELIA_VERSION_MINOR 0
+#define VANTRELIA_VERSION_PATCH 0
+#endif
+
+namespace {
+const char kLegalText[] = "Copyright (C) 2026 Corvane Corporation";
+const char kFileFilter[] = "Vantrelia Document (*.vnl)";
+}  // namespace
+
+CQtAppHost::CQtAppHost(CVantreliaApp& app, IDocumentSession& session) : m_app(app), m_session(session)
+{
+    m_app.SetHost(this);
+    AddAppCommands();
+}
+
+CQtAppHost::~CQtAppHost()
+{
+    if (m_app.GetHost() == this)
+        m_app.SetHost(nullptr);
+}
+
+std::string CQtAppHost::CreateCommonDataFolder(const std::string& appName)
+{
+    QString root = QString::fromStdString(m_strDataRoot);
+    if (root.isEmpty())
+        root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (root.isEmpty())
+        return {};
+    const QString path = QDir(root).filePath(QStringLiteral("%1/%2").arg(QString::fromLatin1(CVantreliaApp::kRegistryKey),
+                                                                          QString::fromStdString(appName)));
+    if (!QDir().mkpath(path))
+        return {};
+    return QFile::encodeName(QDir::cleanPath(path)).toStdString();
+}
+
+std::string CQtAppHost::GetProgramPath()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return {};
+    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+}
+
+BOOL CQtAppHost::EnsureFrame()
+{
+    if (m_pFrame)
+        return TRUE;
+    auto frame = std::make_unique<CMainFrame>(&m_app, &m_session);
+    if (!frame->OnCreate())
+        return FALSE;
+    if (m_takeCentralWidget)
+        if (QWidget* central = m_takeCentralWidget())
+            frame->setCentralWidget(central);
+    frame->m_openDocument = [this](const std::string& path) { return OpenDocument(path); };
+    frame->m_onIdleStatus = [this](CMainFrame* f) {
+        CVantreliaStatusBar* bar = f->GetStatusBar();
+        if (bar == nullptr || !bar->isVisible())
+            return;
+        tagViewStatus status;
+        if (!m_session.GetViewStatus(status)) {
+            for (UINT id : {ID_PANE_CURSOR, ID_PANE_CENTER, ID_PANE_SIZE_TEXT, ID_PANE_GRID, ID_PANE_ZOOM})
+                ClearStatusPane(bar, id);
+            return;
+        }
+        FillViewStatusPanes(bar, status, m_app.m_settings.IsInch());
+        m_app.UpdateGridPane(bar);
+    };
+    m_pFrame = std::move(frame);
+    return TRUE;
+}
+
+BOOL CQtAppHost::NewDocument()
+{
+    if (!EnsureFrame())
+        return FALSE;
+    if (!m_session.SaveModified() || !m_session.NewDocument())
+        return FALSE;
+    UpdateTitle();
+    return TRUE;
+}
+
+BOOL CQtAppHost::OpenDocument(const std::string& path)
+{
+    if (!EnsureFrame())
+        return FALSE;
+    if (!m_session.SaveModified() || !m_session.OpenDocument(path))
+        return FALSE;
+    m_app.AddToRecentFileList(path);
+    UpdateTitle();
+    return TRUE;
+}
+
+BOOL CQtAppHost::ImportIntoActiveDocument(const std::string& path)
+{
+    if (!m_pFrame)
+        return FALSE;
+    return m_session.ImportFile(path, TRUE);
+}
+
+void CQtAppHost::ShowMainWindow(int showCmd)
+{
+    if (!m_pFrame)
+        return;
+    const CRect& r = m_app.m_windowSettings.m_rcNormal;
+    if (r.right > r.left && r.bottom > r.top)
+        m_pFrame->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    else
+        m_pFrame->resize(1024, 720);
+    if (showCmd == 3)
+        m_pFrame->showMaximized();
+    else
+        m_pFrame->show();
+    m_pFrame->update();
+}
+
+void CQtAppHost::AfterMainWindowShown(BOOL toolBarText)
+{
+    if (!m_pFrame)
+        return;
+    m_pFrame->SetBarCaptions();
+    if (toolBarText)
+        m_pFrame->SetToolbarTextLabels(TRUE);
+}
+
+void CQtAppHost::AcceptDroppedFiles()
+{
+    if (m_pFrame)
+        m_pFrame->setAcceptDrops(true);
+}
+
+BOOL CQtAppHost::ReadVersionInfo(std::string& version, std::string& legal)
+{
+    version = CVantreliaApp::FormatVersionText(VANTRELIA_VERSION_MAJOR, VANTRELIA_VERSION_MINOR,
+                                               VANTRELIA_VERSION_PATCH);
+    legal = kLegalText;
+    return TRUE;
+}
+
+void CQtAppHost::ApplyChangedPreferences(BOOL toolBarText)
+{
+    if (!m_pFrame)
+        return;
+    m_pFrame->SetToolbarTextLabels(toolBarText);
+    m_session.RefreshFromPreferences();
+}
+
+void CQtAppHost::UpdateTitle()
+{
+    if (m_pFrame)
+        m_pFrame->setWindowTitle(QString::fromStdString(m_session.GetTitle() + " - Vantrelia"));
+}
+
+std::string CQtAppHost::GetHelpFilePath() const
+{
+    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    if (dir.isEmpty())
+        return {};
+    for (const QString& candidate : {QDir(dir).filePath(QStringLiteral("vantrelia.html")),
+                                     QDir(dir).filePath(QStringLiteral("../share/doc/vantrelia/vantrelia.html"))}) {
+        if (QFileInfo::exists(candidate))
+            return QFile::encodeName(QDir::cleanPath(candidate)).toStdString();
+    }
+    return {};
+}
+
+void CQtAppHost::AddAppCommands()
+{
+    m_app.OnCommand(ID_FILE_NEW, [this](UINT) { NewDocument(); });
+    m_app.OnCommand(ID_FILE_OPEN, [this](UINT) { OnFileOpen(); });
+    m_app.OnCommand(ID_FILE_SAVE, [this](UINT) { OnFileSave(false); });
+    m_app.OnCommand(ID_FILE_SAVE_AS, [this](UINT) { OnFileSave(true); });
+    m_app.OnCommand(ID_APP_ABOUT, [this](UINT) {
+        // Shown until a key or a button closes it.
+        g_nSplashDelay = -1;
+        CSplashWnd::ShowSplashScreen(m_pFrame.get());
+    });
+    m_app.OnCommand(ID_HELP_CONTENTS, [this](UINT) {
+        const std::string help = GetHelpFilePath();
+        if (!help.empty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(help.c_str())));
+    });
+}
+
+void CQtAppHost::OnFileOpen()
+{
+    const QString path = QFileDialog::getOpenFileName(m_pFrame.get(), QString(), QString(),
+                                                      QString::fromLatin1(kFileFilter));
+    if (!path.isEmpty())
+        OpenDocument(QFile::encodeName(path).toStdString());
+}
+
+void CQtAppHost::OnFileSave(bool saveAs)
+{
+    std::string path = m_session.GetPathName();
+    if (saveAs || path.empty()) {
+        const QString chosen = QFileDialog::getSaveFileName(m_pFrame.get(), QString(), QString(),
+                                                            QString::fromLatin1(kFileFilter));
+        if (chosen.isEmpty())
+            return;
+        path = QFile::encodeName(chosen).toStdString();
+    }
+    if (m_session.SaveDocument(path)) {
+        m_app.AddToRecentFileList(path);
+        UpdateTitle();
+    }
+}
+
+bool CQtAppHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (CSplashWnd::PreTranslateAppMessage(watched, event))
+        return true;
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,261 @@
+#include "app/ui/view/ViewSession.h"
+
+#include <climits>
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QTimer>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "app/settings/AppSettings.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/StatusPanes.h"
+#include "app/document/VantreliaDoc.h"
+#include "app/view/VantreliaView.h"
+#include "app/view/ViewNavigation.h"
+#include "app/ui/view/ViewWidget.h"
+#include "app/ui/frame/MenuBuilder.h"
+#include "drawing/DrawObject.h"
+#include "drawing/DrawWindow.h"
+
+namespace {
+
+// A popup of menu data at a global point; the chosen command or 0.
+UINT RunPopup(const std::vector<tagMenuItem>& items, const QPoint& at, QWidget* parent)
+{
+    QMenu menu(parent);
+    UINT chosen = 0;
+    BuildMenu(&menu, items, [&chosen](UINT id) { chosen = id; });
+    menu.exec(at);
+    return chosen;
+}
+
+// The objects' own context menu ("Single") shown for the view's window.
+class CQtDrawWindow : public CDrawWindow {
+public:
+    CQtDrawWindow(QWidget* widget, std::function<UINT(const std::vector<tagMenuItem>&, const QPoint&)> track,
+                  std::function<void(UINT)> send)
+        : m_widget(widget), m_track(std::move(track)), m_send(std::move(send))
+    {
+    }
+    CPoint ClientToScreen(const CPoint& point) const override
+    {
+        const QPoint p = m_widget->mapToGlobal(QPoint(point.x, point.y));
+        return CPoint(p.x(), p.y());
+    }
+    void TrackPopupMenu(UINT menuId, int popupIndex, UINT, int x, int y) override
+    {
+        if (menuId != IDR_OBJECT_CONTEXT)
+            return;
+        std::size_t count = 0;
+        const MenuPopupResource* popups = GetObjectContextMenu(&count);
+        if (popupIndex < 0 || static_cast<std::size_t>(popupIndex) >= count)
+            return;
+        std::vector<tagMenuItem> items;
+        const MenuPopupResource& popup = popups[popupIndex];
+        for (std::size_t i = 0; i < popup.count; ++i)
+            items.push_back({popup.items[i].id, popup.items[i].text ? popup.items[i].text : "", {}});
+        const UINT chosen = m_track(items, QPoint(x, y));
+        if (chosen != 0 && m_send)
+            m_send(chosen);
+    }
+
+private:
+    QWidget* m_widget;
+    std::function<UINT(const std::vector<tagMenuItem>&, const QPoint&)> m_track;
+    std::function<void(UINT)> m_send;
+};
+
+}  // namespace
+
+CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
+{
+    m_pDoc = std::make_unique<CVantreliaDoc>();
+    m_pDoc->SetPreferences(&m_settings);
+    m_pOwnedWidget = std::make_unique<CViewWidget>();
+    m_pWidget = m_pOwnedWidget.get();
+    m_pView = std::make_unique<CVantreliaView>(m_pWidget, &m_settings);
+    m_pView->SetDocument(m_pDoc.get());
+    m_pDoc->AddView(m_pView.get());
+    m_pWidget->SetView(m_pView.get());
+    m_pWidget->viewport()->installEventFilter(this);
+    // The frame takes the window over when it shows it.
+    QObject::connect(m_pWidget, &QObject::destroyed, this, [this] { m_pWidget = nullptr; });
+
+    AddNavigationCommands(m_viewTarget, *m_pView, m_settings, [this](int page) {
+        return m_preferences ? m_preferences(page) : FALSE;
+    });
+    m_docTarget.OnCommand(ID_EDIT_UNDO, [this](UINT id) { m_pDoc->OnCommand(id); }, [this](CCmdUI* ui) {
+        CCmdUIState state;
+        m_pDoc->OnUpdateEditUndo(state);
+        ui->Enable(state.enabled);
+    });
+    m_docTarget.OnCommand(ID_EDIT_REDO, [this](UINT id) { m_pDoc->OnCommand(id); }, [this](CCmdUI* ui) {
+        CCmdUIState state;
+        m_pDoc->OnUpdateEditRedo(state);
+        ui->Enable(state.enabled);
+    });
+}
+
+CViewSession::~CViewSession()
+{
+    if (m_pWidget != nullptr) {
+        m_pWidget->viewport()->removeEventFilter(this);
+        m_pWidget->SetView(nullptr);
+    }
+    m_pView->DeselectObject(nullptr, FALSE);
+    m_pDoc->RemoveView(m_pView.get());
+    // A window still owned here goes before the view it shows.
+    m_pOwnedWidget.reset();
+}
+
+BOOL CViewSession::NewDocument()
+{
+    m_pView->DeselectObject(nullptr, FALSE);
+    m_pDoc->DeleteContents();
+    if (!m_pDoc->OnNewDocument())
+        return FALSE;
+    m_strPath.clear();
+    m_pView->OnInitialUpdate();
+    return TRUE;
+}
+
+BOOL CViewSession::OpenDocument(const std::string& path)
+{
+    m_pView->DeselectObject(nullptr, FALSE);
+    if (!m_pDoc->OnOpenDocument(path)) {
+        m_pView->OnInitialUpdate();
+        return FALSE;
+    }
+    m_strPath = path;
+    m_pView->OnInitialUpdate();
+    return TRUE;
+}
+
+BOOL CViewSession::SaveDocument(const std::string&)
+{
+    // Writing the native file belongs to the document's file code, which
+    // this program does not have yet: saving is refused rather than faked.
+    return FALSE;
+}
+
+BOOL CViewSession::ImportFile(const std::string&, BOOL)
+{
+    // No importer is attached yet: every import fails, so a dropped file is
+    // opened as a document instead.
+    return FALSE;
+}
+
+BOOL CViewSession::SaveModified() { return TRUE; }
+
+std::string CViewSession::GetTitle() const
+{
+    if (m_strPath.empty())
+        return "Untitled";
+    const std::size_t slash = m_strPath.find_last_of('/');
+    return slash == std::string::npos ? m_strPath : m_strPath.substr(slash + 1);
+}
+
+void CViewSession::RefreshFromPreferences()
+{
+    m_pDoc->RebuildAll();
+    m_pDoc->ReloadPictures();
+    m_pView->LoadColorsAndGrid();
+    m_pView->InvalidateAll(true);
+}
+
+bool CViewSession::GetViewStatus(tagViewStatus& status)
+{
+    if (m_pWidget == nullptr || !m_pWidget->isVisible())
+        return false;
+    QWidget* viewport = m_pWidget->viewport();
+    const QPoint local = viewport->mapFromGlobal(QCursor::pos());
+    CPoint p = m_pView->ToLogical(CPoint(local.x(), local.y()));
+    m_pView->ClientToDoc(p);
+    status.cursor = p;
+    status.selectionBounds = CRect(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    const auto selected = m_pView->GetSelectedObjects();
+    if (selected.size() == 1) {
+        status.selectionBounds = selected.front()->m_rcPolyBounds;
+    } else if (CDrawObjectList* list = m_pView->GetSelection()) {
+        list->GetBoundRect(status.selectionBounds);
+    }
+    status.zoomFactor = GetZoomFactor(*m_pView);
+    status.originLower = m_pView->m_bOriginLower;
+    return true;
+}
+
+void CViewSession::OnContextMenu(const QPoint& client, bool keyboard)
+{
+    if (m_pWidget == nullptr || m_pView->m_bZoomMode)
+        return;
+    QWidget* viewport = m_pWidget->viewport();
+    auto track = [this, viewport](const std::vector<tagMenuItem>& items, const QPoint& at) -> UINT {
+        return m_trackPopup ? m_trackPopup(items, at) : RunPopup(items, at, viewport);
+    };
+    // Commands are posted: the menu has closed before they run.
+    auto send = [this](UINT id) {
+        QTimer::singleShot(0, this, [this, id] {
+            if (m_sendCommand)
+                m_sendCommand(id);
+        });
+    };
+    CQtDrawWindow window(viewport, track, send);
+    const QPoint global = viewport->mapToGlobal(client);
+    const CPoint screen = keyboard ? CPoint(-1, -1) : CPoint(global.x(), global.y());
+    ShowViewContextMenu(*m_pView, &window, screen, CPoint(client.x(), client.y()),
+                        [&track](int popup, const CPoint& at) { return track(GetViewContextMenu(popup), QPoint(at.x, at.y)); },
+                        send);
+}
+
+bool CViewSession::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_pWidget == nullptr || watched != m_pWidget->viewport())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ContextMenu: {
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        OnContextMenu(menu->pos(), menu->reason() == QContextMenuEvent::Keyboard);
+        return true;
+    }
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint pos = wheel->position().toPoint();
+        const int delta = wheel->angleDelta().y();
+        if (delta == 0)
+            return true;
+        NavigateMouseWheel(*m_pView, delta, CPoint(pos.x(), pos.y()));
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::MiddleButton)
+            break;
+        const QPoint pos = mouse->position().toPoint();
+        if (event->type() == QEvent::MouseButtonPress)
+            NavigateMButtonDown(*m_pView, CPoint(pos.x(), pos.y()));
+        else if (event->type() == QEvent::MouseButtonRelease)
+            NavigateMButtonUp(*m_pView);
+        else
+            ViewOrigin(*m_pView);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        // While the middle button pans, the move belongs to the pan.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (m_pView->m_nPanMode == 0 || !(mouse->buttons() & Qt::MiddleButton))
+            break;
+        const QPoint pos = mouse->position().toPoint();
+        NavigateMouseMove(*m_pView, CViewWidget::MouseFlags(mouse->buttons(), mouse->modifiers()),
+                          CPoint(pos.x(), pos.y()));
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QPoint>
+
+#include <QObject>
+
+#include "app/shell/CmdTarget.h"
+#include "app/document/DocumentSession.h"
+#include "app/shell/MenuResources.h"
+
+class CAppSettings;
+class CVantreliaDoc;
+class CVantreliaView;
+class CViewWidget;
+class QWidget;
+
+// The open document with its one view in its window: the session the main
+// frame runs with. It carries the view's and the document's commands, gives
+// the wheel and the middle button to the view's navigation, and reports the
+// view's values for the status bar.
+class CViewSession : public QObject, public IDocumentSession {
+public:
+    explicit CViewSession(CAppSettings& settings);
+    ~CViewSession() override;
+
+    // The view's window; the frame makes it its central widget.
+    CViewWidget* GetWidget() const { return m_pWidget; }
+    // Hands the window to its new parent (the frame), which then owns it.
+    CViewWidget* TakeWidget() { return m_pOwnedWidget.release(); }
+    CVantreliaView* GetView() const { return m_pView.get(); }
+    CVantreliaDoc* GetDocument() const { return m_pDoc.get(); }
+    // The preference sheet for the grid setup; FALSE when not accepted.
+    std::function<BOOL(int page)> m_preferences;
+    // Where commands chosen from the context menus go (the frame's route).
+    std::function<void(UINT)> m_sendCommand;
+    // Runs a popup at a global point and returns the chosen command, 0 for
+    // none; tests answer in its place.
+    std::function<UINT(const std::vector<tagMenuItem>& items, const QPoint& at)> m_trackPopup;
+    // The context menu at a client point (negative: from the keyboard).
+    void OnContextMenu(const QPoint& client, bool keyboard);
+
+    BOOL NewDocument() override;
+    BOOL OpenDocument(const std::string& path) override;
+    BOOL SaveDocument(const std::string& path) override;
+    BOOL ImportFile(const std::string& path, BOOL report) override;
+    BOOL SaveModified() override;
+    std::string GetPathName() const override { return m_strPath; }
+    std::string GetTitle() const override;
+    CCmdTarget* GetViewTarget() override { return &m_viewTarget; }
+    CCmdTarget* GetDocumentTarget() override { return &m_docTarget; }
+    bool GetViewStatus(tagViewStatus& status) override;
+    void RefreshFromPreferences() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CAppSettings& m_settings;
+    std::unique_ptr<CVantreliaDoc> m_pDoc;
+    std::unique_ptr<CVantreliaView> m_pView;
+    CViewWidget* m_pWidget = nullptr;  // owned by its parent once shown
+    std::unique_ptr<CViewWidget> m_pOwnedWidget;
+    CCmdTarget m_viewTarget;
+    CCmdTarget m_docTarget;
+    std::string m_strPath;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+
+#include <QAbstractScrollArea>
+#include <QImage>
+
+#include "app/view/ViewHost.h"
+
+class CVantreliaView;
+
+// The window of the document view. It paints the view off-screen into an
+// image and shows it, forwards mouse and key input with the Windows flag and
+// key values the view works with, keeps the mouse capture and the cursor
+// the view asks for, and scrolls as the view's total size requires.
+class CViewWidget : public QAbstractScrollArea, public IViewHost {
+public:
+    explicit CViewWidget(QWidget* parent = nullptr);
+    ~CViewWidget() override;
+
+    // Shows `view`, which must outlive the widget or be detached with null.
+    void SetView(CVantreliaView* view);
+    CVantreliaView* GetView() const { return m_pView; }
+    // Screen resolution used instead of the screen's (tests); 0 uses the screen.
+    void SetScreenDpiOverride(int dpi) { m_nScreenDpiOverride = dpi; }
+    // The image of the last paint.
+    const QImage& GetBackBuffer() const { return m_backBuffer; }
+    // Paints the view into the back buffer now, as a paint event would.
+    void PaintBackBuffer();
+    int GetCursorId() const { return m_nCursorId; }
+
+    // IViewHost.
+    bool HasWindow() const override { return true; }
+    CSize GetClientSize() const override;
+    CPoint GetScrollPosition() const override;
+    void SetScrollSizes(const CSize& total) override;
+    void ScrollToPosition(const CPoint& position) override;
+    void Invalidate(bool erase) override;
+    int GetScreenLogPixelsY() const override;
+    void InvalidateRect(const CRect& rect, bool erase) override;
+    void SetCursor(int cursorId) override;
+    void SetCapture() override;
+    void ReleaseCapture() override;
+    bool HasCapture() const override { return m_bCapture; }
+    bool IsKeyDown(int virtualKey) const override;
+    std::unique_ptr<DeviceContext> CreateClientDC() override;
+
+    // Windows values of Qt input.
+    static UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    static UINT VirtualKey(int qtKey);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void UpdateScrollBars();
+    void NoteModifiers(Qt::KeyboardModifiers modifiers) { m_modifiers = modifiers; }
+
+    CVantreliaView* m_pView = nullptr;
+    QImage m_backBuffer;
+    CSize m_sizeTotal;
+    int m_nScreenDpiOverride = 0;
+    int m_nCursorId = 0;
+    bool m_bCapture = false;
+    Qt::KeyboardModifiers m_modifiers;
+};

@@ -1,0 +1,250 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/document/DocumentView.h"
+#include "app/view/SheetView.h"
+#include "app/view/ViewHost.h"
+#include "drawing/DrawObjectList.h"
+#include "drawing/DrawView.h"
+#include "platform/DeviceContext.h"
+#include "platform/Point.h"
+#include "platform/Rect.h"
+#include "platform/Types.h"
+
+class CAppSettings;
+class CCmdUI;
+class CDrawDocument;
+class CDrawObject;
+class CDrawPage;
+class CObject;
+class IPropertyControllerLink;
+
+// Update hints the document and the objects send to the view.
+enum : long {
+    kHintRepaintAll = 0,
+    kHintRepaintObject = 1,
+    kHintDropFromSelection = 2,
+    kHintNothing = 3,
+    kHintRepaintSelection = 4,
+    kHintSelectObject = 5,
+    kHintDeselectObject = 6,
+    kHintReloadColors = 7,
+    kHintShowImage = 8,
+};
+
+// Bits of the cutting device's capability word that the view reads
+// (kDeviceOriginLower, 0x2, comes with the document's view interface).
+enum : unsigned int {
+    kDeviceRotated = 0x1,
+    kDeviceCropMarks = 0x10,
+    kDeviceSharedArea = 0x20,
+    kDeviceFourMarks = 0x40,
+};
+
+// The paste point and the connect points use these for "none".
+inline constexpr int kNoPastePoint = static_cast<int>(0x80000000u);
+
+// The clipboard format of the program's objects, registered by every view.
+extern UINT g_cfVantreliaObject;
+
+// One line colour chosen for output, with its perforated flag.
+struct tagOutputColor {
+    COLORREF color = 0;
+    bool perforated = false;
+};
+
+// The document view: the sheet on which the current page is shown and
+// edited. It owns the selection (pointers into the current page, in the
+// order the user picked them) and hands mouse and key input to the current
+// drawing tool. A thin window (IViewHost) shows it.
+class CVantreliaView : public CSheetView, public CDocumentView {
+public:
+    // Fallback sheet when no printer can be used: 72 dpi, 6400 x 11600 dots.
+    static constexpr int kFallbackDpi = 72;
+    static constexpr int kFallbackWidth = 6400;
+    static constexpr int kFallbackHeight = 11600;
+    static constexpr int kSheetMargin = 48;
+    static constexpr int kShadowOffset = 6;
+
+    // `settings` are the preferences the view copies its colours and grid
+    // from; null takes a record of defaults.
+    explicit CVantreliaView(IViewHost* host = nullptr, const CAppSettings* settings = nullptr);
+    ~CVantreliaView() override;
+
+    void SetViewHost(IViewHost* host);
+    IViewHost* GetViewHost() const { return m_pViewHost; }
+    void SetDocument(CDrawDocument* document) { m_pDocument = document; }
+    CDrawDocument* GetDocument() const { return m_pDocument; }
+    void SetController(IPropertyControllerLink* controller) { m_pController = controller; }
+    IPropertyControllerLink* GetController() const { return m_pController; }
+    const CAppSettings& GetSettings() const;
+
+    void OnInitialUpdate();
+    void OnUpdate(CDrawView* sender, long hint, CObject* hintObject) override;
+    // Sheet colours and grid record from the preferences.
+    void LoadColorsAndGrid();
+
+    // CDrawView.
+    CPoint DocToClient(const CPoint& point) const override;
+    using CSheetView::DocToClient;
+    CRect DocToClientRect(const CRect& rect) const override;
+    double GetScale() const override { return m_dScale; }
+    void DrawPolyline(DeviceContext* dc, const CPoint* points, int count, int dx, int dy) override
+    {
+        CSheetView::DrawPolyline(dc, points, count, dx, dy);
+    }
+    void DrawRectangle(DeviceContext* dc, const CRect& rect, int dx, int dy) override
+    {
+        CSheetView::DrawRectangle(dc, rect, dx, dy);
+    }
+    int GetGridType() const override { return m_nGridType; }
+    CArray<CPoint> GetConnectPoints() const override;
+    int GetOutputObjectFilter() const override { return m_nOutputFilter; }
+    BOOL GetOutputShift() const override { return m_bOutputShift; }
+    BOOL IsAllColors() const override { return m_bAllColors; }
+    BOOL IsColorOrder() const override { return m_bColorOrder; }
+    unsigned int GetCutterCapabilities() const override { return m_nDeviceFlags; }
+    int GetCutColorCount() const override { return static_cast<int>(m_outputColors.size()); }
+    COLORREF GetCutColor(int index) const override;
+    bool GetCutColorPerforated(int index) const override;
+    unsigned int GetCutDeviceFlags() const override { return m_nDeviceFlags; }
+    int GetCutPageHeight() const override;
+
+    // CDocumentView.
+    void SelectObject(CDrawObject* object) override { SelectObject(object, FALSE); }
+    void DeselectObject(CDrawObject* object) override { DeselectObject(object, FALSE); }
+    unsigned int GetDeviceFlags() const override { return m_nDeviceFlags; }
+
+    // The selection, in the order the objects were picked.
+    CDrawObjectList* GetSelection() override;
+    BOOL IsInSelection(const CDrawObject* object) const;
+    CDrawObject* GetSelectionHead() const;
+    int GetSelectionCount() const;
+    std::vector<CDrawObject*> GetSelectedObjects() const;
+    void InvalidateObject(CDrawObject* object) override;
+    void InvalidateSelection();
+
+    // Selection rules: a grouped object selects its whole group (members and
+    // frame) when it is the group's last member; selection modes 1 for a
+    // single object, 3 for several or for a group holding a text on a curve.
+    void SelectObject(CDrawObject* object, BOOL invalidate);
+    // Every object of the list in list order; null does nothing.
+    void SelectObjects(const CDrawObjectList* objects, BOOL invalidate);
+    // Null empties the selection.
+    void DeselectObject(CDrawObject* object, BOOL invalidate);
+    void DropFromSelection(CDrawObject* object);
+    // Rubber-band selection of the current page's objects in a document
+    // rectangle; with Ctrl held objects merely touching it count.
+    void SelectInRect(const CRect& rect);
+    // Output-enabled flags from the display toggles, and the selected
+    // objects that became hidden leave the selection.
+    void ApplyVisibility();
+    void DropHiddenFromSelection();
+
+    // The objects of the current page, front-most first; empty without a
+    // document or a page.
+    virtual std::vector<CDrawObject*> GetPageObjects() const;
+    CDrawPage* GetCurrentPage() const;
+
+    // Repaint requests, in client coordinates plus scroll.
+    void InvalidateAll() override { InvalidateAll(true); }
+    void InvalidateAll(bool erase);
+    void InvalidateLogicalRect(const CRect& rect, bool erase);
+
+    // Input from the window: client points (no scroll), Windows flags.
+    void OnLButtonDown(UINT flags, const CPoint& client);
+    void OnLButtonUp(UINT flags, const CPoint& client);
+    void OnLButtonDblClk(UINT flags, const CPoint& client);
+    void OnRButtonDown(UINT flags, const CPoint& client);
+    void OnMouseMove(UINT flags, const CPoint& client);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    void OnChar(UINT ch, UINT repeat, UINT flags);
+    // Asks the current tool for the cursor; FALSE when no tool answered.
+    BOOL OnSetCursor();
+    // Tool commands 32769 to 32777 and their update handler.
+    BOOL OnToolCommand(UINT id);
+    void OnUpdateToolCommand(CCmdUI* cmdUI);
+
+    // Mouse capture and cursors through the window.
+    void SetCapture();
+    void ReleaseCapture();
+    bool HasCapture() const;
+    void SetCursor(int cursorId);
+    // Client point plus the scroll position.
+    CPoint ToLogical(const CPoint& client) const;
+    CPoint GetScrollPosition() const;
+
+    // Painting of the whole client area into `dc`, whose viewport origin
+    // maps logical pixels (client plus scroll) to the device. `clip` is the
+    // area being painted, in logical pixels.
+    void OnDraw(DeviceContext* dc, const CRect& clip);
+
+    BOOL m_bOutputToCutter = 1;
+    int m_nOutputFilter = 0;
+    int m_bOutputShift = 0;
+    BYTE m_bAllColors = 1;
+    BYTE m_bColorOrder = 0;
+    std::vector<tagOutputColor> m_outputColors;
+    CPoint m_ptPanAnchor;
+    int m_nPanMode = 0;
+    int m_nPrintDeviceMode = 0;
+    int m_bPreview = 0;
+    CSize m_sizeTile;
+    int m_nCurrentTile = 1;
+    BOOL m_bShowCutLines = 1;
+    BOOL m_bShowPerforated = 1;
+    BOOL m_bShowImage = 1;
+    int m_nPasteCount = 0;
+    unsigned int m_nDeviceFlags = 0;
+    CPoint m_ptPaste{kNoPastePoint, kNoPastePoint};
+    std::vector<CPoint> m_connectPoints{CPoint(-1, -1), CPoint(-1, -1)};
+    int m_nOutputDialogState = 0;
+    CSize m_sizeShadowOffset{kShadowOffset, kShadowOffset};
+
+    // What painting reads of the document besides its page: the page size,
+    // the tiling record, the print-and-cut values and the print device's
+    // paper. The document fills them; zero means none.
+    struct tagPaintRecords {
+        CSize pageSize;
+        int tileColumns = 1;
+        int tileRows = 1;
+        int tileOverlapX = 0;
+        int tileOverlapY = 0;
+        BOOL printAndCut = FALSE;
+        CRect cropMargins;
+        CSize cropArea;
+        CSize paperSize;
+    };
+    tagPaintRecords m_paint;
+
+protected:
+    // The page's frame of a group, or null.
+    CDrawObject* FindPageGroupFrame(int groupId) const;
+    // The page's members of the object's group (not the frame), front first.
+    std::vector<CDrawObject*> GroupMembersOf(const CDrawObject* object) const;
+    static bool IsGroupFrame(const CDrawObject* object);
+    static bool IsPicture(const CDrawObject* object);
+    static bool IsTextOnCurve(CDrawObject* object);
+    // Maps a document rectangle to the client area and invalidates it grown
+    // by 16 pixels.
+    void InvalidateDocRect(const CRect& docRect);
+    void RemoveFromSelection(const CDrawObject* object);
+    void PaintPictures(DeviceContext* dc);
+    // The page size, tiling and print-and-cut values of the document, or
+    // m_paint's without one.
+    tagPaintRecords CollectPaintRecords() const;
+    void PaintPage(DeviceContext* dc);
+
+    // Reads the cutting device into the device flags and the sheet.
+    BOOL ApplyCuttingDevice();
+
+    IViewHost* m_pViewHost = nullptr;
+    CDrawDocument* m_pDocument = nullptr;
+    IPropertyControllerLink* m_pController = nullptr;
+    const CAppSettings* m_pSettings = nullptr;
+    std::unique_ptr<CAppSettings> m_defaultSettings;
+    CDrawObjectList m_selection;
+};

@@ -1,0 +1,272 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/app/TempSettings.h"
+#include "app/settings/ProfileSection.h"
+#include "app/shell/RecentFileList.h"
+#include "app/shell/StatusPanes.h"
+#include "app/shell/VantreliaApp.h"
+#include "drawing/DrawGlobals.h"
+#include "platform/Prompter.h"
+
+namespace {
+
+// Records what start-up asks of the desktop, in order.
+class FakeHost : public IAppHost {
+public:
+    BOOL InitPlatformSupport() override { return log("platform"), platformOk; }
+    std::string CreateCommonDataFolder(const std::string& name) override
+    {
+        log("folder " + name);
+        return dataFolder;
+    }
+    std::string GetProgramPath() override { return log("path"), programPath; }
+    BOOL NewDocument() override
+    {
+        log("new, show " + std::to_string(app->m_nCmdShow) + ", splash " + std::to_string(g_nSplashDelay));
+        return newOk;
+    }
+    BOOL OpenDocument(const std::string& path) override { return log("open " + path), openOk; }
+    BOOL ImportIntoActiveDocument(const std::string& path) override { return log("import " + path), importOk; }
+    void ShowMainWindow(int cmd) override { log("show " + std::to_string(cmd)); }
+    void AfterMainWindowShown(BOOL labels) override { log(labels ? "captions, labels" : "captions"); }
+    void AcceptDroppedFiles() override { log("drops"); }
+    BOOL ReadVersionInfo(std::string& version, std::string& legal) override
+    {
+        log("version");
+        if (!hasVersion)
+            return FALSE;
+        version = "Version 1.00";
+        legal = "Legal";
+        return TRUE;
+    }
+
+    void log(const std::string& s) { calls.push_back(s); }
+    std::vector<std::string> calls;
+    CVantreliaApp* app = nullptr;
+    BOOL platformOk = TRUE, newOk = TRUE, openOk = TRUE, importOk = TRUE;
+    bool hasVersion = true;
+    std::string dataFolder = "/data/Corvane Corporation/Vantrelia";
+    std::string programPath = "/opt/vantrelia/bin/vantrelia";
+};
+
+struct AppFixture : ::testing::Test {
+    AppFixture()
+    {
+        host.app = &app;
+        app.SetHost(&host);
+    }
+    ~AppFixture() override { ResetDrawGlobals(); }
+    TempSettings settings;
+    CVantreliaApp app;
+    FakeHost host;
+};
+
+TEST_F(AppFixture, StartUpRunsInOrderAndOpensTheFileGiven)
+{
+    ASSERT_TRUE(app.InitInstance({"drawing.vnl"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"platform", "folder Vantrelia", "path", "version", "open drawing.vnl",
+                                                    "show 1", "captions, labels", "drops"}));
+    EXPECT_EQ(app.m_strDataFolder, host.dataFolder);
+    EXPECT_EQ(CProfileSection("Folder").GetString("Path", ""), host.programPath);
+    EXPECT_EQ(g_strSplashVersion, "Version 1.00");
+    EXPECT_EQ(g_strSplashLegal, "Legal");
+    EXPECT_EQ(app.m_recentFiles.GetFiles(), std::vector<std::string>{"drawing.vnl"});
+}
+
+TEST_F(AppFixture, ImportOnStartStartsHiddenAndShowsAfterwards)
+{
+    ASSERT_TRUE(app.InitInstance({"/i", "picture.eps"}));
+    const std::vector<std::string> tail(host.calls.end() - 5, host.calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"new, show 0, splash 3000", "import picture.eps", "show 1",
+                                              "captions, labels", "drops"}));
+}
+
+TEST_F(AppFixture, FailedImportEndsTheProgram)
+{
+    host.importOk = FALSE;
+    EXPECT_FALSE(app.InitInstance({"-Import", "bad.eps"}));
+    EXPECT_EQ(host.calls.back(), "import bad.eps");
+    EXPECT_EQ(app.m_nCmdShow, 1);  // the show command came back
+}
+
+TEST_F(AppFixture, ImportWithoutAFileEndsTheProgram)
+{
+    EXPECT_FALSE(app.InitInstance({"-i"}));
+    EXPECT_EQ(host.calls.back(), "new, show 0, splash 3000");
+}
+
+TEST_F(AppFixture, FailuresOfPlatformOrShellCommandEndStartUp)
+{
+    host.openOk = FALSE;
+    EXPECT_FALSE(app.InitInstance({"missing.vnl"}));
+    host.calls.clear();
+    host.platformOk = FALSE;
+    EXPECT_FALSE(app.InitInstance({}));
+    EXPECT_EQ(host.calls, std::vector<std::string>{"platform"});
+}
+
+TEST_F(AppFixture, SplashDelayFollowsThePreferenceUnlessSuppressed)
+{
+    CProfileSection("Debug").WriteInt("Enable", 1);
+    CProfileSection("Debug").WriteInt("SplashTimer", 1234);
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(g_nSplashDelay, 1234);
+    ASSERT_TRUE(app.InitInstance({"-nologo"}));
+    EXPECT_EQ(g_nSplashDelay, 0);
+}
+
+TEST_F(AppFixture, MissingVersionLeavesTheTextsEmpty)
+{
+    host.hasVersion = false;
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(app.m_strVersion, "");
+    EXPECT_EQ(g_strSplashVersion, "");
+    // Asked twice: once for the legal text, once more for the version.
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "version"), 2);
+}
+
+TEST_F(AppFixture, PreferencesReachTheCurveValues)
+{
+    CProfileSection("Advanced").WriteInt("CurveTolerance", 77);
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(g_nCurveTolerance, 77);
+    EXPECT_EQ(g_nCurveAngle, app.m_settings.m_nCurveAngle);
+    EXPECT_EQ(g_nCurveMinLength, app.m_settings.m_nCurveMinLength);
+}
+
+TEST_F(AppFixture, ShutDownWritesEverythingBackAndTheNextRunReadsIt)
+{
+    ASSERT_TRUE(app.InitInstance({}));
+    app.m_settings.m_nUnit = 2;
+    app.m_settings.m_nGridType = 5;
+    app.m_windowSettings.m_nShowCmd = 3;
+    app.m_windowSettings.m_rcNormal = CRect(10, 20, 810, 620);
+    app.m_cuttingDevice.m_strDevice = "Cutter One";
+    app.m_printDevice.m_strDevice = "Office Printer";
+    app.AddToRecentFileList("/a/one.vnl");
+    app.AddToRecentFileList("/a/two.vnl");
+    app.ExitInstance();
+
+    settings.Reopen();
+    CVantreliaApp next;
+    FakeHost nextHost;
+    nextHost.app = &next;
+    next.SetHost(&nextHost);
+    ASSERT_TRUE(next.InitInstance({}));
+    EXPECT_EQ(next.m_settings.m_nUnit, 2);
+    EXPECT_EQ(next.m_settings.m_nGridType, 5);
+    EXPECT_EQ(next.m_windowSettings.m_rcNormal, CRect(10, 20, 810, 620));
+    EXPECT_EQ(next.m_nCmdShow, 3);
+    EXPECT_EQ(nextHost.calls[nextHost.calls.size() - 3], "show 3");
+    EXPECT_EQ(next.m_cuttingDevice.m_strDevice, "Cutter One");
+    EXPECT_EQ(next.m_printDevice.m_strDevice, "Office Printer");
+    EXPECT_EQ(next.m_recentFiles.GetFiles(), (std::vector<std::string>{"/a/two.vnl", "/a/one.vnl"}));
+}
+
+TEST(RecentFileListTest, KeepsTenNewestWithoutRepeats)
+{
+    TempSettings settings;
+    CRecentFileList list(10);
+    for (int i = 0; i < 12; ++i)
+        list.Add("/f" + std::to_string(i));
+    list.Add("/f5");
+    ASSERT_EQ(list.GetFiles().size(), 10u);
+    EXPECT_EQ(list.GetFiles()[0], "/f5");
+    EXPECT_EQ(list.GetFiles()[1], "/f11");
+    EXPECT_EQ(list.GetFiles()[9], "/f2");
+    list.WriteList();
+    std::string longPath(2000, 'x');
+    list.Add("/" + longPath);
+    list.WriteList();
+    CRecentFileList read(10);
+    read.ReadList();
+    EXPECT_EQ(read.GetFiles(), list.GetFiles());
+    EXPECT_EQ(read.GetFiles()[0].size(), 2001u);  // never cut short
+}
+
+TEST(GridPaneTest, ApplicationFillsThePane)
+{
+    struct Bar : IStatusPanes {
+        bool HasPane(UINT id) const override { return id == 124; }
+        void SetPaneText(UINT, const std::string& t) override { text = t; }
+        std::string text;
+    } bar;
+    TempSettings settings;
+    CVantreliaApp app;
+    app.m_settings.m_nUnit = 1;
+    app.m_settings.m_nGridType = 1;
+    app.UpdateGridPane(&bar);
+    EXPECT_EQ(bar.text, "Grid: 5,5 mm ");
+}
+
+}  // namespace
+
+namespace {
+
+struct PreferencesCase : AppFixture {
+    PreferencesCase()
+    {
+        app.m_runPreferenceSheet = [this](CAppSettings& working, int start, int& active) {
+            starts.push_back(start);
+            if (edit)
+                edit(working);
+            active = endPage;
+            return answer;
+        };
+    }
+    std::vector<int> starts;
+    std::function<void(CAppSettings&)> edit;
+    int endPage = 3;
+    int answer = IDOK;
+};
+
+TEST_F(PreferencesCase, OkWithoutChangesSavesNothingButRemembersThePage)
+{
+    EXPECT_TRUE(app.OnPreferences(-1));
+    EXPECT_EQ(starts, std::vector<int>{0});
+    EXPECT_EQ(app.m_nLastPreferencePage, 3);
+    EXPECT_TRUE(settings.Store().GetSectionNames().empty());
+    EXPECT_TRUE(app.OnPreferences(-1));
+    EXPECT_EQ(starts.back(), 3);
+}
+
+TEST_F(PreferencesCase, AcceptedChangeIsStoredAndApplied)
+{
+    edit = [](CAppSettings& s) {
+        s.m_nCurveTolerance = 123;
+        s.m_nUnit = 2;
+    };
+    ASSERT_TRUE(app.OnPreferences(2));
+    EXPECT_EQ(starts, std::vector<int>{2});
+    EXPECT_EQ(app.m_settings.m_nUnit, 2);
+    CAppSettings stored;
+    stored.Load();
+    EXPECT_EQ(stored.m_nUnit, 2);
+    // No document was open: the curve values stay.
+    EXPECT_NE(g_nCurveTolerance, 123);
+}
+
+TEST_F(PreferencesCase, CancelKeepsTheRecord)
+{
+    edit = [](CAppSettings& s) { s.m_nUnit = 2; };
+    answer = IDCANCEL;
+    EXPECT_FALSE(app.OnPreferences(1));
+    EXPECT_EQ(app.m_settings.m_nUnit, CAppSettings().m_nUnit);
+    EXPECT_EQ(app.m_nLastPreferencePage, 3);
+}
+
+TEST_F(PreferencesCase, CommandIsDisabledWithoutASheet)
+{
+    CCmdUI ui(32794);
+    app.OnCmdMsg(32794, &ui);
+    EXPECT_TRUE(ui.m_bEnabled);
+    app.m_runPreferenceSheet = nullptr;
+    app.OnCmdMsg(32794, &ui);
+    EXPECT_FALSE(ui.m_bEnabled);
+}
+
+}  // namespace
