@@ -1,3 +1,4 @@
+// The faded display copy of a picture, tinted towards a colour.
 #pragma once
 
 #include <cstddef>

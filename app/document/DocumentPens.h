@@ -1,3 +1,4 @@
+// The sixteen process-wide pens the document's drawing code selects.
 #pragma once
 
 #include "platform/DeviceContext.h"

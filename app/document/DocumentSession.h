@@ -1,3 +1,4 @@
+// The open document and its view as the frame and the application reach them.
 #pragma once
 
 #include <string>

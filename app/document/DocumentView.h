@@ -1,3 +1,4 @@
+// What the document needs of the views that show it, and its update hints.
 #pragma once
 
 #include "drawing/DrawView.h"

@@ -1,3 +1,4 @@
+// A document session without a document or a view, for frames that need neither.
 #pragma once
 
 #include <string>

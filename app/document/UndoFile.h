@@ -1,3 +1,4 @@
+// One entry of the undo and redo history, kept as records in a memory file.
 #pragma once
 
 #include <cstddef>

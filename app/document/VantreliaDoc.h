@@ -1,3 +1,4 @@
+// The document: pages, records, pens, undo, file reading and writing, page output.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The preferences and device selections kept in the settings file.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The cutting conditions kept in the preferences and in every document.
 #pragma once
 
 #include <cstdint>

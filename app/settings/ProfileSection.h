@@ -1,3 +1,4 @@
+// Typed reads and writes of one section of the settings file.
 #pragma once
 
 #include <string>

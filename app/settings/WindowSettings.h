@@ -1,3 +1,4 @@
+// The main window's placement and the symbol pane's sizes.
 #pragma once
 
 #include "platform/Point.h"

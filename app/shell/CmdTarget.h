@@ -1,3 +1,4 @@
+// Command targets: command and update handlers by id, and the route between targets.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The state an update handler gives a menu item or tool button.
 #pragma once
 
 #include "platform/Types.h"

@@ -1,3 +1,4 @@
+// Command ids of menus, toolbars and accelerators.
 #pragma once
 
 #include "platform/Types.h"

@@ -1,3 +1,4 @@
+// What the program's command line asks for.
 #pragma once
 
 #include <string>

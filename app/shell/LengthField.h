@@ -1,3 +1,4 @@
+// Lengths and numbers shown in and read from dialog fields.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Menus and toolbars of the program as data.
 #pragma once
 
 #include <string>

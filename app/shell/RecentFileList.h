@@ -1,3 +1,4 @@
+// The recent-file list of the File menu.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// String ids of the application shell.
 #pragma once
 
 #include "platform/Types.h"

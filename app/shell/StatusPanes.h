@@ -1,3 +1,4 @@
+// The status bar's panes, their layout and their texts.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The application object: start-up, shut-down, settings and the application commands.
 #pragma once
 
 #include <functional>

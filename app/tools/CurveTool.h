@@ -1,3 +1,4 @@
+// The polyline and curve tool.
 #pragma once
 
 #include "app/tools/DrawTool.h"

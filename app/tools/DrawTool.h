@@ -1,3 +1,4 @@
+// The drawing-tool framework and the registry of the view's tools.
 #pragma once
 
 #include <list>

@@ -1,3 +1,4 @@
+// The anchor-point editing tool.
 #pragma once
 
 #include "app/tools/DrawTool.h"

@@ -1,3 +1,4 @@
+// The rectangle, ellipse, star and polygon tool.
 #pragma once
 
 #include "app/tools/DrawTool.h"

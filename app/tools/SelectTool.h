@@ -1,3 +1,4 @@
+// The select tool.
 #pragma once
 
 #include "app/tools/DrawTool.h"

@@ -1,3 +1,4 @@
+// The text tool.
 #pragma once
 
 #include "app/tools/DrawTool.h"

@@ -1,3 +1,4 @@
+// What the view and the tools tell the property controller.
 #pragma once
 
 // What the view and the drawing tools tell the main frame's property

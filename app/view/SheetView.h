@@ -1,3 +1,4 @@
+// The sheet view: zoom, scroll, mapping between document and client, grid snap.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The document view: selection, tools, output state, painting and commands.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// What the view reads of the cutting and print devices.
 #pragma once
 
 #include "output/PrintCutInfo.h"

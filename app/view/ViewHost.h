@@ -1,3 +1,4 @@
+// What the view asks of its window: repaint, capture, cursors, keys.
 #pragma once
 
 #include <memory>

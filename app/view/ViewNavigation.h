@@ -1,3 +1,4 @@
+// Moving around the sheet: zoom tool, wheel, panning, auto-scroll, fit and zoom menu.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The layers of the document view's paint.
 #pragma once
 
 #include "platform/DeviceContext.h"

@@ -1,3 +1,4 @@
+// Zoom steps of the sheet, the wheel and the Zoom menu.
 #pragma once
 
 #include <span>

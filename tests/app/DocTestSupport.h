@@ -1,3 +1,4 @@
+// Document fixtures for tests: a document with a view and a page, small shapes.
 #pragma once
 
 #include <memory>

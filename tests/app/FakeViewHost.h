@@ -1,3 +1,4 @@
+// A window for the view that records what the view asks of it.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// A bare document view and temporary folders for file tests.
 #pragma once
 
 #include <filesystem>

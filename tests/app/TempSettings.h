@@ -1,3 +1,4 @@
+// A private settings file for the life of a test.
 #pragma once
 
 #include <cstdlib>

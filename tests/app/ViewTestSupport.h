@@ -1,3 +1,4 @@
+// Views over plain object lists for view tests.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The main window: menus, toolbars, status bar, docks and the document's view.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Builds Qt menus and toolbars from the program's menu data.
 #pragma once
 
 #include <functional>

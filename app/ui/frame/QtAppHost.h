@@ -1,3 +1,4 @@
+// The desktop side of the application object.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The splash window shown at start-up.
 #pragma once
 
 #include <QImage>

@@ -1,3 +1,4 @@
+// The main window's status bar with its panes and pane menus.
 #pragma once
 
 #include <functional>

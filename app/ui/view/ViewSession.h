@@ -1,3 +1,4 @@
+// The open document with its one view in its window.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The Qt widget that shows the document view and forwards its events.
 #pragma once
 
 #include <memory>
