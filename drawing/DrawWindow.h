@@ -12,6 +12,8 @@ enum : UINT { TPM_LEFTALIGN = 0x0000, TPM_RIGHTBUTTON = 0x0002 };
 // index of its popup "Single".
 inline constexpr UINT IDR_OBJECT_CONTEXT = 134;
 inline constexpr int kSingleObjectPopup = 0;
+// Id of the menu resource "Picture" with the context menu of pictures.
+inline constexpr UINT IDR_PICTURE_CONTEXT = 136;
 
 // What a drawing object needs of the window that asks for its context menu.
 // The view widget implements it.
@@ -40,3 +42,6 @@ struct MenuPopupResource {
 
 // The popups of menu resource IDR_OBJECT_CONTEXT, in order.
 const MenuPopupResource* GetObjectContextMenu(std::size_t* popupCount);
+// The popups of a context-menu resource of drawing objects (IDR_OBJECT_CONTEXT
+// or IDR_PICTURE_CONTEXT), in order; null with a count of 0 for other ids.
+const MenuPopupResource* GetContextMenuResource(UINT menuId, std::size_t* popupCount);

@@ -8,6 +8,7 @@
 #include "app/shell/ShellStrings.h"
 #include "app/shell/StatusPanes.h"
 #include "drawing/DrawGlobals.h"
+#include "import/PictureFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
 
@@ -75,6 +76,7 @@ BOOL CVantreliaApp::InitInstance(const std::vector<std::string>& args)
 
     m_settings.Load();
     ApplyCurveValues();
+    g_bUseSPI = m_settings.m_bUseSPI;
 
     m_windowSettings.Load();
     m_nCmdShow = m_windowSettings.m_nShowCmd;
@@ -175,6 +177,8 @@ BOOL CVantreliaApp::OnPreferences(int page)
     if (result == IDOK && !(working == m_settings)) {
         m_settings = working;
         m_settings.Save();
+        // Picture files are read with or without the plug-ins from now on.
+        g_bUseSPI = m_settings.m_bUseSPI;
         if (m_pHost != nullptr) {
             if (m_pHost->HasActiveDocument())
                 ApplyCurveValues();

@@ -47,11 +47,9 @@ public:
     }
     void TrackPopupMenu(UINT menuId, int popupIndex, UINT, int x, int y) override
     {
-        if (menuId != IDR_OBJECT_CONTEXT)
-            return;
         std::size_t count = 0;
-        const MenuPopupResource* popups = GetObjectContextMenu(&count);
-        if (popupIndex < 0 || static_cast<std::size_t>(popupIndex) >= count)
+        const MenuPopupResource* popups = GetContextMenuResource(menuId, &count);
+        if (popups == nullptr || popupIndex < 0 || static_cast<std::size_t>(popupIndex) >= count)
             return;
         std::vector<tagMenuItem> items;
         const MenuPopupResource& popup = popups[popupIndex];
