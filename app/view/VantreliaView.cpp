@@ -360,12 +360,16 @@ void CVantreliaView::PaintPictures(DeviceContext* dc)
         const BOOL drawn = display != nullptr && display->Draw(dc, &r);
         dc->SetStretchBltMode(oldMode);
         if (!drawn) {
+            // The box is filled with the device's own brush, the white stock
+            // brush of a fresh device context.
             const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, 2, RGB(255, 0, 0)});
+            const LogBrush oldBrush = dc->SelectBrush(LogBrush{false, RGB(255, 255, 255)});
             dc->Rectangle(r.left + 1, r.top + 1, r.right + 1, r.bottom + 1);
             dc->MoveTo(r.left, r.top);
             dc->LineTo(r.right, r.bottom);
             dc->MoveTo(r.left, r.bottom);
             dc->LineTo(r.right, r.top);
+            dc->SelectBrush(oldBrush);
             dc->SelectPen(oldPen);
         }
         if (object->IsSelected() && object->GetGroupId() <= 0) object->DrawHandles(dc, this);
