@@ -33,6 +33,13 @@ void CPictureProgress::Row(int row)
     }
 }
 
+void CPictureRowProgress::OnRow(void* context, int row)
+{
+    auto* progress = static_cast<CPictureRowProgress*>(context);
+    if (row == 0) progress->counter.Start(*progress->height);
+    progress->counter.Row(row);
+}
+
 BOOL CPictureFile::Load(const std::string& path)
 {
     if (m_pTarget == nullptr) return FALSE;

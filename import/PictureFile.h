@@ -69,6 +69,14 @@ private:
     int m_nCounter = 0;
 };
 
+// The row callback of a decoder that learns the height from the file: the
+// first row starts the count with the height the decoder has stored.
+struct CPictureRowProgress {
+    CPictureProgress counter;
+    const int* height;
+    static void OnRow(void* context, int row);
+};
+
 // The preferences' switch for the image plug-ins, copied here by the program.
 extern BOOL g_bUseSPI;
 

@@ -170,18 +170,9 @@ BOOL CPictureFile::ReadJpeg(std::FILE* file)
     if (got != 2 || marker[0] != 0xFF || marker[1] != 0xD8 || std::fseek(file, start, SEEK_SET) != 0) return FALSE;
     JpegJob job;
     job.file = file;
-    // The counter needs the height, which only the header gives: the first
-    // row starts it.
-    struct Progress {
-        CPictureProgress counter;
-        const JpegJob* job;
-    } progress{CPictureProgress(*this, 0), &job};
+    CPictureRowProgress progress{CPictureProgress(*this, 0), &job.height};
     if (m_notify) {
-        job.onRow = [](void* context, int row) {
-            auto* p = static_cast<Progress*>(context);
-            if (row == 0) p->counter.Start(p->job->height);
-            p->counter.Row(row);
-        };
+        job.onRow = &CPictureRowProgress::OnRow;
         job.context = &progress;
     }
     const bool decoded = Decode(&job);

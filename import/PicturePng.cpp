@@ -179,16 +179,9 @@ BOOL CPictureFile::ReadPng(const std::string& path)
     }
     PngJob job;
     job.file = file;
-    struct Progress {
-        CPictureProgress counter;
-        const PngJob* job;
-    } progress{CPictureProgress(*this, 0), &job};
+    CPictureRowProgress progress{CPictureProgress(*this, 0), &job.height};
     if (m_notify) {
-        job.onRow = [](void* context, int row) {
-            auto* p = static_cast<Progress*>(context);
-            if (row == 0) p->counter.Start(p->job->height);
-            p->counter.Row(row);
-        };
+        job.onRow = &CPictureRowProgress::OnRow;
         job.context = &progress;
     }
     const bool decoded = Decode(&job);

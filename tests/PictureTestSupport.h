@@ -1,13 +1,8 @@
-// Pictures for tests: a private temporary folder, small bitmaps built pixel by pixel, files written from them.
+// Pictures for tests: small bitmaps built pixel by pixel and the files written from them.
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,56 +12,7 @@
 #include "import/PictureFile.h"
 #include "import/VantreliaDib.h"
 #include "platform/File.h"
-
-// A fresh folder under the test's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& name = "pictures")
-    {
-        std::string tmpl = (std::filesystem::path(::testing::TempDir()) / (name + "-XXXXXX")).string();
-        if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        m_path = tmpl;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    // A path inside the folder; parent folders are made.
-    std::string File(const std::string& relative) const
-    {
-        const std::filesystem::path p = std::filesystem::path(m_path) / relative;
-        std::filesystem::create_directories(p.parent_path());
-        return p.string();
-    }
-
-    // A folder inside the folder, made, ending in '/'.
-    std::string Folder(const std::string& relative) const
-    {
-        const std::filesystem::path p = std::filesystem::path(m_path) / relative;
-        std::filesystem::create_directories(p);
-        return p.string() + "/";
-    }
-
-private:
-    std::string m_path;
-};
-
-inline void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::vector<BYTE> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+#include "tests/TempFolder.h"
 
 // A 24-bit picture whose pixel (x, y), y from the top, is colour(x, y).
 inline void Make24Bit(CDib& dib, int width, int height, const std::function<COLORREF(int, int)>& colour)

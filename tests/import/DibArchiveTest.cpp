@@ -40,9 +40,9 @@ TEST(DibArchive, RunLengthPackets)
     };
     std::vector<BYTE> literal130(130);
     for (int i = 0; i < 130; ++i) literal130[i] = static_cast<BYTE>(i);
-    std::vector<BYTE> literalCoded = {C(127)};
-    literalCoded.insert(literalCoded.end(), literal130.begin(), literal130.begin() + 128);
-    literalCoded.insert(literalCoded.end(), {C(1), 128, 129});
+    // 128 bytes as they are, then the last two.
+    std::vector<BYTE> literalCoded = Concat({{C(127)}, std::vector<BYTE>(literal130.begin(), literal130.begin() + 128),
+                                             {C(1), 128, 129}});
     const std::vector<Case> cases = {
         {"one byte", {7}, {C(0), 7}},
         {"four equal bytes", {5, 5, 5, 5}, {C(-3), 5}},

@@ -49,12 +49,7 @@ TEST(DibBitmap, SetPackedDibCopiesTheBlockAndKeepsItsSize)
         int bits, colours, width, height;
         std::size_t size;
     };
-    std::vector<BYTE> core;
-    Put<DWORD>(core, 12);
-    Put<WORD>(core, 3);
-    Put<WORD>(core, 1);
-    Put<WORD>(core, 1);
-    Put<WORD>(core, 1);
+    const std::vector<BYTE> core = CoreHeader(3, 1, 1);
     const std::vector<Case> cases = {
         {"1 bit", WhiteFirst(), 1, 2, 6, 1, 40 + 8 + 4},
         {"4 bits", Concat({InfoHeader(3, 2, 4), Table(std::vector<COLORREF>(16)), std::vector<BYTE>(8, 0)}), 4, 16, 3,

@@ -42,7 +42,7 @@ protected:
         return dib.LoadBmpFile(path) != 0;
     }
 
-    TempFolder folder{"bmp"};
+    CTempFolder folder{"bmp"};
 };
 
 }  // namespace
@@ -119,12 +119,7 @@ TEST_F(DibBmp, TopDownOldAndVersionFourFilesAreRead)
     ASSERT_TRUE(Load(top, Concat({InfoHeader(1, -2, 24), {1, 2, 3, 0, 4, 5, 6, 0}}), 40));
     EXPECT_EQ(Pixels(top), (std::vector<std::vector<COLORREF>>{{RGB(3, 2, 1)}, {RGB(6, 5, 4)}}));
 
-    std::vector<BYTE> core;
-    Put<DWORD>(core, 12);
-    Put<WORD>(core, 2);
-    Put<WORD>(core, 1);
-    Put<WORD>(core, 1);
-    Put<WORD>(core, 8);
+    const std::vector<BYTE> core = CoreHeader(2, 1, 8);
     std::vector<BYTE> coreTable;
     for (int i = 0; i < 256; ++i) coreTable.insert(coreTable.end(), {static_cast<BYTE>(i), 0, 0});
     CDib old;

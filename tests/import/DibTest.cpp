@@ -260,12 +260,7 @@ TEST(Dib, TopDownRowsAreTurnedBottomUp)
 TEST(Dib, CoreHeadersAndBitFieldsAreRead)
 {
     // 12-byte header, 3-byte colour entries.
-    std::vector<BYTE> core;
-    Put<DWORD>(core, 12);
-    Put<WORD>(core, 3);
-    Put<WORD>(core, 1);
-    Put<WORD>(core, 1);
-    Put<WORD>(core, 1);
+    const std::vector<BYTE> core = CoreHeader(3, 1, 1);
     const std::vector<BYTE> coreBlock = Concat({core, {10, 20, 30, 40, 50, 60}, {0x40, 0, 0, 0}});
     CDib dib;
     ASSERT_TRUE(dib.CreateFromPackedDib(coreBlock.data(), coreBlock.size()));

@@ -35,6 +35,18 @@ inline std::vector<BYTE> InfoHeader(int width, int height, int bits, DWORD compr
     return out;
 }
 
+// A 12-byte header of old bitmap files.
+inline std::vector<BYTE> CoreHeader(int width, int height, int bits)
+{
+    std::vector<BYTE> out;
+    Put<DWORD>(out, 12);
+    Put<WORD>(out, static_cast<WORD>(width));
+    Put<WORD>(out, static_cast<WORD>(height));
+    Put<WORD>(out, 1);
+    Put<WORD>(out, static_cast<WORD>(bits));
+    return out;
+}
+
 // Colour entries blue, green, red, 0 from RGB colours.
 inline std::vector<BYTE> Table(const std::vector<COLORREF>& colours)
 {

@@ -58,8 +58,8 @@ protected:
         WriteBytes(config.File("Morvath/Susie.conf"), std::vector<BYTE>(text.begin(), text.end()));
     }
 
-    TempFolder config{"spi-config"};
-    ConfigHome home{config.Path()};
+    CTempFolder config{"spi-config"};
+    ConfigHome home{config.Dir().string()};
     std::string plugins;
     std::string pgm;
 };

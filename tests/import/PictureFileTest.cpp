@@ -42,7 +42,7 @@ protected:
         return dib.GetBits()[static_cast<std::size_t>(dib.GetHeight() - 1 - y) * dib.GetStride() + x];
     }
 
-    TempFolder folder{"picture-file"};
+    CTempFolder folder{"picture-file"};
     ScriptedPrompter prompter;
     ScopedPrompter scope{prompter};
 };

@@ -48,7 +48,7 @@ protected:
         return out;
     }
 
-    TempFolder folder{"picture-doc"};
+    CTempFolder folder{"picture-doc"};
     CAppSettings prefs;
     CVantreliaDib red;
     CVantreliaDib blue;
@@ -77,12 +77,12 @@ TEST_F(PictureDocument, ASavedDocumentFindsItsPicturesAfterItsFolderMoved)
     const std::string text = FileText(docPath);
     EXPECT_NE(text.find(".\\p.bmp"), std::string::npos);
     EXPECT_NE(text.find(".\\img\\p.jpg"), std::string::npos);
-    EXPECT_EQ(text.find(folder.Path()), std::string::npos);
+    EXPECT_EQ(text.find(folder.Dir().string()), std::string::npos);
 
-    std::filesystem::rename(folder.Path() + "/work", folder.Path() + "/moved");
+    std::filesystem::rename(folder.Dir().string() + "/work", folder.Dir().string() + "/moved");
     CDocFixture g;
     g.doc.SetPreferences(&prefs);
-    ASSERT_TRUE(g.doc.OnOpenDocument(folder.Path() + "/moved/doc.vnl"));
+    ASSERT_TRUE(g.doc.OnOpenDocument(folder.Dir().string() + "/moved/doc.vnl"));
     const auto pictures = Pictures(g.doc);
     ASSERT_EQ(pictures.size(), 2u);
     std::vector<std::string> paths;
@@ -92,7 +92,7 @@ TEST_F(PictureDocument, ASavedDocumentFindsItsPicturesAfterItsFolderMoved)
         ASSERT_NE(p->GetDisplayImage(), nullptr) << p->GetPath();
     }
     std::sort(paths.begin(), paths.end());
-    EXPECT_EQ(paths, (std::vector<std::string>{folder.Path() + "/moved/img/p.jpg", folder.Path() + "/moved/p.bmp"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{folder.Dir().string() + "/moved/img/p.jpg", folder.Dir().string() + "/moved/p.bmp"}));
     EXPECT_TRUE(prompter.messages.empty());
 }
 

@@ -20,6 +20,7 @@
 #include "drawing/DrawWindow.h"
 #include "platform/Prompter.h"
 #include "tests/PictureTestSupport.h"
+#include "tests/app_ui/view/DocumentWindow.h"
 
 // The Qt application comes from the environment of ViewWidgetTest.cpp.
 
@@ -54,7 +55,7 @@ protected:
     }
     void TearDown() override { ResetDrawTools(); }
 
-    TempFolder folder{"picture-paint"};
+    CTempFolder folder{"picture-paint"};
     std::string path;
     CAppSettings prefs;
     ScriptedPrompter prompter;
@@ -67,13 +68,9 @@ TEST_F(PicturePaint, TheViewShowsTheFadedPictureAndACrossWhereTheFileIsMissing)
 {
     CVantreliaDoc doc;
     doc.SetPreferences(&prefs);
-    CViewWidget widget;
-    widget.SetScreenDpiOverride(72);
-    widget.resize(400, 300);
-    CVantreliaView view(&widget, &prefs);
-    widget.SetView(&view);
-    view.SetDocument(&doc);
-    doc.AddView(&view);
+    CDocumentWindow window(doc, prefs);
+    CViewWidget& widget = window.widget;
+    CVantreliaView& view = window.view;
     ASSERT_TRUE(doc.OnOpenDocument(path));
     view.OnInitialUpdate();
 
@@ -100,9 +97,6 @@ TEST_F(PicturePaint, TheViewShowsTheFadedPictureAndACrossWhereTheFileIsMissing)
     EXPECT_TRUE(red);
     const CPoint offDiagonal = view.DocToClient(48000, 12000);
     EXPECT_EQ(image.pixel(offDiagonal.x, offDiagonal.y), qRgb(255, 255, 255));
-
-    doc.RemoveView(&view);
-    widget.SetView(nullptr);
 }
 
 TEST_F(PicturePaint, ASelectedPictureOffersThePictureMenu)

@@ -1,0 +1,65 @@
+// Temporary folders for the files of one test, and whole files as bytes.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/Types.h"
+
+// A fresh folder under the test's temporary folder, removed afterwards.
+class CTempFolder {
+public:
+    explicit CTempFolder(const std::string& name = "docfile")
+    {
+        std::string tmpl = (std::filesystem::path(::testing::TempDir()) / (name + "-XXXXXX")).string();
+        if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        m_dir = tmpl;
+    }
+    ~CTempFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    CTempFolder(const CTempFolder&) = delete;
+    CTempFolder& operator=(const CTempFolder&) = delete;
+
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    const std::filesystem::path& Dir() const { return m_dir; }
+    // A path inside the folder whose parent folders are made.
+    std::string File(const std::string& relative) const
+    {
+        const std::filesystem::path p = m_dir / relative;
+        std::filesystem::create_directories(p.parent_path());
+        return p.string();
+    }
+    // A folder inside the folder, made, ending in '/'.
+    std::string Folder(const std::string& relative) const
+    {
+        const std::filesystem::path p = m_dir / relative;
+        std::filesystem::create_directories(p);
+        return p.string() + "/";
+    }
+
+private:
+    std::filesystem::path m_dir;
+};
+
+inline std::vector<BYTE> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
