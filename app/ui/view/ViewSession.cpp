@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <QWheelEvent>
 
 #include "app/settings/AppSettings.h"
+#include "app/shell/CmdUI.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/StatusPanes.h"
 #include "app/document/VantreliaDoc.h"
@@ -22,14 +24,18 @@
 
 namespace {
 
-// A popup of menu data at a global point; the chosen command or 0.
-UINT RunPopup(const std::vector<tagMenuItem>& items, const QPoint& at, QWidget* parent)
+// A popup of menu data at a global point; the chosen command or 0. Its
+// items are enabled and checked by the command route, as the menu bar's are.
+UINT RunPopup(const std::vector<tagMenuItem>& items, const QPoint& at, QWidget* parent,
+              const std::function<void(CCmdUI*)>& update,
+              const std::function<QAction*(QMenu& menu, const QPoint& at)>& exec)
 {
     QMenu menu(parent);
-    UINT chosen = 0;
-    BuildMenu(&menu, items, [&chosen](UINT id) { chosen = id; });
-    menu.exec(at);
-    return chosen;
+    BuildMenu(&menu, items, nullptr);
+    if (update)
+        UpdateMenuActions(&menu, update);
+    QAction* chosen = exec ? exec(menu, at) : menu.exec(at);
+    return chosen != nullptr && chosen->isEnabled() ? ActionCommandId(chosen) : 0;
 }
 
 // The objects' own context menu ("Single") shown for the view's window.
@@ -191,7 +197,7 @@ void CViewSession::OnContextMenu(const QPoint& client, bool keyboard)
         return;
     QWidget* viewport = m_pWidget->viewport();
     auto track = [this, viewport](const std::vector<tagMenuItem>& items, const QPoint& at) -> UINT {
-        return m_trackPopup ? m_trackPopup(items, at) : RunPopup(items, at, viewport);
+        return m_trackPopup ? m_trackPopup(items, at) : RunPopup(items, at, viewport, m_updateCommand, m_execMenu);
     };
     // Commands are posted: the menu has closed before they run.
     auto send = [this](UINT id) {

@@ -14,9 +14,12 @@
 #include "app/shell/MenuResources.h"
 
 class CAppSettings;
+class CCmdUI;
 class CVantreliaDoc;
 class CVantreliaView;
 class CViewWidget;
+class QAction;
+class QMenu;
 class QWidget;
 
 // The open document with its one view in its window: the session the main
@@ -38,9 +41,14 @@ public:
     std::function<BOOL(int page)> m_preferences;
     // Where commands chosen from the context menus go (the frame's route).
     std::function<void(UINT)> m_sendCommand;
+    // Enables and checks the context menus' items (the frame's route).
+    std::function<void(CCmdUI*)> m_updateCommand;
     // Runs a popup at a global point and returns the chosen command, 0 for
     // none; tests answer in its place.
     std::function<UINT(const std::vector<tagMenuItem>& items, const QPoint& at)> m_trackPopup;
+    // Runs a built popup (its items enabled by m_updateCommand) and returns
+    // the chosen item; tests answer in place of the user.
+    std::function<QAction*(QMenu& menu, const QPoint& at)> m_execMenu;
     // The context menu at a client point (negative: from the keyboard).
     void OnContextMenu(const QPoint& client, bool keyboard);
 
