@@ -99,6 +99,9 @@ BOOL CWMFDecode::DecodeRecords(CArchive& ar)
         const std::size_t count = static_cast<std::size_t>(size) - 3;
         ar.ReadExact(buffer.data(), count * 2);
         position += size;
+        // The end record ends the records even where the header counts more
+        // words than the file holds (some writers get the size wrong).
+        if (function == kEndOfRecords) break;
         if (!HandleRecord(function, tagParams{buffer.data(), count})) return FALSE;
     }
     if (m_pCurrent->GetSize() == 1) {

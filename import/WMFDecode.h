@@ -39,6 +39,7 @@ class CWMFDecode {
 public:
     // Record functions the decoder handles.
     enum : WORD {
+        kEndOfRecords = 0x0000,
         kSelectObject = 0x012D,
         kDeleteObject = 0x01F0,
         kSetWindowExt = 0x020C,

@@ -245,6 +245,12 @@ TEST(WMFDecode, MalformedFilesAreRefused)
     EXPECT_TRUE(refused(CWmfBuilder().Objects(2).Delete(-1)));
     EXPECT_TRUE(refused(CWmfBuilder().Select(0)));
     EXPECT_TRUE(prompter.messages.empty());
+    // The end record ends the metafile even where the header's size runs on.
+    CWmfBuilder longSize;
+    longSize.MoveTo(1, 1).LineTo(2, 2).fileSizeWords = 1000;
+    std::vector<Points> ended;
+    EXPECT_TRUE(Decode(longSize.Build(), ended));
+    EXPECT_EQ(ended, (std::vector<Points>{{CPoint(1, 1), CPoint(2, 2)}}));
     // Records the decoder skips may be of any size.
     EXPECT_FALSE(refused(CWmfBuilder().Record(0x0626, {}).Record(0x0A32, {1, 2, 3, 4, 5})));
 
