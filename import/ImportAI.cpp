@@ -290,13 +290,38 @@ void CImportAI::AddNode(tagParseState& state, const CBezierSegment& node)
     state.current = node.Anchor();
 }
 
+bool CImportAI::HasLastNode(const tagParseState& state)
+{
+    return state.openPath && state.lastNode >= 0 && state.lastNode < state.openPath->GetSize();
+}
+
+void CImportAI::LeaveTowards(tagParseState& state, const CPoint& control)
+{
+    if (HasLastNode(state)) {
+        CBezierSegment& last = state.openPath->ElementAt(state.lastNode);
+        last.outDx = Difference(control.x, last.x);
+        last.outDy = Difference(control.y, last.y);
+        return;
+    }
+    CBezierSegment start(state.current);
+    start.outDx = Difference(control.x, state.current.x);
+    start.outDy = Difference(control.y, state.current.y);
+    AddNode(state, start);
+}
+
+void CImportAI::EnterAt(tagParseState& state, const CPoint& end, const CPoint& control, int kind)
+{
+    CBezierSegment node(end);
+    node.inDx = Difference(control.x, end.x);
+    node.inDy = Difference(control.y, end.y);
+    node.kind = kind;
+    AddNode(state, node);
+}
+
 void CImportAI::ApplyPathOperator(char op, std::string_view operands, tagParseState& state)
 {
-    auto startNode = [&state]() { return CBezierSegment(state.current); };
-    auto lastNode = [&state]() -> CBezierSegment& { return state.openPath->ElementAt(state.lastNode); };
-    const bool haveLast = state.openPath && state.lastNode >= 0 && state.lastNode < state.openPath->GetSize();
-    const int smooth = (op >= 'a' && op <= 'z') ? 1 : 0;
-
+    // Lower-case operators make smooth nodes, upper-case ones corners.
+    const int kind = (op >= 'a' && op <= 'z') ? 1 : 0;
     switch (op) {
     case 'm': {
         const CPoint p1 = NextPair(operands);
@@ -310,10 +335,8 @@ void CImportAI::ApplyPathOperator(char op, std::string_view operands, tagParseSt
     case 'l':
     case 'L': {
         const CPoint p1 = NextPair(operands);
-        if (!haveLast) AddNode(state, startNode());
-        CBezierSegment node(p1);
-        node.kind = smooth;
-        AddNode(state, node);
+        if (!HasLastNode(state)) AddNode(state, CBezierSegment(state.current));
+        EnterAt(state, p1, p1, kind);
         break;
     }
     case 'c':
@@ -321,21 +344,8 @@ void CImportAI::ApplyPathOperator(char op, std::string_view operands, tagParseSt
         const CPoint p1 = NextPair(operands);
         const CPoint p2 = NextPair(operands);
         const CPoint p3 = NextPair(operands);
-        if (!haveLast) {
-            CBezierSegment start = startNode();
-            start.outDx = Difference(p1.x, state.current.x);
-            start.outDy = Difference(p1.y, state.current.y);
-            AddNode(state, start);
-        } else {
-            CBezierSegment& last = lastNode();
-            last.outDx = Difference(p1.x, last.x);
-            last.outDy = Difference(p1.y, last.y);
-        }
-        CBezierSegment node(p3);
-        node.inDx = Difference(p2.x, p3.x);
-        node.inDy = Difference(p2.y, p3.y);
-        node.kind = smooth;
-        AddNode(state, node);
+        LeaveTowards(state, p1);
+        EnterAt(state, p3, p2, kind);
         break;
     }
     case 'v':
@@ -343,17 +353,8 @@ void CImportAI::ApplyPathOperator(char op, std::string_view operands, tagParseSt
         // The first control point lies on the current point.
         const CPoint control = NextPair(operands);
         const CPoint end = NextPair(operands);
-        if (!haveLast) {
-            AddNode(state, startNode());
-        } else {
-            CBezierSegment& last = lastNode();
-            last.outDx = last.outDy = 0;
-        }
-        CBezierSegment node(end);
-        node.inDx = Difference(control.x, end.x);
-        node.inDy = Difference(control.y, end.y);
-        node.kind = smooth;
-        AddNode(state, node);
+        LeaveTowards(state, state.current);
+        EnterAt(state, end, control, kind);
         break;
     }
     case 'y':
@@ -361,19 +362,8 @@ void CImportAI::ApplyPathOperator(char op, std::string_view operands, tagParseSt
         // The second control point lies on the end point.
         const CPoint control = NextPair(operands);
         const CPoint end = NextPair(operands);
-        if (!haveLast) {
-            CBezierSegment start = startNode();
-            start.outDx = Difference(control.x, state.current.x);
-            start.outDy = Difference(control.y, state.current.y);
-            AddNode(state, start);
-        } else {
-            CBezierSegment& last = lastNode();
-            last.outDx = Difference(control.x, last.x);
-            last.outDy = Difference(control.y, last.y);
-        }
-        CBezierSegment node(end);
-        node.kind = smooth;
-        AddNode(state, node);
+        LeaveTowards(state, control);
+        EnterAt(state, end, end, kind);
         break;
     }
     default:

@@ -86,6 +86,12 @@ private:
     void ApplyPathOperator(char op, std::string_view operands, tagParseState& state);
     static void ApplyPathEnd(char op, tagParseState& state);
     static void AddNode(tagParseState& state, const CBezierSegment& node);
+    static bool HasLastNode(const tagParseState& state);
+    // The first control point of a segment: the last node (or a start node
+    // at the current point when there is none) leaves towards it.
+    static void LeaveTowards(tagParseState& state, const CPoint& control);
+    // The end node of a segment, entered from its second control point.
+    static void EnterAt(tagParseState& state, const CPoint& end, const CPoint& control, int kind);
     void CompletePath(tagParseState& state);
     void FlushPending(int kind);
     void ReadCropMark(std::string_view line);

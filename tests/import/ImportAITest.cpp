@@ -75,7 +75,7 @@ TEST(ImportAI, RecognitionLooksForTheSignatureInTheFirstBytes)
         EXPECT_EQ(reader.IsFormat(path), c.recognised) << "signature at " << c.head.find('%');
     }
     CImportAI reader;
-    EXPECT_FALSE(reader.IsFormat(folder.PathOf("missing.eps")));
+    EXPECT_FALSE(reader.IsFormat(folder.Path("missing.eps")));
     // A short file without the signature ends before the scan does.
     EXPECT_FALSE(reader.IsFormat(folder.Write("short.eps", "%%BoundingBox")));
 }
@@ -298,7 +298,7 @@ TEST(ImportAI, ImportReadsTheWholeFile)
     ASSERT_TRUE(reader.IsFormat(path));
     ASSERT_TRUE(reader.Import(path));
     EXPECT_EQ(reader.GetCount(), 2000);
-    EXPECT_FALSE(reader.Import(folder.PathOf("missing.ai")));
+    EXPECT_FALSE(reader.Import(folder.Path("missing.ai")));
 }
 
 TEST(ImportAI, NumbersIgnoreTheUsersLocale)

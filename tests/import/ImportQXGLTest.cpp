@@ -132,8 +132,8 @@ TEST(ImportQXGL, ReadsFilesThroughItsSlots)
     EXPECT_FALSE(reader.GetCurves(0, nullptr));
 
     CImportQXGL missing;
-    EXPECT_FALSE(missing.IsFormat(folder.PathOf("none.plt")));
-    EXPECT_FALSE(missing.Import(folder.PathOf("none.plt")));
+    EXPECT_FALSE(missing.IsFormat(folder.Path("none.plt")));
+    EXPECT_FALSE(missing.Import(folder.Path("none.plt")));
 }
 
 // The reader yields empty and one-node subpaths; a curve made of them must

@@ -175,7 +175,7 @@ TEST(MetafileImport, NothingIsAddedForAFlatOrBrokenMetafile)
     EXPECT_EQ(prompter.messages.size(), 2u);
 
     CDocFixture f;
-    EXPECT_FALSE(f.doc.ImportMetafile(folder.PathOf("missing.wmf"), nullptr));
+    EXPECT_FALSE(f.doc.ImportMetafile(folder.Path("missing.wmf"), nullptr));
 }
 
 TEST(MetafileImport, TheFileFormReadsTheSameCurve)
