@@ -224,38 +224,44 @@ void CImportAI::Clear()
 BOOL CImportAI::Parse(const BYTE* buffer, std::size_t length)
 {
     Clear();
-    if (buffer == nullptr) return FALSE;
+    bool read = false;
     try {
-        const std::string_view all(reinterpret_cast<const char*>(buffer), length);
-        const std::size_t signature = all.find(kSignature);
-        if (signature == std::string_view::npos) return FALSE;
-        CLineReader lines(buffer, length, signature + kSignature.size());
-        std::string_view line;
-
-        // Header: the crop-mark comment may stand on any of its lines.
-        for (;;) {
-            if (!lines.Next(line)) return FALSE;
-            if (Contains(line, kCropMarkComment)) ReadCropMark(line);
-            if (Contains(line, "%%EndComments")) break;
-        }
-        // Setup: nothing in it matters but its end.
-        for (;;) {
-            if (!lines.Next(line)) return FALSE;
-            if (Contains(line, "%%EndSetup")) break;
-        }
-
-        tagParseState state;
-        while (lines.Next(line) && line != "%%EOF") {
-            if (!line.empty()) ParseBodyLine(line, state);
-        }
-        CompletePath(state);
-        FlushPending(kCutPath);
-        FlushPending(kPerforatedPath);
-        return TRUE;
+        read = buffer != nullptr && ParseBuffer(buffer, length);
     } catch (...) {
-        Clear();
-        return FALSE;
+        read = false;
     }
+    if (!read) Clear();
+    return read ? TRUE : FALSE;
+}
+
+bool CImportAI::ParseBuffer(const BYTE* buffer, std::size_t length)
+{
+    const std::string_view all(reinterpret_cast<const char*>(buffer), length);
+    const std::size_t signature = all.find(kSignature);
+    if (signature == std::string_view::npos) return false;
+    CLineReader lines(buffer, length, signature + kSignature.size());
+    std::string_view line;
+
+    // Header: the crop-mark comment may stand on any of its lines.
+    for (;;) {
+        if (!lines.Next(line)) return false;
+        if (Contains(line, kCropMarkComment)) ReadCropMark(line);
+        if (Contains(line, "%%EndComments")) break;
+    }
+    // Setup: nothing in it matters but its end.
+    for (;;) {
+        if (!lines.Next(line)) return false;
+        if (Contains(line, "%%EndSetup")) break;
+    }
+
+    tagParseState state;
+    while (lines.Next(line) && line != "%%EOF") {
+        if (!line.empty()) ParseBodyLine(line, state);
+    }
+    CompletePath(state);
+    FlushPending(kCutPath);
+    FlushPending(kPerforatedPath);
+    return true;
 }
 
 void CImportAI::ParseBodyLine(std::string_view line, tagParseState& state)

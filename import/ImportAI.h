@@ -82,6 +82,8 @@ private:
     };
 
     void Clear();
+    // The header, the setup section and the body; false when refused.
+    bool ParseBuffer(const BYTE* buffer, std::size_t length);
     void ParseBodyLine(std::string_view line, tagParseState& state);
     void ApplyPathOperator(char op, std::string_view operands, tagParseState& state);
     static void ApplyPathEnd(char op, tagParseState& state);

@@ -276,11 +276,12 @@ TEST(ImportAI, RefusedFiles)
     CImportAI reader;
     const std::string noSignature = "%!PS-Adobe3.0\n%%EndComments\n%%EndSetup\n0 0 m\n1 1 l\n";
     const std::string noEndComments = "%!PS-Adobe-3.0\n%%EndSetup\n0 0 m\n1 1 l\n";
-    const std::string noEndSetup = "%!PS-Adobe-3.0\n%%EndComments\n0 0 m\n1 1 l\n";
+    const std::string noEndSetup = "%!PS-Adobe-3.0\n%%CorvaneCropMark: 1 2 3 4 5 6 3\n%%EndComments\n0 0 m\n1 1 l\n";
     for (const std::string& text : {noSignature, noEndComments, noEndSetup, std::string()}) {
         ASSERT_TRUE(ParseText(reader, Eps("0 0 m\n10 10 l\n")));
         EXPECT_FALSE(ParseText(reader, text)) << text;
         EXPECT_EQ(reader.GetCount(), 0);
+        EXPECT_EQ(reader.GetCropMark().valid, 0);
     }
     EXPECT_FALSE(reader.Parse(nullptr, 4));
     // The signature may follow other bytes (a binary preview header).
