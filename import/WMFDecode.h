@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/Polyline.h"
+#include "platform/Point.h"
 #include "platform/Types.h"
 
 class CArchive;

@@ -1,6 +1,9 @@
 // The document's conversion of a Windows metafile into one curve.
 #include <cfloat>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/document/DocumentView.h"
 #include "app/document/VantreliaDoc.h"
@@ -84,29 +87,29 @@ BOOL CVantreliaDoc::ImportMetafile(CFile& file, const tagMetafilePict* pict)
         if (!decoder.Decode(ar, &set)) return FALSE;
     }
 
-    double sx = 0, sy = 0;
-    if (pict == nullptr) {
-        const int unitsPerInch = decoder.GetUnitsPerInch() != 0 ? decoder.GetUnitsPerInch() : 600;
-        // In double: an integer quotient would make a 1440-unit metafile
-        // 3.6 % too small.
-        sx = sy = 25400.0 / unitsPerInch;
-    } else {
-        const CRect bounds = set.GetBoundRect();
-        const double mm = MillimetresPerUnit(pict->mm);
-        sx = RecordScale(pict->xExt * mm, static_cast<double>(bounds.right) - bounds.left);
-        sy = RecordScale(pict->yExt * mm, static_cast<double>(bounds.bottom) - bounds.top);
-    }
-    ScalePoints(set, sx, sy);
-
-    const CRect bounds = set.GetBoundRect();
-    if (bounds.right == bounds.left || bounds.bottom == bounds.top) return FALSE;
-    if (m_pCurPage == nullptr) return FALSE;
-    const CSize limit = GetPageSize();
-    if (static_cast<std::int64_t>(bounds.right) - bounds.left > limit.cx ||
-        static_cast<std::int64_t>(bounds.bottom) - bounds.top > limit.cy)
-        set.FitToRect(0, 0, limit.cx - 2, limit.cy - 2, TRUE);
-
     try {
+        double sx = 0, sy = 0;
+        if (pict == nullptr) {
+            const int unitsPerInch = decoder.GetUnitsPerInch() != 0 ? decoder.GetUnitsPerInch() : 600;
+            // In double: an integer quotient would make a 1440-unit metafile
+            // 3.6 % too small.
+            sx = sy = 25400.0 / unitsPerInch;
+        } else {
+            const CRect bounds = set.GetBoundRect();
+            const double mm = MillimetresPerUnit(pict->mm);
+            sx = RecordScale(pict->xExt * mm, static_cast<double>(bounds.right) - bounds.left);
+            sy = RecordScale(pict->yExt * mm, static_cast<double>(bounds.bottom) - bounds.top);
+        }
+        ScalePoints(set, sx, sy);
+
+        const CRect bounds = set.GetBoundRect();
+        if (bounds.right == bounds.left || bounds.bottom == bounds.top) return FALSE;
+        if (m_pCurPage == nullptr) return FALSE;
+        const CSize limit = GetPageSize();
+        if (static_cast<std::int64_t>(bounds.right) - bounds.left > limit.cx ||
+            static_cast<std::int64_t>(bounds.bottom) - bounds.top > limit.cy)
+            set.FitToRect(0, 0, limit.cx - 2, limit.cy - 2, TRUE);
+
         auto curve = std::make_unique<CDrawCurve>(set);
         if (curve->IsEmpty()) return FALSE;
         CDocumentView* view = GetView();
