@@ -1,8 +1,7 @@
-// Temporary folders for the files of one test, and whole files as bytes.
+// A private temporary folder for the files of one test, and whole files as bytes.
 #pragma once
 
-#include <stdlib.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,10 +13,11 @@
 
 #include "platform/Types.h"
 
-// A fresh folder under the test's temporary folder, removed afterwards.
+// A fresh folder for the files of one test, removed afterwards; tests that
+// run at the same time get folders of their own.
 class CTempFolder {
 public:
-    explicit CTempFolder(const std::string& name = "docfile")
+    explicit CTempFolder(const std::string& name = "vantrelia-test")
     {
         std::string tmpl = (std::filesystem::path(::testing::TempDir()) / (name + "-XXXXXX")).string();
         if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -33,6 +33,14 @@ public:
 
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
     const std::filesystem::path& Dir() const { return m_dir; }
+    // Writes the bytes into a file of the folder and returns its path.
+    std::string Write(const std::string& name, const std::string& bytes) const
+    {
+        const std::string path = Path(name);
+        std::ofstream out(path, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
     // A path inside the folder whose parent folders are made.
     std::string File(const std::string& relative) const
     {
