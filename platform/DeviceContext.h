@@ -115,7 +115,7 @@ public:
     virtual BOOL PatBlt(int x, int y, int width, int height, DWORD rop) { return FALSE; }
 
     // Pictures: device-independent bitmaps (DibFormat.h) drawn into rectangles.
-    // How a stretched bitmap loses or blends pixels (STRETCH_*); returns the
+    // How a stretched bitmap loses or blends pixels (HALFTONE...); returns the
     // previous mode. The base keeps the value; devices that draw read it.
     virtual int SetStretchBltMode(int mode);
     int GetStretchBltMode() const { return m_stretchMode; }

@@ -24,7 +24,7 @@ void MakeFromInfo(CDib& dib, int width, int height, int bits, const std::vector<
     info->bmiHeader.biPlanes = 1;
     info->bmiHeader.biBitCount = static_cast<WORD>(bits);
     const std::vector<BYTE> table = Table(colours);
-    std::memcpy(DibColors(info), table.data(), table.size());
+    if (!table.empty()) std::memcpy(DibColors(info), table.data(), table.size());
     ASSERT_TRUE(dib.CreateFromInfo(info));  // the picture owns the block now
 }
 
