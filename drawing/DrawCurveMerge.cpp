@@ -200,13 +200,15 @@ void CDrawCurve::InsertNodesAtPoints(const CArray<CPoint>& docPoints)
 void CDrawCurve::SplitAtPoints(const CArray<CPoint>& docPoints)
 {
     for (const CPoint& p : docPoints) {
-        // A state left by the split before would keep the next node from
-        // counting as the one selected node.
+        // The mark a split leaves on a segment's node would keep the next
+        // node from counting as the one selected node, and show in the
+        // result.
         ClearNodeSelection();
         HitTestSegment(p, &m_nodeHit);
         SetNodeSelection(m_nodeHit);
         BreakAtNode();
     }
+    ClearNodeSelection();
 }
 
 BOOL CDrawCurve::SnapAtPoint(const CPoint& docPoint)
@@ -280,8 +282,11 @@ int CDrawCurve::ConnectClosing(const CArray<CPoint>& points, int linkMode)
 {
     for (int s = 0; s < m_outline.GetSize(); ++s) {
         const CBezierPoint* path = m_outline.GetAt(s);
-        if (path == nullptr || !HasSelectedNode(*path)) continue;
+        if (path == nullptr) continue;
+        // The copy selects the nodes on the connection points: a stray
+        // selection elsewhere does not close its subpath.
         std::unique_ptr<CBezierPoint> closed(CopyForConnect(s, points, linkMode));
+        if (!HasSelectedNode(*closed)) continue;
         // One undo step, for the subpath that is closed only.
         if (m_pDocument != nullptr) m_pDocument->BeginModify(this);
         closed->closed = 1;
