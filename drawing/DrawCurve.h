@@ -162,10 +162,15 @@ private:
     // The node a record names, or null.
     CBezierSegment* NodeAt(int subpath, int node);
     const CBezierSegment* NodeAt(int subpath, int node) const;
+    // Node i is `node` or next to it (around a closed subpath's end too).
+    static bool IsNodeOrNeighbour(const CBezierPoint& path, int i, int node);
+    // Gives the end node `end` as its outer handle the inner handle of the
+    // end node `from` (the handle toward the rest of its subpath).
+    static void TakeInnerHandle(CBezierSegment& end, bool endIsFirst, const CBezierSegment& from, bool fromIsFirst);
     // The other object's subpath in this curve's local units, states cleared.
     CBezierPoint* ReExpress(const CDrawObject& other, const CBezierPoint& path) const;
     // The merge of all three variants: `tolerance` in local units, `outEnd`
-    // 0 far end, 1 joint.
+    // 0 far end, 1 joint. FALSE (reported) when memory runs out.
     int MergeSubpaths(const CDrawObject& other, int tolerance, int outEnd, CPoint* out, int* joins);
     // An open copy of subpath `index` whose nodes on a connection point are
     // selected (and made corners in link mode 1).

@@ -342,11 +342,7 @@ BOOL CDrawCurve::SnapToNearestNode()
         const CBezierPoint* path = m_outline.GetAt(s);
         if (path == nullptr) continue;
         for (int i = 0; i < path->GetSize(); ++i) {
-            if (s == as) {
-                const bool neighbour = i == a || i == a - 1 || i == a + 1 ||
-                                       (pathA->IsClosedPath() && ((i == 0 && a == na - 1) || (a == 0 && i == na - 1)));
-                if (neighbour) continue;
-            }
+            if (s == as && IsNodeOrNeighbour(*pathA, i, a)) continue;
             const CPoint p = LocalToDoc(path->GetAt(i).Anchor());
             const std::int64_t d = std::llabs(std::int64_t{p.x} - pa.x) + std::llabs(std::int64_t{p.y} - pa.y);
             if (bs < 0 || d < best) {
@@ -365,18 +361,8 @@ BOOL CDrawCurve::SnapToNearestNode()
     if (!pathA->IsClosedPath() && !pathB->IsClosedPath() && aEnd && bEnd) {
         const bool aFirst = a == 0;
         const bool bFirst = b == 0;
-        const CBezierSegment& nodeA = pathA->GetAt(a);
-        CBezierSegment& nodeB = pathB->ElementAt(b);
         // b takes a's place, with a's handle into a's subpath.
-        const int hx = aFirst ? nodeA.outDx : nodeA.inDx;
-        const int hy = aFirst ? nodeA.outDy : nodeA.inDy;
-        if (bFirst) {
-            nodeB.inDx = hx;
-            nodeB.inDy = hy;
-        } else {
-            nodeB.outDx = hx;
-            nodeB.outDy = hy;
-        }
+        TakeInnerHandle(pathB->ElementAt(b), bFirst, pathA->GetAt(a), aFirst);
         pathA->RemoveAt(a);
         if (pathB == pathA) {
             pathA->closed = 1;

@@ -37,6 +37,21 @@ constexpr int kOutJoint = 1;
 
 }  // namespace
 
+void CDrawCurve::TakeInnerHandle(CBezierSegment& end, bool endIsFirst, const CBezierSegment& from, bool fromIsFirst)
+{
+    // An end node's inner handle points into its subpath: the outgoing one of
+    // a first node, the incoming one of a last node; the outer one away.
+    const int hx = fromIsFirst ? from.outDx : from.inDx;
+    const int hy = fromIsFirst ? from.outDy : from.inDy;
+    if (endIsFirst) {
+        end.inDx = hx;
+        end.inDy = hy;
+    } else {
+        end.outDx = hx;
+        end.outDy = hy;
+    }
+}
+
 CBezierPoint* CDrawCurve::ReExpress(const CDrawObject& other, const CBezierPoint& path) const
 {
     auto copy = std::make_unique<CBezierPoint>();
@@ -62,98 +77,69 @@ CBezierPoint* CDrawCurve::ReExpress(const CDrawObject& other, const CBezierPoint
 
 int CDrawCurve::MergeSubpaths(const CDrawObject& other, int tolerance, int outEnd, CPoint* out, int* joins)
 {
-    // Every subpath is copied before any is joined: the other object may be
-    // this curve.
-    std::vector<std::unique_ptr<CBezierPoint>> incoming;
-    for (const CBezierPoint* path : other.m_outline) {
-        if (path != nullptr) incoming.emplace_back(ReExpress(other, *path));
-    }
-    for (std::unique_ptr<CBezierPoint>& n : incoming) {
-        CBezierPoint& path = *n;
-        if (!path.IsClosedPath() && path.GetSize() > 0) {
-            // Offers one end of the new subpath to the open subpaths here.
-            auto offer = [&](bool first) {
-                for (int e = 0; e < m_outline.GetSize(); ++e) {
-                    CBezierPoint* end = m_outline.GetAt(e);
-                    if (end == nullptr || end->IsClosedPath() || end->GetSize() == 0) continue;
-                    CBezierSegment& k = path.ElementAt(first ? 0 : path.GetSize() - 1);
-                    const int last = end->GetSize() - 1;
-                    const bool atFirst = Meets(end->GetAt(0), k, tolerance);
-                    if (!atFirst && !Meets(end->GetAt(last), k, tolerance)) continue;
-                    const CBezierSegment& met = end->GetAt(atFirst ? 0 : last);
-                    const CBezierSegment& far = end->GetAt(atFirst ? last : 0);
-                    // The node that stays takes the met node's handle toward
-                    // the rest of its subpath as its outer handle.
-                    const int hx = atFirst ? met.outDx : met.inDx;
-                    const int hy = atFirst ? met.outDy : met.inDy;
-                    if (first) {
-                        k.inDx = hx;
-                        k.inDy = hy;
-                    } else {
-                        k.outDx = hx;
-                        k.outDy = hy;
-                    }
-                    if (out != nullptr) *out = (outEnd == kOutJoint ? met : far).Anchor();
-                    end->RemoveAt(atFirst ? 0 : last);
-                    path.Join(*end, first, atFirst ? first : !first);
-                    m_outline.RemoveAt(e);
-                    delete end;
-                    if (joins != nullptr) ++*joins;
-                    return;
-                }
-            };
-            const bool single = path.GetSize() == 1;
-            offer(true);
-            if (!single) offer(false);
+    try {
+        // Every subpath is copied before any is joined: the other object may
+        // be this curve.
+        std::vector<std::unique_ptr<CBezierPoint>> incoming;
+        for (const CBezierPoint* path : other.m_outline) {
+            if (path != nullptr) incoming.emplace_back(ReExpress(other, *path));
         }
-        m_outline.Add(n.get());
-        n.release();
+        for (std::unique_ptr<CBezierPoint>& n : incoming) {
+            CBezierPoint& path = *n;
+            if (!path.IsClosedPath() && path.GetSize() > 0) {
+                // Offers one end of the new subpath to the open subpaths here.
+                auto offer = [&](bool first) {
+                    for (int e = 0; e < m_outline.GetSize(); ++e) {
+                        CBezierPoint* end = m_outline.GetAt(e);
+                        if (end == nullptr || end->IsClosedPath() || end->GetSize() == 0) continue;
+                        CBezierSegment& k = path.ElementAt(first ? 0 : path.GetSize() - 1);
+                        const int last = end->GetSize() - 1;
+                        const bool atFirst = Meets(end->GetAt(0), k, tolerance);
+                        if (!atFirst && !Meets(end->GetAt(last), k, tolerance)) continue;
+                        const CBezierSegment& met = end->GetAt(atFirst ? 0 : last);
+                        const CBezierSegment& far = end->GetAt(atFirst ? last : 0);
+                        // The node that stays takes the met node's handle toward
+                        // the rest of its subpath as its outer handle.
+                        TakeInnerHandle(k, first, met, atFirst);
+                        if (out != nullptr) *out = (outEnd == kOutJoint ? met : far).Anchor();
+                        end->RemoveAt(atFirst ? 0 : last);
+                        path.Join(*end, first, atFirst ? first : !first);
+                        m_outline.RemoveAt(e);
+                        delete end;
+                        if (joins != nullptr) ++*joins;
+                        return;
+                    }
+                };
+                const bool single = path.GetSize() == 1;
+                offer(true);
+                if (!single) offer(false);
+            }
+            m_outline.Add(n.get());
+            n.release();
+        }
+        return TRUE;
+    } catch (const CMemoryException&) {
+        ReportCurrentException();
+    } catch (const std::bad_alloc&) {
+        ReportCurrentException();
     }
-    return TRUE;
+    return FALSE;
 }
 
 BOOL CDrawCurve::MergeCurve(const CDrawObject* other, BOOL update)
 {
-    if (other == nullptr) return FALSE;
-    try {
-        MergeSubpaths(*other, 0, kOutFarEnd, nullptr, nullptr);
-    } catch (const CMemoryException&) {
-        ReportCurrentException();
-        return FALSE;
-    } catch (const std::bad_alloc&) {
-        ReportCurrentException();
-        return FALSE;
-    }
+    if (other == nullptr || !MergeSubpaths(*other, 0, kOutFarEnd, nullptr, nullptr)) return FALSE;
     return update ? Update(0) : TRUE;
 }
 
 BOOL CDrawCurve::MergeCurveNear(const CDrawObject* other, CPoint& farEnd, int* joins)
 {
-    if (other == nullptr) return FALSE;
-    try {
-        MergeSubpaths(*other, kNearTolerance, kOutFarEnd, &farEnd, joins);
-    } catch (const CMemoryException&) {
-        ReportCurrentException();
-        return FALSE;
-    } catch (const std::bad_alloc&) {
-        ReportCurrentException();
-        return FALSE;
-    }
-    return TRUE;
+    return other != nullptr && MergeSubpaths(*other, kNearTolerance, kOutFarEnd, &farEnd, joins) ? TRUE : FALSE;
 }
 
 BOOL CDrawCurve::MergeCurveAt(const CDrawObject* other, int, CPoint& joint)
 {
-    if (other == nullptr) return FALSE;
-    try {
-        MergeSubpaths(*other, 0, kOutJoint, &joint, nullptr);
-    } catch (const CMemoryException&) {
-        ReportCurrentException();
-        return FALSE;
-    } catch (const std::bad_alloc&) {
-        ReportCurrentException();
-        return FALSE;
-    }
+    if (other == nullptr || !MergeSubpaths(*other, 0, kOutJoint, &joint, nullptr)) return FALSE;
     return Update(0);
 }
 

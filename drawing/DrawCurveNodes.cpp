@@ -67,59 +67,62 @@ bool IsExcluded(const tagNodeHit* excluded, int subpath, int node)
     return excluded != nullptr && excluded->nSubpath == subpath && excluded->nNode == node;
 }
 
+// The first node part `test` finds, walking every node in order but the
+// excluded one.
+int FirstNodeHit(const CBezierPointArray& outline, const tagNodeHit* excluded,
+                 const std::function<int(int s, int i, const CBezierPoint& path)>& test)
+{
+    for (int s = 0; s < outline.GetSize(); ++s) {
+        const CBezierPoint* path = outline.GetAt(s);
+        if (path == nullptr) continue;
+        for (int i = 0; i < path->GetSize(); ++i) {
+            if (IsExcluded(excluded, s, i)) continue;
+            if (const int part = test(s, i, *path)) return part;
+        }
+    }
+    return 0;
+}
+
 // The first two passes of both hit tests: selected parts first, then every
 // anchor and, while nodes are edited, the handles that show. `map` takes a
 // document point to the space of `p`.
 int HitNodeParts(const CDrawCurve& curve, const std::function<CPoint(const CPoint&)>& map, const CPoint& p,
                  const tagNodeHit* excluded, tagNodeHit& hit)
 {
-    const CBezierPointArray& outline = curve.m_outline;
     auto found = [&hit](int s, int i, int part, const CPoint& doc) {
-        hit.nSubpath = s;
-        hit.nNode = i;
-        hit.nPart = part;
-        hit.x = doc.x;
-        hit.y = doc.y;
+        hit = tagNodeHit{s, i, part, doc.x, doc.y};
         return part;
     };
-    for (int s = 0; s < outline.GetSize(); ++s) {
-        const CBezierPoint* path = outline.GetAt(s);
-        if (path == nullptr) continue;
-        for (int i = 0; i < path->GetSize(); ++i) {
-            if (IsExcluded(excluded, s, i)) continue;
-            const CBezierSegment& n = path->GetAt(i);
-            if (n.state == 1) {
-                const CPoint doc = AnchorDoc(curve, n);
-                if (IsNear(map(doc), p)) return found(s, i, 1, doc);
-            } else if (n.state == 2 && n.HasInHandle()) {
-                const CPoint doc = InHandleDoc(curve, n);
-                if (IsNear(map(doc), p)) return found(s, i, 2, doc);
-            } else if (n.state == 3 && n.HasOutHandle()) {
-                const CPoint doc = OutHandleDoc(curve, n);
-                if (IsNear(map(doc), p)) return found(s, i, 3, doc);
-            }
-        }
-    }
-    for (int s = 0; s < outline.GetSize(); ++s) {
-        const CBezierPoint* path = outline.GetAt(s);
-        if (path == nullptr) continue;
-        for (int i = 0; i < path->GetSize(); ++i) {
-            if (IsExcluded(excluded, s, i)) continue;
-            const CBezierSegment& n = path->GetAt(i);
+    const int selected = FirstNodeHit(curve.m_outline, excluded, [&](int s, int i, const CBezierPoint& path) {
+        const CBezierSegment& n = path.GetAt(i);
+        if (n.state == 1) {
             const CPoint doc = AnchorDoc(curve, n);
             if (IsNear(map(doc), p)) return found(s, i, 1, doc);
-            if (curve.m_nEditMode != kCurveEditNodes || !path->IsNodeAffected(i)) continue;
-            if (n.HasInHandle()) {
-                const CPoint in = InHandleDoc(curve, n);
-                if (IsNear(map(in), p)) return found(s, i, 2, in);
-            }
-            if (n.HasOutHandle()) {
-                const CPoint out = OutHandleDoc(curve, n);
-                if (IsNear(map(out), p)) return found(s, i, 3, out);
-            }
+        } else if (n.state == 2 && n.HasInHandle()) {
+            const CPoint doc = InHandleDoc(curve, n);
+            if (IsNear(map(doc), p)) return found(s, i, 2, doc);
+        } else if (n.state == 3 && n.HasOutHandle()) {
+            const CPoint doc = OutHandleDoc(curve, n);
+            if (IsNear(map(doc), p)) return found(s, i, 3, doc);
         }
-    }
-    return 0;
+        return 0;
+    });
+    if (selected != 0) return selected;
+    return FirstNodeHit(curve.m_outline, excluded, [&](int s, int i, const CBezierPoint& path) {
+        const CBezierSegment& n = path.GetAt(i);
+        const CPoint doc = AnchorDoc(curve, n);
+        if (IsNear(map(doc), p)) return found(s, i, 1, doc);
+        if (curve.m_nEditMode != kCurveEditNodes || !path.IsNodeAffected(i)) return 0;
+        if (n.HasInHandle()) {
+            const CPoint in = InHandleDoc(curve, n);
+            if (IsNear(map(in), p)) return found(s, i, 2, in);
+        }
+        if (n.HasOutHandle()) {
+            const CPoint out = OutHandleDoc(curve, n);
+            if (IsNear(map(out), p)) return found(s, i, 3, out);
+        }
+        return 0;
+    });
 }
 
 // Walks the point pairs of a subpath's polyline with the node whose segment
@@ -581,6 +584,14 @@ BOOL CDrawCurve::MoveSelectedNodes(const CPoint& docVector, int flags)
     return Update(kDragCoarse);
 }
 
+bool CDrawCurve::IsNodeOrNeighbour(const CBezierPoint& path, int i, int node)
+{
+    if (i == node || i == node - 1 || i == node + 1) return true;
+    // On a closed subpath the first and the last node are neighbours too.
+    const int last = path.GetSize() - 1;
+    return path.IsClosedPath() && ((i == 0 && node == last) || (node == 0 && i == last));
+}
+
 BOOL CDrawCurve::CanSnapToNode() const
 {
     tagNodeHit selected;
@@ -590,11 +601,7 @@ BOOL CDrawCurve::CanSnapToNode() const
         if (path == nullptr) continue;
         const int n = path->GetSize();
         for (int i = 0; i < n; ++i) {
-            if (s != selected.nSubpath) return TRUE;
-            const int a = selected.nNode;
-            const bool neighbour = i == a || i == a - 1 || i == a + 1 ||
-                                   (path->IsClosedPath() && ((i == 0 && a == n - 1) || (a == 0 && i == n - 1)));
-            if (!neighbour) return TRUE;
+            if (s != selected.nSubpath || !IsNodeOrNeighbour(*path, i, selected.nNode)) return TRUE;
         }
     }
     return FALSE;
