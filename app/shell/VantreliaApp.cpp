@@ -7,6 +7,7 @@
 #include "app/settings/ProfileSection.h"
 #include "app/shell/ShellStrings.h"
 #include "app/shell/StatusPanes.h"
+#include "drawing/DrawColors.h"
 #include "drawing/DrawGlobals.h"
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
@@ -75,6 +76,7 @@ BOOL CVantreliaApp::InitInstance(const std::vector<std::string>& args)
 
     m_settings.Load();
     ApplyCurveValues();
+    ApplyDrawingValues();
 
     m_windowSettings.Load();
     m_nCmdShow = m_windowSettings.m_nShowCmd;
@@ -165,6 +167,16 @@ void CVantreliaApp::ApplyCurveValues() const
     g_bShowDebug = m_settings.m_nShowDebug;
 }
 
+void CVantreliaApp::ApplyDrawingValues() const
+{
+    g_crObjectColor = m_settings.m_crObject;
+    g_crSelectObjectColor = m_settings.m_crSelectObject;
+    g_crPerforationColor = m_settings.m_crPerforation;
+    g_crSheetColor = m_settings.m_crSheet;
+    g_crTrackerColor = m_settings.m_crTracker;
+    g_bDisableOutputSort = m_settings.m_bDisableOutputSort ? 1 : 0;
+}
+
 BOOL CVantreliaApp::OnPreferences(int page)
 {
     if (!m_runPreferenceSheet)
@@ -175,6 +187,7 @@ BOOL CVantreliaApp::OnPreferences(int page)
     if (result == IDOK && !(working == m_settings)) {
         m_settings = working;
         m_settings.Save();
+        ApplyDrawingValues();
         if (m_pHost != nullptr) {
             if (m_pHost->HasActiveDocument())
                 ApplyCurveValues();
@@ -187,3 +200,8 @@ BOOL CVantreliaApp::OnPreferences(int page)
 }
 
 void CVantreliaApp::AddToRecentFileList(const std::string& path) { m_recentFiles.Add(path); }
+
+std::string CVantreliaApp::DoPromptFileName(const std::string& suggested)
+{
+    return m_pHost != nullptr ? m_pHost->PromptSaveFileName(suggested) : std::string();
+}

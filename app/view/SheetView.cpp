@@ -116,7 +116,9 @@ BOOL CSheetView::SetZoomAt(int x, int y, BOOL centre, double displayZoom)
     ClientToDoc(doc);  // with the old mapping
 
     const bool hasWindow = m_pHost && m_pHost->HasWindow();
-    const CSize client = hasWindow ? m_pHost->GetClientSize() : CSize();
+    // Centring and scrolling use the window as the new scroll bars leave it.
+    const CSize client = hasWindow ? m_pHost->GetClientSizeFor(CSize(ClampToInt32(totalW), ClampToInt32(totalH)))
+                                   : CSize();
     int offX = 0, offY = 0;
     if (hasWindow) {
         offX = CentringOffset(client.cx, static_cast<int>(std::min<long long>(totalW, INT32_MAX)));
@@ -155,10 +157,28 @@ void CSheetView::ZoomToRect(CRect rect)
     if (rect.Width() == 0 || rect.Height() == 0) return;
     const CPoint c = rect.CenterPoint();
     const double d = m_dZoom * m_dDisplayRatio;
-    const CSize client = m_pHost ? m_pHost->GetClientSize() : CSize();
-    const double zx = static_cast<double>(client.cx) / rect.Width() * d;
-    const double zy = static_cast<double>(client.cy) / rect.Height() * d;
-    const double zoom = std::min(std::min(zx, zy), 100.0);
+    auto zoomFor = [&](const CSize& client) {
+        const double zx = static_cast<double>(client.cx) / rect.Width() * d;
+        const double zy = static_cast<double>(client.cy) / rect.Height() * d;
+        return std::min(std::min(zx, zy), 100.0);
+    };
+    // The zoom is worked out for the window as the scroll bars of that zoom
+    // will leave it, so that one zoom fits the rectangle whatever bars the
+    // window shows now. Starting from a window without bars, a bar that the
+    // zoom needs narrows the window and the zoom is worked out again.
+    CSize client = m_pHost ? m_pHost->GetClientSizeFor(CSize()) : CSize();
+    double zoom = zoomFor(client);
+    for (int pass = 0; pass < 3 && m_pHost != nullptr; ++pass) {
+        const double s = m_dDotsPerMicron * zoom / m_dDisplayRatio;
+        const long long totalW = TruncLL(m_sizeSheet.cx * s) + m_rcMargins.left + m_rcMargins.right;
+        const long long totalH = TruncLL(m_sizeSheet.cy * s) + m_rcMargins.top + m_rcMargins.bottom;
+        const CSize bars = m_pHost->GetClientSizeFor(CSize(ClampToInt32(totalW), ClampToInt32(totalH)));
+        // A bar once needed stays: the smaller zoom then fits either way.
+        const CSize next(std::min(client.cx, bars.cx), std::min(client.cy, bars.cy));
+        if (next == client) break;
+        client = next;
+        zoom = zoomFor(client);
+    }
     SetZoomAt(c.x, c.y, TRUE, zoom);
 }
 

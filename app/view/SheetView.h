@@ -17,6 +17,15 @@ public:
     virtual ~IScrollHost() = default;
     virtual bool HasWindow() const = 0;
     virtual CSize GetClientSize() const = 0;
+    // The client size the window will have once its scroll bars suit a
+    // scrollable size of `total`: a bar shows where the total is larger,
+    // and takes its room from the other direction. Without scroll bars of
+    // its own a window keeps its present size.
+    virtual CSize GetClientSizeFor(const CSize& total) const
+    {
+        (void)total;
+        return GetClientSize();
+    }
     virtual CPoint GetScrollPosition() const = 0;
     // Total scrollable size in pixels.
     virtual void SetScrollSizes(const CSize& total) = 0;
