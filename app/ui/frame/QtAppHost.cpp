@@ -171,6 +171,8 @@ void CQtAppHost::UpdateTitle()
 
 std::string CQtAppHost::GetHelpFilePath() const
 {
+    if (!m_strHelpPath.empty())
+        return m_strHelpPath;
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     if (dir.isEmpty())
         return {};

@@ -53,6 +53,8 @@ public:
     std::function<QString(QWidget* parent, const QString& suggested)> m_getSaveFileName;
     std::function<QString(QWidget* parent)> m_getOpenFileName;
     std::function<bool(const QString& path)> m_openHelpPage;
+    // The help page to show instead of the one beside the program (tests).
+    std::string m_strHelpPath;
     // Gives the frame its central window (the document's view) when it is made.
     std::function<QWidget*()> m_takeCentralWidget;
     // Where the shared data folder lives (tests move it).

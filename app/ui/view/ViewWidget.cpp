@@ -102,7 +102,12 @@ void CViewWidget::SetScrollSizes(const CSize& total)
 
 void CViewWidget::UpdateScrollBars()
 {
-    const QSize client = viewport()->size();
+    // The ranges are those of the window as the bars of this total will
+    // leave it: Qt shows or hides the bars only later, and a range worked
+    // out from the present window would clamp the scroll position the view
+    // asks for next.
+    const CSize size = GetClientSizeFor(m_sizeTotal);
+    const QSize client(size.cx, size.cy);
     QScrollBar* h = horizontalScrollBar();
     QScrollBar* v = verticalScrollBar();
     h->setRange(0, std::max(0, m_sizeTotal.cx - client.width()));
