@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/TempSettings.h"
+#include "tests/app_ui/ProgramFixture.h"
 #include "app/shell/CmdUI.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/StatusPanes.h"
@@ -384,30 +385,8 @@ TEST(SplashPictureTest, IsA256ColourPictureOf480By300)
 }
 
 // The real session: the view in the frame, reached through the route.
-struct ViewFrameFixture : ::testing::Test {
-    ViewFrameFixture() : session(app.m_settings)
-    {
-        ResetDrawTools();
-        g_nSplashDelay = 0;
-        host = std::make_unique<CQtAppHost>(app, session);
-        host->m_takeCentralWidget = [this] { return session.TakeWidget(); };
-        EXPECT_TRUE(host->NewDocument());
-        host->ShowMainWindow(1);
-        QApplication::processEvents();
-    }
-    ~ViewFrameFixture() override
-    {
-        host.reset();
-        ResetDrawTools();
-        g_nSplashDelay = 3000;
-    }
-    CMainFrame* Frame() { return host->GetMainFrame(); }
+struct ViewFrameFixture : ProgramFixture {
     int Percent() { return ZoomPercent(GetZoomFactor(*session.GetView())); }
-
-    TempSettings settings;
-    CVantreliaApp app;
-    CViewSession session;
-    std::unique_ptr<CQtAppHost> host;
 };
 
 TEST_F(ViewFrameFixture, WheelOverTheViewZoomsAndTheStatusBarShowsIt)
