@@ -527,7 +527,9 @@ TEST_F(DocumentRoundTripTest, FailedOpenNamesTheFileAndKeepsTheDocument)
             ASSERT_EQ(::seteuid(65534), 0);
         }
         const BOOL opened = doc.OnOpenDocument(c.path);
-        if (dropRights) ASSERT_EQ(::seteuid(0), 0);
+        if (dropRights) {
+            ASSERT_EQ(::seteuid(0), 0);
+        }
         EXPECT_FALSE(opened);
         EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
         EXPECT_EQ(doc.m_pCurPage, page);

@@ -147,8 +147,9 @@ TEST_F(DocumentSaveTest, SaveModifiedAnswers)
         EXPECT_EQ(prompter.messages[0].text, "Save changes to Untitled?");
         EXPECT_EQ(prompter.messages[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
         EXPECT_EQ(doc.IsModified(), c.saved ? FALSE : TRUE);
-        if (*c.savePath != '\0')
+        if (*c.savePath != '\0') {
             EXPECT_EQ(::access(folder.Path(c.savePath).c_str(), F_OK) == 0, c.saved);
+        }
     }
 }
 
@@ -185,11 +186,13 @@ TEST_F(DocumentSaveTest, SaveIntoAFolderWithoutRightsNamesTheFile)
     const std::string path = dir + "/x.vnl";
     // The superuser writes anywhere: the save runs as nobody.
     const bool dropRights = ::geteuid() == 0;
-    if (dropRights)
+    if (dropRights) {
         ASSERT_EQ(::seteuid(65534), 0);
+    }
     const BOOL saved = doc.DoSave(path);
-    if (dropRights)
+    if (dropRights) {
         ASSERT_EQ(::seteuid(0), 0);
+    }
     EXPECT_FALSE(saved);
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, "Access to " + path + " was denied.");
