@@ -230,6 +230,8 @@ void CVantreliaDoc::TakeOver(CVantreliaDoc& aside)
     aside.m_pages.RemoveAll();
     aside.m_pCurPage = nullptr;
     aside.m_nCurPage = -1;
+    // The records come over too; anything else that the read made for the
+    // objects and that the reading document owns must move with them here.
     m_printCutInfo = aside.m_printCutInfo;
     m_divCut = aside.m_divCut;
     m_cutSettings = aside.m_cutSettings;
