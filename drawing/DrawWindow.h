@@ -15,6 +15,13 @@ inline constexpr int kSingleObjectPopup = 0;
 // Id of the menu resource "Picture" with the context menu of pictures.
 inline constexpr UINT IDR_PICTURE_CONTEXT = 136;
 
+// ---- the context menus of curves: menu resource 132 and its popups.
+inline constexpr UINT IDR_CURVE_CONTEXT = 132;
+inline constexpr int kCurvePopup = 0;       // "Curve": a curve not edited by nodes
+inline constexpr int kDrawingPopup = 1;     // "Drawing": the curve being drawn
+inline constexpr int kEditAnchorPopup = 2;  // "EditAnchor": nodes being edited
+inline constexpr int kEditLinePopup = 3;    // "EditLine": a segment point chosen
+
 // What a drawing object needs of the window that asks for its context menu.
 // The view widget implements it.
 class CDrawWindow {
@@ -42,6 +49,9 @@ struct MenuPopupResource {
 
 // The popups of menu resource IDR_OBJECT_CONTEXT, in order.
 const MenuPopupResource* GetObjectContextMenu(std::size_t* popupCount);
-// The popups of a context-menu resource of drawing objects (IDR_OBJECT_CONTEXT
-// or IDR_PICTURE_CONTEXT), in order; null with a count of 0 for other ids.
-const MenuPopupResource* GetContextMenuResource(UINT menuId, std::size_t* popupCount);
+
+// The popups of menu resource IDR_CURVE_CONTEXT, in order.
+const MenuPopupResource* GetCurveContextMenu(std::size_t* popupCount);
+// The popups of a context-menu resource by id (IDR_OBJECT_CONTEXT,
+// IDR_CURVE_CONTEXT, IDR_PICTURE_CONTEXT); null for an unknown id.
+const MenuPopupResource* FindContextMenu(UINT menuId, std::size_t* popupCount);

@@ -4,9 +4,11 @@
 
 #include "app/shell/CommandIds.h"
 #include "platform/Prompter.h"
+#include "app/settings/DrawColorSettings.h"
 #include "app/settings/ProfileSection.h"
 #include "app/shell/ShellStrings.h"
 #include "app/shell/StatusPanes.h"
+#include "drawing/DrawColors.h"
 #include "drawing/DrawGlobals.h"
 #include "import/PictureFile.h"
 #include "platform/SettingsStore.h"
@@ -76,7 +78,7 @@ BOOL CVantreliaApp::InitInstance(const std::vector<std::string>& args)
 
     m_settings.Load();
     ApplyCurveValues();
-    g_bUseSPI = m_settings.m_bUseSPI;
+    ApplyDrawingValues();
 
     m_windowSettings.Load();
     m_nCmdShow = m_windowSettings.m_nShowCmd;
@@ -167,6 +169,14 @@ void CVantreliaApp::ApplyCurveValues() const
     g_bShowDebug = m_settings.m_nShowDebug;
 }
 
+void CVantreliaApp::ApplyDrawingValues() const
+{
+    ApplyDrawColors(m_settings);
+    g_bDisableOutputSort = m_settings.m_bDisableOutputSort ? 1 : 0;
+    // Picture files are read with or without the image plug-ins.
+    g_bUseSPI = m_settings.m_bUseSPI;
+}
+
 BOOL CVantreliaApp::OnPreferences(int page)
 {
     if (!m_runPreferenceSheet)
@@ -177,8 +187,7 @@ BOOL CVantreliaApp::OnPreferences(int page)
     if (result == IDOK && !(working == m_settings)) {
         m_settings = working;
         m_settings.Save();
-        // Picture files are read with or without the plug-ins from now on.
-        g_bUseSPI = m_settings.m_bUseSPI;
+        ApplyDrawingValues();
         if (m_pHost != nullptr) {
             if (m_pHost->HasActiveDocument())
                 ApplyCurveValues();
@@ -191,3 +200,8 @@ BOOL CVantreliaApp::OnPreferences(int page)
 }
 
 void CVantreliaApp::AddToRecentFileList(const std::string& path) { m_recentFiles.Add(path); }
+
+std::string CVantreliaApp::DoPromptFileName(const std::string& suggested)
+{
+    return m_pHost != nullptr ? m_pHost->PromptSaveFileName(suggested) : std::string();
+}

@@ -342,7 +342,7 @@ TEST_F(DrawPicture, TheContextMenuIsThePictureMenu)
     EXPECT_EQ(window.at, CPoint(100, 200));
 
     std::size_t count = 0;
-    const MenuPopupResource* popups = GetContextMenuResource(IDR_PICTURE_CONTEXT, &count);
+    const MenuPopupResource* popups = FindContextMenu(IDR_PICTURE_CONTEXT, &count);
     ASSERT_EQ(count, 1u);
     std::vector<UINT> ids;
     for (std::size_t i = 0; i < popups[0].count; ++i)

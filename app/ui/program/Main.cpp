@@ -74,13 +74,13 @@ int main(int argc, char** argv)
     host.m_takeCentralWidget = [&session] { return session.TakeWidget(); };
     qapp.installEventFilter(&host);
 
-    session.m_updateCommand = [&host](CCmdUI* ui) {
-        if (CMainFrame* frame = host.GetMainFrame())
-            frame->UpdateCommand(ui);
-    };
     session.m_sendCommand = [&host](UINT id) {
         if (CMainFrame* frame = host.GetMainFrame())
             frame->ExecuteCommand(id);
+    };
+    session.m_updateCommand = [&host](CCmdUI* ui) {
+        if (CMainFrame* frame = host.GetMainFrame())
+            frame->UpdateCommand(ui);
     };
     session.m_preferences = [&app](int page) { return app.OnPreferences(page); };
     CloseOnSignals(qapp);
