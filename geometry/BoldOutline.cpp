@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <set>
 #include <unordered_map>
@@ -334,18 +335,43 @@ int CBoldOutline::LinkVertexCrossing(CBoldSide* a, CBoldSide* b)
 int CBoldOutline::FindMutualCrossings()
 {
     return Guarded([&] {
-        std::vector<int> scratch;
-        for (auto i = m_kept.begin(); i != m_kept.end(); ++i) {
-            const std::vector<CBoldSide*> first = SidesOf(**i);
-            for (auto j = std::next(i); j != m_kept.end(); ++j) {
-                const CBoldPolyline& o1 = **i;
-                const CBoldPolyline& o2 = **j;
+        const std::vector<CBoldPolyline*> kept(m_kept.begin(), m_kept.end());
+        const std::size_t n = kept.size();
+        // Which outlines overlap which comes from a grid of their boxes; the
+        // pairs are still visited in list order, each outline with the later
+        // ones, and each pair's sides in their own order.
+        std::unique_ptr<CBoldSideGrid> outlineGrid;
+        if (CBoldSideGrid::IsWorthIt(n)) outlineGrid = std::make_unique<CBoldSideGrid>(kept);
+        std::vector<std::vector<CBoldSide*>> sides(n);
+        std::vector<std::unique_ptr<CBoldSideGrid>> grids(n);
+        std::vector<char> prepared(n, 0);
+        auto sidesOf = [&](std::size_t k) -> const std::vector<CBoldSide*>& {
+            if (!prepared[k]) {
+                sides[k] = SidesOf(*kept[k]);
+                if (CBoldSideGrid::IsWorthIt(sides[k].size())) grids[k] = std::make_unique<CBoldSideGrid>(sides[k]);
+                prepared[k] = 1;
+            }
+            return sides[k];
+        };
+        std::vector<int> scratch, partners;
+        for (std::size_t i = 0; i < n; ++i) {
+            const CBoldPolyline& o1 = *kept[i];
+            partners.clear();
+            if (outlineGrid) {
+                outlineGrid->Query(o1.minx, o1.miny, o1.maxx, o1.maxy, kBoxMargin, partners);
+            } else {
+                for (std::size_t j = i + 1; j < n; ++j) partners.push_back(static_cast<int>(j));
+            }
+            for (int pj : partners) {
+                const std::size_t j = static_cast<std::size_t>(pj);
+                if (j <= i) continue;
+                const CBoldPolyline& o2 = *kept[j];
                 if (o1.minx > o2.maxx || o2.minx > o1.maxx || o1.miny > o2.maxy || o2.miny > o1.maxy) continue;
-                const std::vector<CBoldSide*> second = SidesOf(o2);
-                std::unique_ptr<CBoldSideGrid> grid;
-                if (CBoldSideGrid::IsWorthIt(second.size())) grid = std::make_unique<CBoldSideGrid>(second);
+                const std::vector<CBoldSide*>& first = sidesOf(i);
+                const std::vector<CBoldSide*>& second = sidesOf(j);
+                const CBoldSideGrid* grid = grids[j].get();
                 for (CBoldSide* a : first) {
-                    ForCandidates(*a, second, grid.get(), kBoxMargin, scratch, [&](int k) {
+                    ForCandidates(*a, second, grid, kBoxMargin, scratch, [&](int k) {
                         AddCrossingPair(a, second[static_cast<std::size_t>(k)]);
                         return false;
                     });
@@ -499,11 +525,23 @@ void CBoldOutline::BuildSourceGrids()
 {
     m_sourceGrids.clear();
     m_sourceSides.clear();
-    for (const CBoldPolyline* o : m_source) {
+    m_pSourceOutlines.reset();
+    m_sourceOutlines.assign(m_source.begin(), m_source.end());
+    for (const CBoldPolyline* o : m_sourceOutlines) {
         m_sourceSides.push_back(SidesOf(*o));
         const std::vector<CBoldSide*>& v = m_sourceSides.back();
         m_sourceGrids.push_back(CBoldSideGrid::IsWorthIt(v.size()) ? std::make_unique<CBoldSideGrid>(v) : nullptr);
     }
+    if (CBoldSideGrid::IsWorthIt(m_sourceOutlines.size()))
+        m_pSourceOutlines = std::make_unique<CBoldSideGrid>(m_sourceOutlines);
+}
+
+void CBoldOutline::DropSourceGrids()
+{
+    m_sourceGrids.clear();
+    m_sourceSides.clear();
+    m_sourceOutlines.clear();
+    m_pSourceOutlines.reset();
 }
 
 namespace {
@@ -547,6 +585,20 @@ int CBoldOutline::IsPieceNearSource(const CBoldPolyline* piece) const
 int CBoldOutline::IsPieceNearAnySource(const CBoldPolyline* piece) const
 {
     const bool indexed = m_sourceSides.size() == m_source.size();
+    if (indexed && m_pSourceOutlines) {
+        // Only the source outlines whose boxes come near the piece's can say
+        // yes; which of them says it first does not matter.
+        std::vector<int> near;
+        m_pSourceOutlines->Query(piece->minx, piece->miny, piece->maxx, piece->maxy, m_dDistance + kBoxMargin, near);
+        for (int k : near) {
+            const std::size_t index = static_cast<std::size_t>(k);
+            if (!m_sourceOutlines[index]->IsBoxWithin(*piece, m_dDistance)) continue;
+            if (IsNearSides(*piece, m_sourceSides[index], m_sourceGrids[index].get(), m_dDistance,
+                            0.99 * m_dDistance, true))
+                return 1;
+        }
+        return 0;
+    }
     std::size_t index = 0;
     for (auto it = m_source.begin(); it != m_source.end(); ++it, ++index) {
         const CBoldPolyline* o = *it;
@@ -794,34 +846,50 @@ int CBoldOutline::DropRejectedOutlines()
 
 int CBoldOutline::JoinOpenOutlines()
 {
-    for (auto a = m_outlines.begin(); a != m_outlines.end(); ++a) {
-        CBoldPolyline* A = *a;
-        if (A->sides.empty() || A->IsClosedLoop()) continue;
-        for (auto b = std::next(a); b != m_outlines.end();) {
-            CBoldPolyline* B = *b;
-            if (B->sides.empty() || B->IsClosedLoop()) {
-                ++b;
-                continue;
-            }
+    // Only open outlines take part. An outline further down the list does
+    // not change before the walk reaches it (only the outline being joined
+    // onto grows), so which outlines are open is known at the start.
+    std::vector<std::list<CBoldPolyline*>::iterator> open;
+    for (auto it = m_outlines.begin(); it != m_outlines.end(); ++it)
+        if (!(*it)->sides.empty() && !(*it)->IsClosedLoop()) open.push_back(it);
+    if (open.size() < 2) return 1;
+    std::vector<char> joined(open.size(), 0);
+    for (std::size_t a = 0; a < open.size(); ++a) {
+        if (joined[a]) continue;
+        CBoldPolyline* A = *open[a];
+        for (std::size_t b = a + 1; b < open.size(); ++b) {
+            if (joined[b]) continue;
+            CBoldPolyline* B = *open[b];
             if (IsSamePoint(A->sides.back()->end, B->sides.front()->start)) {
                 A->sides.splice(A->sides.end(), B->sides);
             } else if (IsSamePoint(A->sides.front()->start, B->sides.back()->end)) {
                 A->sides.splice(A->sides.begin(), B->sides);
             } else {
-                ++b;
                 continue;
             }
             delete B;
-            b = m_outlines.erase(b);
+            m_outlines.erase(open[b]);
+            joined[b] = 1;
         }
     }
     return 1;
 }
 
+// The outlines kept by earlier passes do not change until the common pass:
+// their boxes are up to date and their sides hold no crossings, so each pass
+// only has to look at what it added itself.
+std::list<CBoldPolyline*>::iterator CBoldOutline::FreshKept()
+{
+    m_nFreshKept = std::min(m_nFreshKept, m_kept.size());
+    return std::prev(m_kept.end(), static_cast<std::ptrdiff_t>(m_nFreshKept));
+}
+
 int CBoldOutline::KeepOutlines()
 {
+    m_nFreshKept += m_outlines.size();
     m_kept.splice(m_kept.end(), m_outlines);
-    for (CBoldPolyline* o : m_kept) {
+    for (auto it = FreshKept(); it != m_kept.end(); ++it) {
+        CBoldPolyline* o = *it;
         for (CBoldSide* s : o->sides) s->UpdateBox();
         o->UpdateBox();
     }
@@ -838,9 +906,138 @@ void CBoldOutline::ResetPass()
     delete m_pCurOutline;
     m_pCurOutline = nullptr;
     m_lastJoint = tagBoldPoint{};
-    for (CBoldPolyline* o : m_kept)
-        for (CBoldSide* s : o->sides) s->crossings.RemoveAll();
+    for (auto it = FreshKept(); it != m_kept.end(); ++it)
+        for (CBoldSide* s : (*it)->sides) s->crossings.RemoveAll();
+    m_nFreshKept = 0;
 }
+
+namespace {
+
+// The start points of the outlines still to be ordered, in cells, so that
+// the nearest one is found by looking around the last one instead of at
+// every outline. The nearest is the one of smallest distance, computed as
+// the plain search computes it, and among equal distances the one first in
+// list order (the smallest index).
+class CNearestStarts {
+public:
+    explicit CNearestStarts(const std::vector<tagBoldPoint>& points) : m_points(points), m_taken(points.size(), 0)
+    {
+        m_left = points.size();
+        Build();
+    }
+
+    void Take(std::size_t i)
+    {
+        m_taken[i] = 1;
+        --m_left;
+        std::vector<std::size_t>& cell = m_cells[m_cellOf[i]];
+        const std::size_t at = m_slot[i];
+        cell[at] = cell.back();
+        m_slot[cell[at]] = at;
+        cell.pop_back();
+        // Keep the cells about as full as they were, so that a search does
+        // not walk through rows of empty cells.
+        if (m_left > 0 && m_left * 4 < m_built) Build();
+    }
+
+    // The nearest remaining start; the size of the set when none remains.
+    std::size_t Nearest(const tagBoldPoint& from) const
+    {
+        std::size_t best = m_points.size();
+        double bestDist = 0.0;
+        if (m_left == 0) return best;
+        const int cx = CellX(from.x), cy = CellY(from.y);
+        const double inf = std::numeric_limits<double>::infinity();
+        for (int r = 0;; ++r) {
+            const int x0 = cx - r, x1 = cx + r, y0 = cy - r, y1 = cy + r;
+            for (int y = std::max(y0, 0); y <= std::min(y1, m_ny - 1); ++y) {
+                const bool edgeRow = y == y0 || y == y1;
+                for (int x = std::max(x0, 0); x <= std::min(x1, m_nx - 1); ++x) {
+                    if (!edgeRow && x != x0 && x != x1) continue;  // only the ring
+                    for (std::size_t i : m_cells[static_cast<std::size_t>(y) * m_nx + x]) {
+                        const tagBoldPoint& p = m_points[i];
+                        const double dist = Length(p.x - from.x, p.y - from.y);
+                        if (best == m_points.size() || dist < bestDist || (dist == bestDist && i < best)) {
+                            best = i;
+                            bestDist = dist;
+                        }
+                    }
+                }
+            }
+            // Every start not looked at lies beyond the square of cells
+            // looked at; stop once that is further than the best found.
+            const double left = x0 > 0 ? from.x - (m_x0 + x0 * m_cell) : inf;
+            const double right = x1 < m_nx - 1 ? (m_x0 + (x1 + 1) * m_cell) - from.x : inf;
+            const double top = y0 > 0 ? from.y - (m_y0 + y0 * m_cell) : inf;
+            const double bottom = y1 < m_ny - 1 ? (m_y0 + (y1 + 1) * m_cell) - from.y : inf;
+            const double beyond = std::min({left, right, top, bottom});
+            if (beyond == inf) return best;
+            if (best != m_points.size() && beyond - m_slack > bestDist) return best;
+        }
+    }
+
+private:
+    void Build()
+    {
+        double minx = 0.0, miny = 0.0, maxx = 0.0, maxy = 0.0;
+        bool any = false;
+        for (std::size_t i = 0; i < m_points.size(); ++i) {
+            if (m_taken[i]) continue;
+            const tagBoldPoint& p = m_points[i];
+            if (!any) {
+                minx = maxx = p.x;
+                miny = maxy = p.y;
+                any = true;
+            }
+            minx = std::min(minx, p.x);
+            maxx = std::max(maxx, p.x);
+            miny = std::min(miny, p.y);
+            maxy = std::max(maxy, p.y);
+        }
+        const double n = static_cast<double>(std::max<std::size_t>(m_left, 1));
+        const double w = maxx - minx, h = maxy - miny;
+        // About two starts a cell.
+        double cell = std::max({std::sqrt(w * h * 2.0 / n), std::max(w, h) / n, 1e-6});
+        while ((w / cell + 1.0) * (h / cell + 1.0) > 4.0 * n + 16.0) cell *= 1.5;
+        m_cell = cell;
+        m_x0 = minx;
+        m_y0 = miny;
+        m_nx = static_cast<int>(w / cell) + 1;
+        m_ny = static_cast<int>(h / cell) + 1;
+        // Rounding may put a start into the cell next to the one it lies
+        // in; a search looks that much further before it stops.
+        m_slack = 1e-9 * (std::fabs(minx) + std::fabs(miny) + w + h + 1.0) + 1e-6 * cell;
+        m_cells.assign(static_cast<std::size_t>(m_nx) * static_cast<std::size_t>(m_ny), {});
+        m_cellOf.assign(m_points.size(), 0);
+        m_slot.assign(m_points.size(), 0);
+        for (std::size_t i = 0; i < m_points.size(); ++i) {
+            if (m_taken[i]) continue;
+            const std::size_t c = static_cast<std::size_t>(CellY(m_points[i].y)) * m_nx + CellX(m_points[i].x);
+            m_cellOf[i] = c;
+            m_slot[i] = m_cells[c].size();
+            m_cells[c].push_back(i);
+        }
+        m_built = m_left;
+    }
+    int CellX(double x) const
+    {
+        return static_cast<int>(std::clamp(std::floor((x - m_x0) / m_cell), 0.0, static_cast<double>(m_nx - 1)));
+    }
+    int CellY(double y) const
+    {
+        return static_cast<int>(std::clamp(std::floor((y - m_y0) / m_cell), 0.0, static_cast<double>(m_ny - 1)));
+    }
+
+    const std::vector<tagBoldPoint>& m_points;
+    std::vector<char> m_taken;
+    std::size_t m_left = 0, m_built = 0;
+    std::vector<std::vector<std::size_t>> m_cells;
+    std::vector<std::size_t> m_cellOf, m_slot;
+    double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0, m_slack = 0.0;
+    int m_nx = 1, m_ny = 1;
+};
+
+}  // namespace
 
 int CBoldOutline::OrderOutlines()
 {
@@ -856,19 +1053,40 @@ int CBoldOutline::OrderOutlines()
         const tagBoldPoint p = startOf(*it), best = startOf(*chosen);
         if (IsNearZero(p.y - best.y) ? p.x < best.x : p.y < best.y) chosen = it;
     }
-    while (chosen != rest.end()) {
-        const tagBoldPoint from = startOf(*chosen);
-        m_outlines.splice(m_outlines.end(), rest, chosen);
-        chosen = rest.end();
-        double nearest = 0.0;
-        for (auto it = rest.begin(); it != rest.end(); ++it) {
-            const tagBoldPoint p = startOf(*it);
-            const double dist = Length(p.x - from.x, p.y - from.y);
-            if (chosen == rest.end() || dist < nearest) {
-                chosen = it;
-                nearest = dist;
+    if (chosen == rest.end()) return 1;
+
+    std::vector<std::list<CBoldPolyline*>::iterator> where;
+    std::vector<tagBoldPoint> starts;
+    bool finite = true;
+    for (auto it = rest.begin(); it != rest.end(); ++it) {
+        where.push_back(it);
+        starts.push_back(startOf(*it));
+        finite = finite && std::isfinite(starts.back().x) && std::isfinite(starts.back().y);
+    }
+    std::size_t index = static_cast<std::size_t>(std::distance(rest.begin(), chosen));
+    if (!finite || starts.size() < 16) {
+        // Few outlines (or starts no cell can hold): look at each in turn.
+        while (chosen != rest.end()) {
+            const tagBoldPoint from = startOf(*chosen);
+            m_outlines.splice(m_outlines.end(), rest, chosen);
+            chosen = rest.end();
+            double nearest = 0.0;
+            for (auto it = rest.begin(); it != rest.end(); ++it) {
+                const tagBoldPoint p = startOf(*it);
+                const double dist = Length(p.x - from.x, p.y - from.y);
+                if (chosen == rest.end() || dist < nearest) {
+                    chosen = it;
+                    nearest = dist;
+                }
             }
         }
+        return 1;
+    }
+    CNearestStarts nearest(starts);
+    while (index < starts.size()) {
+        m_outlines.splice(m_outlines.end(), rest, where[index]);
+        nearest.Take(index);
+        index = nearest.Nearest(starts[index]);
     }
     return 1;
 }
@@ -930,8 +1148,7 @@ void CBoldOutline::Clear()
     m_pCurPiece = nullptr;
     m_pCurOutline = nullptr;
     m_lastJoint = tagBoldPoint{};
-    m_sourceGrids.clear();
-    m_sourceSides.clear();
+    DropSourceGrids();
     m_nCurSource = -1;
 }
 
@@ -1007,8 +1224,7 @@ int CBoldOutline::MakeOutline(double distance, CPolyPolyline* output)
         m_nCurSource = -1;
         if (n < 2) {
             if (!WriteResult()) return Fail();
-            m_sourceGrids.clear();
-            m_sourceSides.clear();
+            DropSourceGrids();
             return 1;
         }
         if (!FindMutualCrossings()) return Fail();
@@ -1020,8 +1236,7 @@ int CBoldOutline::MakeOutline(double distance, CPolyPolyline* output)
         JoinOpenOutlines();
         OrderOutlines();
         if (!WriteResult()) return Fail();
-        m_sourceGrids.clear();
-        m_sourceSides.clear();
+        DropSourceGrids();
         m_nSucceeded = 1;
         return 1;
     } catch (const std::bad_alloc&) {

@@ -108,13 +108,19 @@ private:
     CBoldCrossPt* CrossingAt(const tagBoldPoint& p);
     void AddCrossingPair(CBoldSide* a, CBoldSide* b);
     void BuildSourceGrids();
+    void DropSourceGrids();
     int Fail();
     static int WriteOutline(const CBoldPolyline& outline, CPolyPolyline& output);
 
     // Side grids of the source outlines (parallel to m_source) while a call runs.
     std::vector<std::unique_ptr<CBoldSideGrid>> m_sourceGrids;
     std::vector<std::vector<CBoldSide*>> m_sourceSides;
+    std::vector<CBoldPolyline*> m_sourceOutlines;
+    std::unique_ptr<CBoldSideGrid> m_pSourceOutlines;  // over the source outlines' boxes
     int m_nCurSource = -1;  // index of m_pCurSource in m_source
+    // The last outlines of m_kept that came after the last ResetPass.
+    std::list<CBoldPolyline*>::iterator FreshKept();
+    std::size_t m_nFreshKept = 0;
     struct PieceIndex;
     std::unique_ptr<PieceIndex> m_pPieceIndex;  // while AssembleOutlines runs
 };
