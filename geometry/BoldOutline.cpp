@@ -152,6 +152,15 @@ void CBoldOutline::OrientSource()
 
 // --- offsetting and corners ---------------------------------------------------
 
+int CBoldOutline::CopyWorkingOutline(const CBoldPolyline& source)
+{
+    return Guarded([&] {
+        auto w = std::make_unique<CBoldPolyline>();
+        for (const CBoldSide* s : source.sides) w->AddSideCopy(*s);
+        m_pCurWorking = w.release();
+    });
+}
+
 int CBoldOutline::CopyWorkingOutlines()
 {
     return Guarded([&] {
@@ -189,7 +198,7 @@ int CBoldOutline::OffsetSides()
 int CBoldOutline::JoinCorners()
 {
     if (!m_pCurWorking) return 1;
-    std::list<CBoldSide*>& sides = m_pCurWorking->sides;
+    CBoldSideList& sides = m_pCurWorking->sides;
     return Guarded([&] {
         if (sides.empty()) return;
         for (auto it = sides.begin(); it != sides.end(); ++it) {
@@ -371,6 +380,10 @@ int CBoldOutline::FindMutualCrossings()
                 const std::vector<CBoldSide*>& second = sidesOf(j);
                 const CBoldSideGrid* grid = grids[j].get();
                 for (CBoldSide* a : first) {
+                    // A side away from the other outline's box meets none of its sides.
+                    if (a->minx > o2.maxx + kBoxMargin || a->maxx < o2.minx - kBoxMargin ||
+                        a->miny > o2.maxy + kBoxMargin || a->maxy < o2.miny - kBoxMargin)
+                        continue;
                     ForCandidates(*a, second, grid, kBoxMargin, scratch, [&](int k) {
                         AddCrossingPair(a, second[static_cast<std::size_t>(k)]);
                         return false;
@@ -637,41 +650,62 @@ void CBoldOutline::MarkPiecesNearAnySource()
 
 // The waiting pieces of an assembly, indexed so that taking the start piece
 // and taking a piece out of the middle of the list do not scan the list.
+// Pieces do not change while they wait, so the order in which they are
+// chosen as start pieces is known when the assembly begins.
 struct CBoldOutline::PieceIndex {
-    struct Entry {
-        std::list<CBoldPolyline*>::iterator where;
-        std::size_t order = 0;
-    };
-    std::unordered_map<const CBoldPolyline*, Entry> entries;
-    // Non-rejected pieces by most sides first, then by list order.
-    std::set<std::pair<std::size_t, std::size_t>, std::greater<>> bySides;  // (sides, ~order)
-    std::unordered_map<std::size_t, CBoldPolyline*> byOrder;
+    std::vector<CBoldPolyList::iterator> where;  // by list order
+    std::vector<char> gone;
+    std::vector<std::pair<const CBoldPolyline*, std::size_t>> byAddress;
+    // Non-rejected pieces, most sides first, then by list order.
+    std::vector<std::size_t> ranking;
+    std::size_t next = 0;
 
     explicit PieceIndex(CBoldPolyList& pieces)
     {
-        std::size_t order = 0;
-        for (auto it = pieces.begin(); it != pieces.end(); ++it, ++order) {
-            entries.emplace(*it, Entry{it, order});
-            if (!(*it)->rejected) {
-                bySides.emplace((*it)->sides.size(), ~order);
-                byOrder.emplace(order, *it);
-            }
+        where.reserve(pieces.size());
+        byAddress.reserve(pieces.size());
+        for (auto it = pieces.begin(); it != pieces.end(); ++it) {
+            byAddress.emplace_back(*it, where.size());
+            if (!(*it)->rejected) ranking.push_back(where.size());
+            where.push_back(it);
         }
+        gone.assign(where.size(), 0);
+        std::sort(byAddress.begin(), byAddress.end());
+        std::stable_sort(ranking.begin(), ranking.end(), [&](std::size_t a, std::size_t b) {
+            return (*where[a])->sides.size() > (*where[b])->sides.size();
+        });
     }
-    CBoldPolyline* Best() const { return bySides.empty() ? nullptr : byOrder.at(~bySides.begin()->second); }
-    bool Contains(const CBoldPolyline* piece) const { return entries.count(piece) != 0; }
-    void Remove(CBoldPolyList& pieces, CBoldPolyline* piece)
+    CBoldPolyline* Best()
     {
-        auto e = entries.find(piece);
-        if (e == entries.end()) return;
-        if (!piece->rejected) {
-            bySides.erase({piece->sides.size(), ~e->second.order});
-            byOrder.erase(e->second.order);
-        }
-        pieces.erase(e->second.where);
-        entries.erase(e);
+        while (next < ranking.size() && gone[ranking[next]]) ++next;
+        return next < ranking.size() ? *where[ranking[next]] : nullptr;
+    }
+    // The list order of a waiting piece, or the number of pieces.
+    std::size_t Find(const CBoldPolyline* piece) const
+    {
+        const auto it = std::lower_bound(byAddress.begin(), byAddress.end(),
+                                         std::pair<const CBoldPolyline*, std::size_t>(piece, 0));
+        if (it == byAddress.end() || it->first != piece || gone[it->second]) return where.size();
+        return it->second;
+    }
+    bool Remove(CBoldPolyList& pieces, const CBoldPolyline* piece)
+    {
+        const std::size_t order = Find(piece);
+        if (order == where.size()) return false;
+        pieces.erase(where[order]);
+        gone[order] = 1;
+        return true;
     }
 };
+
+bool CBoldOutline::TakeWaitingPiece(CBoldPolyline* piece)
+{
+    if (m_pPieceIndex) return m_pPieceIndex->Remove(m_pieces, piece);
+    const auto it = std::find(m_pieces.begin(), m_pieces.end(), piece);
+    if (it == m_pieces.end()) return false;
+    m_pieces.erase(it);
+    return true;
+}
 
 CBoldPolyline* CBoldOutline::TakeStartPiece()
 {
@@ -793,7 +827,8 @@ int CBoldOutline::TurnsPositive(const CBoldSide* side) const
 int CBoldOutline::AssembleOutlines()
 {
     const int ok = Guarded([&] {
-        m_pPieceIndex = std::make_unique<PieceIndex>(m_pieces);
+        // A few pieces are quicker to look through than to index.
+        if (m_pieces.size() > 16) m_pPieceIndex = std::make_unique<PieceIndex>(m_pieces);
         while (!m_pieces.empty()) {
             CBoldPolyline* p = TakeStartPiece();
             std::unique_ptr<CBoldPolyline> hold(p);
@@ -809,8 +844,7 @@ int CBoldOutline::AssembleOutlines()
                 p->sides.clear();  // they belong to the outline now
                 hold.reset();
                 // A piece that has left the list (taken before) ends the walk.
-                if (!next || !m_pPieceIndex->Contains(next)) break;
-                m_pPieceIndex->Remove(m_pieces, next);
+                if (!next || !TakeWaitingPiece(next)) break;
                 hold.reset(next);
                 p = next;
                 if (!AppendToOutline(p)) throw std::bad_alloc();
@@ -849,7 +883,7 @@ int CBoldOutline::JoinOpenOutlines()
     // Only open outlines take part. An outline further down the list does
     // not change before the walk reaches it (only the outline being joined
     // onto grows), so which outlines are open is known at the start.
-    std::vector<std::list<CBoldPolyline*>::iterator> open;
+    std::vector<CBoldPolyList::iterator> open;
     for (auto it = m_outlines.begin(); it != m_outlines.end(); ++it)
         if (!(*it)->sides.empty() && !(*it)->IsClosedLoop()) open.push_back(it);
     if (open.size() < 2) return 1;
@@ -878,7 +912,7 @@ int CBoldOutline::JoinOpenOutlines()
 // The outlines kept by earlier passes do not change until the common pass:
 // their boxes are up to date and their sides hold no crossings, so each pass
 // only has to look at what it added itself.
-std::list<CBoldPolyline*>::iterator CBoldOutline::FreshKept()
+CBoldPolyList::iterator CBoldOutline::FreshKept()
 {
     m_nFreshKept = std::min(m_nFreshKept, m_kept.size());
     return std::prev(m_kept.end(), static_cast<std::ptrdiff_t>(m_nFreshKept));
@@ -1055,7 +1089,7 @@ int CBoldOutline::OrderOutlines()
     }
     if (chosen == rest.end()) return 1;
 
-    std::vector<std::list<CBoldPolyline*>::iterator> where;
+    std::vector<CBoldPolyList::iterator> where;
     std::vector<tagBoldPoint> starts;
     bool finite = true;
     for (auto it = rest.begin(); it != rest.end(); ++it) {
@@ -1097,6 +1131,7 @@ int CBoldOutline::WriteOutline(const CBoldPolyline& outline, CPolyPolyline& outp
 {
     if (outline.sides.empty()) return 1;
     auto pl = std::make_unique<CPolyline>();
+    pl->Vector().reserve(outline.sides.size() + 1);
     auto add = [&](const tagBoldPoint& p) { pl->Add(CPoint(RoundToInt(p.x), RoundToInt(p.y))); };
     add(outline.sides.front()->start);
     for (const CBoldSide* s : outline.sides) add(s->end);
@@ -1188,16 +1223,16 @@ int CBoldOutline::MakeOutline(double distance, CPolyPolyline* output)
             OrientSource();
             m_nOriented = 1;
         }
-        if (!CopyWorkingOutlines()) return Fail();
-        const std::size_t n = m_working.size();
+        // Each source outline gets its working copy when its turn comes
+        // (the same copy as making them all first), so that the memory of
+        // one pass serves the next.
+        const std::size_t n = m_source.size();
         BuildSourceGrids();
-        auto src = m_source.begin();
         m_nCurSource = -1;
-        while (!m_working.empty()) {
-            m_pCurWorking = m_working.front();
-            m_working.pop_front();
-            m_pCurSource = src != m_source.end() ? *src++ : nullptr;
+        for (auto src = m_source.begin(); src != m_source.end(); ++src) {
+            m_pCurSource = *src;
             ++m_nCurSource;
+            if (!CopyWorkingOutline(*m_pCurSource)) return Fail();
             if (m_pCurWorking->sides.empty()) {
                 delete m_pCurWorking;
                 m_pCurWorking = nullptr;
@@ -1210,7 +1245,7 @@ int CBoldOutline::MakeOutline(double distance, CPolyPolyline* output)
                 continue;
             }
             if (!FindSelfCrossings()) return Fail();
-            std::list<CBoldSide*>& sides = m_pCurWorking->sides;
+            CBoldSideList& sides = m_pCurWorking->sides;
             LinkVertexCrossing(sides.back(), sides.front());
             for (auto it = sides.begin(); std::next(it) != sides.end(); ++it) LinkVertexCrossing(*it, *std::next(it));
             if (!SplitAtCrossings() || !MarkPiecesNearSource() || !AssembleOutlines()) return Fail();

@@ -1,3 +1,4 @@
+// The polygon offset engine.
 #pragma once
 
 #include <memory>
@@ -107,6 +108,8 @@ private:
     void ClosePieceOrThrow();
     CBoldCrossPt* CrossingAt(const tagBoldPoint& p);
     void AddCrossingPair(CBoldSide* a, CBoldSide* b);
+    // Makes the current working outline a copy of a source outline.
+    int CopyWorkingOutline(const CBoldPolyline& source);
     void BuildSourceGrids();
     void DropSourceGrids();
     int Fail();
@@ -119,8 +122,10 @@ private:
     std::unique_ptr<CBoldSideGrid> m_pSourceOutlines;  // over the source outlines' boxes
     int m_nCurSource = -1;  // index of m_pCurSource in m_source
     // The last outlines of m_kept that came after the last ResetPass.
-    std::list<CBoldPolyline*>::iterator FreshKept();
+    CBoldPolyList::iterator FreshKept();
     std::size_t m_nFreshKept = 0;
+    // Takes a piece out of the waiting pieces; false when it is not there.
+    bool TakeWaitingPiece(CBoldPolyline* piece);
     struct PieceIndex;
     std::unique_ptr<PieceIndex> m_pPieceIndex;  // while AssembleOutlines runs
 };

@@ -1,0 +1,122 @@
+#include "BoldPool.h"
+
+#include <algorithm>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BOLD_POOL_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BOLD_POOL_OFF 1
+#endif
+#endif
+
+#ifdef BOLD_POOL_OFF
+
+void* CBoldPool::Allocate(std::size_t size) { return ::operator new(size); }
+void CBoldPool::Free(void* p, std::size_t) noexcept { ::operator delete(p); }
+
+#else
+
+namespace {
+
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kLargest = 256;  // larger blocks come from the general allocator
+constexpr std::size_t kClasses = kLargest / kGrain;
+constexpr std::size_t kFirstChunk = 64 * 1024;
+constexpr std::size_t kLargestChunk = 4 * 1024 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// One thread's pools: a free list per block size, carved from chunks shared
+// by all sizes.
+class ThreadPools {
+public:
+    ~ThreadPools() { Release(true); }
+
+    void* Allocate(std::size_t size)
+    {
+        const std::size_t k = (size + kGrain - 1) / kGrain - 1;
+        FreeBlock*& head = m_free[k];
+        void* p;
+        if (head != nullptr) {
+            p = head;
+            head = head->next;
+        } else {
+            p = Carve((k + 1) * kGrain);
+        }
+        ++m_live;
+        return p;
+    }
+
+    void Free(void* p, std::size_t size) noexcept
+    {
+        const std::size_t k = (size + kGrain - 1) / kGrain - 1;
+        auto* block = static_cast<FreeBlock*>(p);
+        block->next = m_free[k];
+        m_free[k] = block;
+        // Nothing alive any more: the memory goes back, all but the first
+        // chunk, which the next run of the engine would ask for again.
+        if (--m_live == 0) Release(false);
+    }
+
+private:
+    void* Carve(std::size_t bytes)
+    {
+        if (m_chunks.empty() || m_used + bytes > m_chunkSize) {
+            const std::size_t size = m_chunks.empty() ? kFirstChunk : std::min(m_chunkSize * 2, kLargestChunk);
+            m_chunks.reserve(m_chunks.size() + 1);
+            void* chunk = ::operator new(size);
+            m_chunks.push_back(chunk);
+            m_chunkSize = size;
+            m_used = 0;
+        }
+        void* p = static_cast<char*>(m_chunks.back()) + m_used;
+        m_used += bytes;
+        return p;
+    }
+
+    void Release(bool all) noexcept
+    {
+        std::fill(std::begin(m_free), std::end(m_free), nullptr);
+        const std::size_t keep = all ? 0 : std::min<std::size_t>(m_chunks.size(), 1);
+        for (std::size_t i = keep; i < m_chunks.size(); ++i) ::operator delete(m_chunks[i]);
+        m_chunks.resize(keep);
+        m_chunkSize = keep ? kFirstChunk : 0;
+        m_used = 0;
+    }
+
+    FreeBlock* m_free[kClasses] = {};
+    std::vector<void*> m_chunks;
+    std::size_t m_chunkSize = 0;
+    std::size_t m_used = 0;
+    std::size_t m_live = 0;
+};
+
+ThreadPools& Pools()
+{
+    thread_local ThreadPools pools;
+    return pools;
+}
+
+}  // namespace
+
+void* CBoldPool::Allocate(std::size_t size)
+{
+    if (size == 0 || size > kLargest) return ::operator new(size);
+    return Pools().Allocate(size);
+}
+
+void CBoldPool::Free(void* p, std::size_t size) noexcept
+{
+    if (p == nullptr) return;
+    if (size == 0 || size > kLargest) {
+        ::operator delete(p);
+        return;
+    }
+    Pools().Free(p, size);
+}
+
+#endif
