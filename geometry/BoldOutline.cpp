@@ -37,24 +37,24 @@ int Guarded(F body)
     }
 }
 
-// Visits, in ascending order, the indices j of `others` whose boxes may come
-// within `margin` of side s; every index when there are too few to index.
-template <class F>
-void ForCandidates(const CBoldSide& s, const std::vector<CBoldSide*>& others, const CBoldSideGrid* grid,
-                   double margin, std::vector<int>& scratch, F visit)
-{
-    if (grid) {
-        grid->Query(s.minx, s.miny, s.maxx, s.maxy, margin, scratch);
-        for (int j : scratch)
-            if (visit(j)) return;
-    } else {
-        for (int j = 0; j < static_cast<int>(others.size()); ++j)
-            if (visit(j)) return;
-    }
-}
-
 // Boxes further apart than this never pass the side intersection test.
 constexpr double kBoxMargin = 1e-3;
+
+std::vector<CBoldSideGrid::Box> BoxesOf(const std::vector<CBoldSide*>& sides)
+{
+    std::vector<CBoldSideGrid::Box> boxes;
+    boxes.reserve(sides.size());
+    for (const CBoldSide* s : sides) boxes.push_back(CBoldSideGrid::Box{s->minx, s->miny, s->maxx, s->maxy});
+    return boxes;
+}
+
+// The box test that CBoldSide::Intersect starts with, on stored boxes: a
+// gap above the tolerance on either axis.
+inline bool BoxesApart(const CBoldSideGrid::Box& a, const CBoldSideGrid::Box& b)
+{
+    auto apart = [](double gap) { return !IsNearZero(gap) && gap > 0.0; };
+    return apart(b.minx - a.maxx) || apart(a.minx - b.maxx) || apart(b.miny - a.maxy) || apart(a.miny - b.maxy);
+}
 
 }  // namespace
 
@@ -309,15 +309,23 @@ int CBoldOutline::FindSelfCrossings()
         const std::vector<CBoldSide*> v = SidesOf(*m_pCurWorking);
         const int n = static_cast<int>(v.size());
         if (n < 3) return;
+        const std::vector<CBoldSideGrid::Box> boxes = BoxesOf(v);
         std::unique_ptr<CBoldSideGrid> grid;
-        if (CBoldSideGrid::IsWorthIt(v.size())) grid = std::make_unique<CBoldSideGrid>(v);
+        if (CBoldSideGrid::IsWorthIt(boxes.size())) grid = std::make_unique<CBoldSideGrid>(boxes);
         std::vector<int> scratch;
         for (int i = 0; i <= n - 3; ++i) {
-            ForCandidates(*v[i], v, grid.get(), kBoxMargin, scratch, [&](int j) {
-                if (j < i + 2 || (i == 0 && j == n - 1)) return false;
-                AddCrossingPair(v[i], v[j]);
-                return false;
-            });
+            const CBoldSideGrid::Box& a = boxes[static_cast<std::size_t>(i)];
+            auto visit = [&](int j) {
+                if (j < i + 2 || (i == 0 && j == n - 1)) return;
+                if (BoxesApart(a, boxes[static_cast<std::size_t>(j)])) return;
+                AddCrossingPair(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(j)]);
+            };
+            if (grid) {
+                grid->Query(a.minx, a.miny, a.maxx, a.maxy, kBoxMargin, scratch);
+                for (int j : scratch) visit(j);
+            } else {
+                for (int j = i + 2; j < n; ++j) visit(j);
+            }
         }
     });
 }
@@ -352,15 +360,15 @@ int CBoldOutline::FindMutualCrossings()
         std::unique_ptr<CBoldSideGrid> outlineGrid;
         if (CBoldSideGrid::IsWorthIt(n)) outlineGrid = std::make_unique<CBoldSideGrid>(kept);
         std::vector<std::vector<CBoldSide*>> sides(n);
+        std::vector<std::vector<CBoldSideGrid::Box>> boxes(n);
         std::vector<std::unique_ptr<CBoldSideGrid>> grids(n);
         std::vector<char> prepared(n, 0);
-        auto sidesOf = [&](std::size_t k) -> const std::vector<CBoldSide*>& {
-            if (!prepared[k]) {
-                sides[k] = SidesOf(*kept[k]);
-                if (CBoldSideGrid::IsWorthIt(sides[k].size())) grids[k] = std::make_unique<CBoldSideGrid>(sides[k]);
-                prepared[k] = 1;
-            }
-            return sides[k];
+        auto prepare = [&](std::size_t k) {
+            if (prepared[k]) return;
+            sides[k] = SidesOf(*kept[k]);
+            boxes[k] = BoxesOf(sides[k]);
+            if (CBoldSideGrid::IsWorthIt(boxes[k].size())) grids[k] = std::make_unique<CBoldSideGrid>(boxes[k]);
+            prepared[k] = 1;
         };
         std::vector<int> scratch, partners;
         for (std::size_t i = 0; i < n; ++i) {
@@ -376,18 +384,26 @@ int CBoldOutline::FindMutualCrossings()
                 if (j <= i) continue;
                 const CBoldPolyline& o2 = *kept[j];
                 if (o1.minx > o2.maxx || o2.minx > o1.maxx || o1.miny > o2.maxy || o2.miny > o1.maxy) continue;
-                const std::vector<CBoldSide*>& first = sidesOf(i);
-                const std::vector<CBoldSide*>& second = sidesOf(j);
+                prepare(i);
+                prepare(j);
+                const std::vector<CBoldSideGrid::Box>& secondBoxes = boxes[j];
                 const CBoldSideGrid* grid = grids[j].get();
-                for (CBoldSide* a : first) {
+                for (std::size_t ia = 0; ia < sides[i].size(); ++ia) {
+                    const CBoldSideGrid::Box& a = boxes[i][ia];
                     // A side away from the other outline's box meets none of its sides.
-                    if (a->minx > o2.maxx + kBoxMargin || a->maxx < o2.minx - kBoxMargin ||
-                        a->miny > o2.maxy + kBoxMargin || a->maxy < o2.miny - kBoxMargin)
+                    if (a.minx > o2.maxx + kBoxMargin || a.maxx < o2.minx - kBoxMargin ||
+                        a.miny > o2.maxy + kBoxMargin || a.maxy < o2.miny - kBoxMargin)
                         continue;
-                    ForCandidates(*a, second, grid, kBoxMargin, scratch, [&](int k) {
-                        AddCrossingPair(a, second[static_cast<std::size_t>(k)]);
-                        return false;
-                    });
+                    auto visit = [&](std::size_t k) {
+                        if (BoxesApart(a, secondBoxes[k])) return;
+                        AddCrossingPair(sides[i][ia], sides[j][k]);
+                    };
+                    if (grid) {
+                        grid->Query(a.minx, a.miny, a.maxx, a.maxy, kBoxMargin, scratch);
+                        for (int k : scratch) visit(static_cast<std::size_t>(k));
+                    } else {
+                        for (std::size_t k = 0; k < secondBoxes.size(); ++k) visit(k);
+                    }
                 }
             }
         }
@@ -534,24 +550,33 @@ int CBoldOutline::SplitAllAtCrossings()
 
 // --- rejection against the source ---------------------------------------------
 
+// The sides of one source outline as the rejection tests read them: their
+// boxes side by side in memory, and a grid over them when there are many.
+struct CBoldOutline::SourceSides {
+    std::vector<CBoldSide*> sides;
+    std::vector<CBoldSideGrid::Box> boxes;
+    std::unique_ptr<CBoldSideGrid> grid;
+
+    explicit SourceSides(const CBoldPolyline& outline) : sides(outline.sides.begin(), outline.sides.end())
+    {
+        boxes.reserve(sides.size());
+        for (const CBoldSide* s : sides) boxes.push_back(CBoldSideGrid::Box{s->minx, s->miny, s->maxx, s->maxy});
+        if (CBoldSideGrid::IsWorthIt(boxes.size())) grid = std::make_unique<CBoldSideGrid>(boxes);
+    }
+};
+
 void CBoldOutline::BuildSourceGrids()
 {
-    m_sourceGrids.clear();
-    m_sourceSides.clear();
-    m_pSourceOutlines.reset();
+    DropSourceGrids();
     m_sourceOutlines.assign(m_source.begin(), m_source.end());
-    for (const CBoldPolyline* o : m_sourceOutlines) {
-        m_sourceSides.push_back(SidesOf(*o));
-        const std::vector<CBoldSide*>& v = m_sourceSides.back();
-        m_sourceGrids.push_back(CBoldSideGrid::IsWorthIt(v.size()) ? std::make_unique<CBoldSideGrid>(v) : nullptr);
-    }
+    m_sourceSides.reserve(m_sourceOutlines.size());
+    for (const CBoldPolyline* o : m_sourceOutlines) m_sourceSides.push_back(std::make_unique<SourceSides>(*o));
     if (CBoldSideGrid::IsWorthIt(m_sourceOutlines.size()))
         m_pSourceOutlines = std::make_unique<CBoldSideGrid>(m_sourceOutlines);
 }
 
 void CBoldOutline::DropSourceGrids()
 {
-    m_sourceGrids.clear();
     m_sourceSides.clear();
     m_sourceOutlines.clear();
     m_pSourceOutlines.reset();
@@ -559,26 +584,45 @@ void CBoldOutline::DropSourceGrids()
 
 namespace {
 
-// Whether some side of `piece` comes nearer than `limit` to one of the source
-// sides `src` (crossing it, or by the distance tests); `both` adds the tests
-// from the end points.
-bool IsNearSides(const CBoldPolyline& piece, const std::vector<CBoldSide*>& src, const CBoldSideGrid* grid,
-                 double d, double limit, bool both)
+// The exact tests of a source side p and a piece side q whose boxes lie
+// within the distance: crossing, or one coming nearer than `limit` to the
+// other's start (with `both`, to its end too).
+[[gnu::noinline]] bool IsNearPair(const CBoldSide& p, const CBoldSide& q, double limit, bool both)
 {
-    std::vector<int> scratch;
+    tagBoldPoint x;
+    if (p.Intersect(q, &x) || p.DistanceTo(q.start) < limit || q.DistanceTo(p.start) < limit) return true;
+    return both && (p.DistanceTo(q.end) < limit || q.DistanceTo(p.end) < limit);
+}
+
+// Whether some side of `piece` comes nearer than `limit` to one of the source
+// sides (crossing it, or by the distance tests); `both` adds the tests from
+// the end points. The answer does not depend on the order of the tests.
+template <class Source>
+bool IsNearSides(const CBoldPolyline& piece, const Source& src, double d, double limit, bool both,
+                 std::vector<int>& scratch)
+{
+    // The source side's IsBoxWithin, on its stored box: a gap beyond d (and
+    // not within the tolerance of d) on either axis.
+    auto beyond = [d](double gap) { return gap > d && !IsNearZero(gap - d); };
+    const CBoldSideGrid::Box* boxes = src.boxes.data();
     for (const CBoldSide* q : piece.sides) {
-        bool near = false;
-        ForCandidates(*q, src, grid, d + kBoxMargin, scratch, [&](int k) {
-            const CBoldSide* p = src[static_cast<std::size_t>(k)];
-            if (!p->IsBoxWithin(*q, d)) return false;
-            tagBoldPoint x;
-            if (p->Intersect(*q, &x) || p->DistanceTo(q->start) < limit || q->DistanceTo(p->start) < limit)
-                near = true;
-            else if (both && (p->DistanceTo(q->end) < limit || q->DistanceTo(p->end) < limit))
-                near = true;
-            return near;
-        });
-        if (near) return true;
+        const double qminx = q->minx, qminy = q->miny, qmaxx = q->maxx, qmaxy = q->maxy;
+        auto near = [&](std::size_t k) {
+            const CBoldSideGrid::Box& box = boxes[k];
+            if (beyond(qminx - box.maxx) || beyond(box.minx - qmaxx) || beyond(qminy - box.maxy) ||
+                beyond(box.miny - qmaxy))
+                return false;
+            return IsNearPair(*src.sides[k], *q, limit, both);
+        };
+        if (src.grid) {
+            src.grid->Query(qminx, qminy, qmaxx, qmaxy, d + kBoxMargin, scratch);
+            for (int k : scratch)
+                if (near(static_cast<std::size_t>(k))) return true;
+        } else {
+            const std::size_t n = src.boxes.size();
+            for (std::size_t k = 0; k < n; ++k)
+                if (near(k)) return true;
+        }
     }
     return false;
 }
@@ -588,38 +632,35 @@ bool IsNearSides(const CBoldPolyline& piece, const std::vector<CBoldSide*>& src,
 int CBoldOutline::IsPieceNearSource(const CBoldPolyline* piece) const
 {
     if (!m_pCurSource) return 0;
-    const bool indexed = m_nCurSource >= 0 && m_nCurSource < static_cast<int>(m_sourceSides.size());
-    const std::vector<CBoldSide*> own = indexed ? std::vector<CBoldSide*>() : SidesOf(*m_pCurSource);
-    const std::vector<CBoldSide*>& src = indexed ? m_sourceSides[static_cast<std::size_t>(m_nCurSource)] : own;
-    const CBoldSideGrid* grid = indexed ? m_sourceGrids[static_cast<std::size_t>(m_nCurSource)].get() : nullptr;
-    return IsNearSides(*piece, src, grid, m_dDistance, 0.999 * m_dDistance, false) ? 1 : 0;
+    const double d = m_dDistance, limit = 0.999 * m_dDistance;
+    if (m_nCurSource >= 0 && m_nCurSource < static_cast<int>(m_sourceSides.size()))
+        return IsNearSides(*piece, *m_sourceSides[static_cast<std::size_t>(m_nCurSource)], d, limit, false, m_scratch);
+    return IsNearSides(*piece, SourceSides(*m_pCurSource), d, limit, false, m_scratch) ? 1 : 0;
 }
 
 int CBoldOutline::IsPieceNearAnySource(const CBoldPolyline* piece) const
 {
-    const bool indexed = m_sourceSides.size() == m_source.size();
-    if (indexed && m_pSourceOutlines) {
+    const double d = m_dDistance, limit = 0.99 * m_dDistance;
+    if (m_sourceSides.size() == m_source.size() && m_pSourceOutlines) {
         // Only the source outlines whose boxes come near the piece's can say
         // yes; which of them says it first does not matter.
-        std::vector<int> near;
-        m_pSourceOutlines->Query(piece->minx, piece->miny, piece->maxx, piece->maxy, m_dDistance + kBoxMargin, near);
+        std::vector<int>& near = m_scratchOutlines;
+        m_pSourceOutlines->Query(piece->minx, piece->miny, piece->maxx, piece->maxy, d + kBoxMargin, near);
         for (int k : near) {
             const std::size_t index = static_cast<std::size_t>(k);
-            if (!m_sourceOutlines[index]->IsBoxWithin(*piece, m_dDistance)) continue;
-            if (IsNearSides(*piece, m_sourceSides[index], m_sourceGrids[index].get(), m_dDistance,
-                            0.99 * m_dDistance, true))
-                return 1;
+            if (!m_sourceOutlines[index]->IsBoxWithin(*piece, d)) continue;
+            if (IsNearSides(*piece, *m_sourceSides[index], d, limit, true, m_scratch)) return 1;
         }
         return 0;
     }
+    const bool indexed = m_sourceSides.size() == m_source.size();
     std::size_t index = 0;
     for (auto it = m_source.begin(); it != m_source.end(); ++it, ++index) {
         const CBoldPolyline* o = *it;
-        if (!o->IsBoxWithin(*piece, m_dDistance)) continue;
-        const std::vector<CBoldSide*> own = indexed ? std::vector<CBoldSide*>() : SidesOf(*o);
-        const std::vector<CBoldSide*>& src = indexed ? m_sourceSides[index] : own;
-        const CBoldSideGrid* grid = indexed ? m_sourceGrids[index].get() : nullptr;
-        if (IsNearSides(*piece, src, grid, m_dDistance, 0.99 * m_dDistance, true)) return 1;
+        if (!o->IsBoxWithin(*piece, d)) continue;
+        const bool near = indexed ? IsNearSides(*piece, *m_sourceSides[index], d, limit, true, m_scratch)
+                                  : IsNearSides(*piece, SourceSides(*o), d, limit, true, m_scratch);
+        if (near) return 1;
     }
     return 0;
 }

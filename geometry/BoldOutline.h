@@ -115,11 +115,13 @@ private:
     int Fail();
     static int WriteOutline(const CBoldPolyline& outline, CPolyPolyline& output);
 
-    // Side grids of the source outlines (parallel to m_source) while a call runs.
-    std::vector<std::unique_ptr<CBoldSideGrid>> m_sourceGrids;
-    std::vector<std::vector<CBoldSide*>> m_sourceSides;
+    // The sides of the source outlines (parallel to m_source), indexed for
+    // the rejection tests while a call runs.
+    struct SourceSides;
+    std::vector<std::unique_ptr<SourceSides>> m_sourceSides;
     std::vector<CBoldPolyline*> m_sourceOutlines;
     std::unique_ptr<CBoldSideGrid> m_pSourceOutlines;  // over the source outlines' boxes
+    mutable std::vector<int> m_scratch, m_scratchOutlines;
     int m_nCurSource = -1;  // index of m_pCurSource in m_source
     // The last outlines of m_kept that came after the last ResetPass.
     CBoldPolyList::iterator FreshKept();

@@ -20,11 +20,14 @@ void CBoldPool::Free(void* p, std::size_t) noexcept { ::operator delete(p); }
 
 namespace {
 
-constexpr std::size_t kGrain = 16;
+// Blocks are multiples of 8 bytes: the objects hold doubles and pointers.
+constexpr std::size_t kGrain = 8;
 constexpr std::size_t kLargest = 256;  // larger blocks come from the general allocator
 constexpr std::size_t kClasses = kLargest / kGrain;
-constexpr std::size_t kFirstChunk = 64 * 1024;
-constexpr std::size_t kLargestChunk = 4 * 1024 * 1024;
+constexpr std::size_t kChunk = 1024 * 1024;
+// What an idle pool keeps for the next run of the engine (bold text is
+// thickened again at every keystroke); the rest goes back.
+constexpr std::size_t kKeptChunks = 4;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -57,41 +60,41 @@ public:
         auto* block = static_cast<FreeBlock*>(p);
         block->next = m_free[k];
         m_free[k] = block;
-        // Nothing alive any more: the memory goes back, all but the first
-        // chunk, which the next run of the engine would ask for again.
         if (--m_live == 0) Release(false);
     }
 
 private:
     void* Carve(std::size_t bytes)
     {
-        if (m_chunks.empty() || m_used + bytes > m_chunkSize) {
-            const std::size_t size = m_chunks.empty() ? kFirstChunk : std::min(m_chunkSize * 2, kLargestChunk);
-            m_chunks.reserve(m_chunks.size() + 1);
-            void* chunk = ::operator new(size);
-            m_chunks.push_back(chunk);
-            m_chunkSize = size;
+        if (m_current == m_chunks.size() || m_used + bytes > kChunk) {
+            if (m_current < m_chunks.size()) ++m_current;
+            if (m_current == m_chunks.size()) {
+                m_chunks.reserve(m_chunks.size() + 1);
+                m_chunks.push_back(::operator new(kChunk));
+            }
             m_used = 0;
         }
-        void* p = static_cast<char*>(m_chunks.back()) + m_used;
+        void* p = static_cast<char*>(m_chunks[m_current]) + m_used;
         m_used += bytes;
         return p;
     }
 
+    // Nothing is alive any more: all blocks are free again. A few chunks
+    // stay for the next run, the others go back.
     void Release(bool all) noexcept
     {
         std::fill(std::begin(m_free), std::end(m_free), nullptr);
-        const std::size_t keep = all ? 0 : std::min<std::size_t>(m_chunks.size(), 1);
+        const std::size_t keep = all ? 0 : std::min(m_chunks.size(), kKeptChunks);
         for (std::size_t i = keep; i < m_chunks.size(); ++i) ::operator delete(m_chunks[i]);
         m_chunks.resize(keep);
-        m_chunkSize = keep ? kFirstChunk : 0;
+        m_current = 0;
         m_used = 0;
     }
 
     FreeBlock* m_free[kClasses] = {};
     std::vector<void*> m_chunks;
-    std::size_t m_chunkSize = 0;
-    std::size_t m_used = 0;
+    std::size_t m_current = 0;  // the chunk blocks are carved from
+    std::size_t m_used = 0;     // bytes of it carved so far
     std::size_t m_live = 0;
 };
 
