@@ -18,6 +18,39 @@ namespace {
 // Degrees of an angle in radians, with the kernel's value of pi.
 double ToDegrees(double radians) { return radians / kKernelDegToRad; }
 
+// A turn between two directions, in degrees as ToDegrees(AngleBetween())
+// gives it, compared with fixed limits without the arc cosine: the cosine
+// of the turn decides, and only a cosine within 1e-9 of the limit's (far
+// more than the rounding of either way) takes the arc cosine.
+class CTurn {
+public:
+    explicit CTurn(double cosine) : m_cos(cosine) {}
+
+    // Whether the turn is above `degrees`, whose cosine is `limitCos`.
+    bool Above(double degrees, double limitCos) const
+    {
+        if (m_cos < limitCos - 1e-9) return true;
+        if (m_cos > limitCos + 1e-9) return false;
+        return Degrees() > degrees;
+    }
+    bool Below(double degrees, double limitCos) const
+    {
+        if (m_cos > limitCos + 1e-9) return true;
+        if (m_cos < limitCos - 1e-9) return false;
+        return Degrees() < degrees;
+    }
+    double Degrees() const { return ToDegrees(std::acos(m_cos)); }
+
+private:
+    double m_cos;
+};
+
+// The cosines of the turn limits (degrees with the kernel's value of pi).
+const double kCos30 = std::cos(30.0 * kKernelDegToRad);
+const double kCos90 = std::cos(90.0 * kKernelDegToRad);
+const double kCos160 = std::cos(160.0 * kKernelDegToRad);
+const double kCos175 = std::cos(175.0 * kKernelDegToRad);
+
 std::vector<CBoldSide*> SidesOf(const CBoldPolyline& outline)
 {
     return std::vector<CBoldSide*>(outline.sides.begin(), outline.sides.end());
@@ -91,10 +124,10 @@ int CBoldOutline::BuildSides()
                 const double len1 = Length(b.x - a.x, b.y - a.y);
                 total += len1;
                 const double len2 = Length(c.x - b.x, c.y - b.y);
-                double turn = 0.0;
-                if (len1 > 1.0 && len2 > 1.0) turn = ToDegrees(AngleBetween(Minus(b, a.x, a.y), Minus(c, b.x, b.y)));
-                if (turn > 175.0) continue;  // a spike that turns back is dropped
-                if (total >= m_dMinSideLength || (turn > 30.0 && turn < 160.0)) {
+                // No turn (0 degrees) between sides of length 1 or less.
+                const CTurn turn(len1 > 1.0 && len2 > 1.0 ? CosBetween(Minus(b, a.x, a.y), Minus(c, b.x, b.y)) : 1.0);
+                if (turn.Above(175.0, kCos175)) continue;  // a spike that turns back is dropped
+                if (total >= m_dMinSideLength || (turn.Above(30.0, kCos30) && turn.Below(160.0, kCos160))) {
                     CBoldSide side;
                     side.start = s;
                     side.end = b;
@@ -246,7 +279,7 @@ int CBoldOutline::JoinCorner(CBoldSide* a, CBoldSide* b)
 
     const tagBoldPoint u = Minus(a->end, a->start.x, a->start.y);
     const tagBoldPoint v = Minus(b->end, b->start.x, b->start.y);
-    const double turn = ToDegrees(AngleBetween(u, v));
+    const CTurn turn(CosBetween(u, v));
     double cross = u.x * v.y - u.y * v.x;
     if (s < 0.0) cross = -cross;
 
@@ -261,7 +294,7 @@ int CBoldOutline::JoinCorner(CBoldSide* a, CBoldSide* b)
     double ul = Length(u.x, u.y), vl = Length(v.x, v.y);
     const double ux = ul != 0.0 ? u.x / ul : u.x, uy = ul != 0.0 ? u.y / ul : u.y;
     const double vx = vl != 0.0 ? v.x / vl : v.x, vy = vl != 0.0 ? v.y / vl : v.y;
-    if (turn > 90.0) {
+    if (turn.Above(90.0, kCos90)) {
         // Squared corner: both sides run on by d, a connecting side closes the gap.
         a->end.x += d * ux;
         a->end.y += d * uy;
@@ -270,7 +303,7 @@ int CBoldOutline::JoinCorner(CBoldSide* a, CBoldSide* b)
         return 0;
     }
     const double mx = s * d * (uy + vy), my = -(s * d * (ux + vx));
-    const double c = std::cos(turn * kKernelDegToRad / 2.0);
+    const double c = std::cos(turn.Degrees() * kKernelDegToRad / 2.0);
     const double ml = Length(mx, my);
     if (c == 0.0 || ml == 0.0) return 1;
     const double k = d / c / ml;
@@ -561,7 +594,7 @@ struct CBoldOutline::SourceSides {
     {
         boxes.reserve(sides.size());
         for (const CBoldSide* s : sides) boxes.push_back(CBoldSideGrid::Box{s->minx, s->miny, s->maxx, s->maxy});
-        if (CBoldSideGrid::IsWorthIt(boxes.size())) grid = std::make_unique<CBoldSideGrid>(boxes);
+        if (CBoldSideGrid::IsWorthItForMany(boxes.size())) grid = std::make_unique<CBoldSideGrid>(boxes);
     }
 };
 
@@ -615,7 +648,7 @@ bool IsNearSides(const CBoldPolyline& piece, const Source& src, double d, double
             return IsNearPair(*src.sides[k], *q, limit, both);
         };
         if (src.grid) {
-            src.grid->Query(qminx, qminy, qmaxx, qmaxy, d + kBoxMargin, scratch);
+            src.grid->QueryAnyOrder(qminx, qminy, qmaxx, qmaxy, d + kBoxMargin, scratch);
             for (int k : scratch)
                 if (near(static_cast<std::size_t>(k))) return true;
         } else {

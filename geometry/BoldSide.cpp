@@ -8,15 +8,16 @@
 
 IMPLEMENT_DYNAMIC(CBoldSide, CObject)
 
-double AngleBetween(const tagBoldPoint& u, const tagBoldPoint& v)
+double CosBetween(const tagBoldPoint& u, const tagBoldPoint& v)
 {
     double ux = u.x, uy = u.y, vx = v.x, vy = v.y;
     double lu = Length(ux, uy), lv = Length(vx, vy);
     if (lu != 0.0) { ux /= lu; uy /= lu; }
     if (lv != 0.0) { vx /= lv; vy /= lv; }
-    double dot = std::clamp(ux * vx + uy * vy, -1.0, 1.0);
-    return std::acos(dot);
+    return std::clamp(ux * vx + uy * vy, -1.0, 1.0);
 }
+
+double AngleBetween(const tagBoldPoint& u, const tagBoldPoint& v) { return std::acos(CosBetween(u, v)); }
 
 CBoldSide::CBoldSide(double x1, double y1, double x2, double y2) : start{x1, y1}, end{x2, y2}
 {

@@ -29,6 +29,9 @@ inline tagBoldPoint Minus(const tagBoldPoint& p, double x, double y) { return {p
 inline double Length(double x, double y) { return std::sqrt(x * x + y * y); }
 // Angle in radians (0 to pi) between two vectors.
 double AngleBetween(const tagBoldPoint& u, const tagBoldPoint& v);
+// The cosine that AngleBetween takes the arc cosine of: the dot product of
+// the two vectors divided by their lengths (when not 0), within [-1, 1].
+double CosBetween(const tagBoldPoint& u, const tagBoldPoint& v);
 
 // One straight side of an outline in the offset engine: its end points, the
 // coefficients of its line a*x + b*y + c = 0, the crossings found on it and

@@ -92,12 +92,19 @@ int CBoldSideGrid::CellY(double y) const
 void CBoldSideGrid::Query(double minx, double miny, double maxx, double maxy, double margin,
                           std::vector<int>& out) const
 {
+    QueryAnyOrder(minx, miny, maxx, maxy, margin, out);
+    std::sort(out.begin(), out.end());
+}
+
+void CBoldSideGrid::QueryAnyOrder(double minx, double miny, double maxx, double maxy, double margin,
+                                  std::vector<int>& out) const
+{
     out.clear();
     const double x0 = minx - margin, x1 = maxx + margin, y0 = miny - margin, y1 = maxy + margin;
     if (!(x0 <= x1) || !(y0 <= y1)) {
         // A box that is not a box: every item is a candidate.
         for (int i = 0; i < static_cast<int>(m_stamp.size()); ++i) out.push_back(i);
-        return;
+        return;  // already in order
     }
     if (++m_query == 0) {
         std::fill(m_stamp.begin(), m_stamp.end(), 0u);
@@ -117,5 +124,4 @@ void CBoldSideGrid::Query(double minx, double miny, double maxx, double maxy, do
         }
     }
     out.insert(out.end(), m_everywhere.begin(), m_everywhere.end());
-    std::sort(out.begin(), out.end());
 }

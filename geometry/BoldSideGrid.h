@@ -29,9 +29,15 @@ public:
     // comes within `margin` of the box (minx, miny)-(maxx, maxy), in
     // ascending order, each once; others may be included.
     void Query(double minx, double miny, double maxx, double maxy, double margin, std::vector<int>& out) const;
+    // The same candidates in no particular order, for callers to whom the
+    // order does not matter.
+    void QueryAnyOrder(double minx, double miny, double maxx, double maxy, double margin,
+                       std::vector<int>& out) const;
 
     // Whether building a grid pays for this many items.
     static bool IsWorthIt(std::size_t count) { return count >= 48; }
+    // The same for a grid that is queried many times over.
+    static bool IsWorthItForMany(std::size_t count) { return count >= 64; }
 
 private:
     void Build(const std::vector<Box>& boxes);
