@@ -92,8 +92,12 @@ void CBoldXpList::Add(CBoldCrossPt* crossing)
 {
     std::unique_ptr<CBoldCrossPt> hold(crossing);
     const int index = static_cast<int>(m_items.size());
-    m_items.reserve(m_items.size() + 1);
-    m_sameCell.reserve(m_items.size() + 1);
+    // Room first, so that nothing fails once the point is being entered.
+    if (m_items.size() == m_items.capacity()) m_items.reserve(std::max<std::size_t>(16, m_items.size() * 2));
+    if (m_sameCell.size() == m_sameCell.capacity())
+        m_sameCell.reserve(std::max<std::size_t>(16, m_sameCell.size() * 2));
+    if (m_unplaced.size() == m_unplaced.capacity())
+        m_unplaced.reserve(std::max<std::size_t>(4, m_unplaced.size() * 2));
     Cell cell;
     if (CellOf(crossing->pt, cell)) {
         if ((m_used + 1) * 2 > m_heads.size()) Grow();
