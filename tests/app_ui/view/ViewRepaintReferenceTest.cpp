@@ -1,0 +1,150 @@
+// The view's repaint against the literal reference copy of the painter
+// device context: random pages painted through both give the same image,
+// pixel for pixel.
+#include <random>
+#include <string>
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "ReferencePainterDC.h"
+#include "app/document/VantreliaDoc.h"
+#include "app/settings/AppSettings.h"
+#include "app/tools/DrawTool.h"
+#include "app/ui/view/ViewWidget.h"
+#include "app/view/VantreliaView.h"
+#include "drawing/DrawCurve.h"
+#include "drawing/DrawGlobals.h"
+#include "drawing/DrawPage.h"
+#include "drawing/DrawRect.h"
+#include "geometry/Polyline.h"
+
+namespace {
+
+// A random page shown in a view window, at a random zoom and scroll.
+struct RandomScene {
+    CAppSettings prefs;
+    CVantreliaDoc doc;
+    CViewWidget widget;
+    CVantreliaView view;
+
+    RandomScene(std::mt19937& rng, int objects) : view(&widget, &prefs)
+    {
+        std::uniform_int_distribution<int> coin(0, 1);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        widget.SetScreenDpiOverride(96);
+        widget.resize(480 + static_cast<int>(unit(rng) * 300), 320 + static_cast<int>(unit(rng) * 200));
+        widget.show();
+        widget.SetView(&view);
+        view.SetDocument(&doc);
+        doc.AddView(&view);
+        EXPECT_TRUE(doc.OnNewDocument());
+        view.OnInitialUpdate();
+        const CSize sheet(300000, 200000);
+        view.UpdateScrollSizes(sheet.cx, sheet.cy);
+        doc.SetPageSize(sheet, FALSE);
+        view.m_nGridType = coin(rng) ? (CSheetView::kGridShown | CSheetView::kGridLines) : CSheetView::kGridShown;
+        view.m_sizeGrid = CSize(2000 + static_cast<int>(unit(rng) * 8000), 2000 + static_cast<int>(unit(rng) * 8000));
+
+        std::uniform_int_distribution<int> x(-20000, sheet.cx + 20000), y(-20000, sheet.cy + 20000);
+        std::uniform_int_distribution<int> size(200, 30000), points(2, 40), colour(0, 0xFFFFFF);
+        for (int k = 0; k < objects; ++k) {
+            CDrawObject* object;
+            if (k % 7 == 6) {
+                const int l = x(rng), t = y(rng);
+                object = new CDrawRect(CRect(l, t, l + size(rng), t + size(rng)), k % 3);
+                object->Update(0);
+            } else {
+                // A polyline wandering from a random point, open or closed.
+                CPolyPolyline set;
+                auto* pl = new CPolyline;
+                CPoint p(x(rng), y(rng));
+                const int n = points(rng), step = size(rng) / 4 + 1;
+                std::uniform_int_distribution<int> move(-step, step);
+                for (int i = 0; i < n; ++i) {
+                    pl->Add(p);
+                    p = CPoint(p.x + move(rng), p.y + move(rng));
+                }
+                if (coin(rng)) pl->Add((*pl)[0]);
+                set.Add(pl);
+                object = new CDrawCurve(set);
+            }
+            object->m_crColor = static_cast<COLORREF>(colour(rng));
+            object->m_bPerforated = k % 5 == 4;
+            doc.m_pCurPage->m_objects.AddTail(object);
+        }
+        // Zoom in on a random part of the sheet, or show all of it.
+        if (coin(rng)) {
+            view.ZoomToSheet();
+        } else {
+            const int l = static_cast<int>(unit(rng) * sheet.cx * 0.8), t = static_cast<int>(unit(rng) * sheet.cy * 0.8);
+            view.ZoomToRect(CRect(l, t, l + 20000 + static_cast<int>(unit(rng) * 60000),
+                                  t + 20000 + static_cast<int>(unit(rng) * 40000)));
+        }
+        // A few selected objects show their handles (drawn in XOR).
+        int picked = 0;
+        for (POSITION pos = doc.m_pCurPage->m_objects.GetHeadPosition(); pos != nullptr && picked < 3;) {
+            CDrawObject* o = doc.m_pCurPage->m_objects.GetNextObject(pos);
+            if (unit(rng) < 0.1) {
+                view.SelectObject(o, FALSE);
+                ++picked;
+            }
+        }
+    }
+    ~RandomScene()
+    {
+        widget.SetView(nullptr);
+        doc.RemoveView(&view);
+    }
+
+    // The window's own repaint.
+    QImage Paint()
+    {
+        widget.PaintBackBuffer();
+        return widget.GetBackBuffer().copy();
+    }
+
+    // The same paint through the reference device context.
+    QImage PaintReference()
+    {
+        const QSize size = widget.GetBackBuffer().size();
+        QImage image(size, QImage::Format_RGB32);
+        paint_reference::PainterDC dc(&image);
+        const CPoint scroll = widget.GetScrollPosition();
+        dc.SetViewportOrg(-scroll.x, -scroll.y);
+        view.OnDraw(&dc, CRect(scroll.x, scroll.y, scroll.x + size.width(), scroll.y + size.height()));
+        return image;
+    }
+};
+
+// The first differing pixel, for the failure message.
+std::string FirstDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) return "sizes differ";
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return "none";
+}
+
+}  // namespace
+
+TEST(ViewRepaintReference, RandomPagesPaintTheSamePixels)
+{
+    ResetDrawTools();
+    std::mt19937 rng(2025);
+    const int counts[] = {0, 1, 5, 30, 120, 400};
+    int round = 0;
+    for (int count : counts) {
+        for (int rep = 0; rep < 3; ++rep, ++round) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(count) + " objects");
+            RandomScene scene(rng, count);
+            const QImage image = scene.Paint();
+            const QImage reference = scene.PaintReference();
+            ASSERT_FALSE(image.isNull());
+            EXPECT_TRUE(image == reference) << FirstDifference(image, reference);
+        }
+    }
+}
