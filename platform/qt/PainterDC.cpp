@@ -25,6 +25,8 @@ QColor PainterDC::ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c
 bool PainterDC::Prepare()
 {
     if (!m_painter.isActive()) return false;
+    if (m_rop == R2_NOP) return false;
+    if (m_bApplied && m_appliedRop == m_rop && m_appliedPen == m_pen && m_appliedBrush == m_brush) return true;
     QColor penColor = ToQColor(m_pen.color);
     QColor brushColor = ToQColor(m_brush.color);
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
@@ -60,14 +62,25 @@ bool PainterDC::Prepare()
     }
     m_painter.setBrush(m_brush.hollow ? QBrush(Qt::NoBrush) : QBrush(brushColor));
     m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_bApplied = true;
+    m_appliedPen = m_pen;
+    m_appliedBrush = m_brush;
+    m_appliedRop = m_rop;
     return true;
+}
+
+const QPoint* PainterDC::ToQPoints(const CPoint* points, int count)
+{
+    if (m_points.size() < static_cast<std::size_t>(count)) m_points.resize(static_cast<std::size_t>(count));
+    QPoint* out = m_points.data();
+    for (int i = 0; i < count; ++i) out[i] = QPoint(points[i].x, points[i].y);
+    return out;
 }
 
 LogPen PainterDC::SelectPen(const LogPen& pen)
 {
     LogPen old = m_pen;
     m_pen = pen;
-    Prepare();
     return old;
 }
 
@@ -75,7 +88,6 @@ LogBrush PainterDC::SelectBrush(const LogBrush& brush)
 {
     LogBrush old = m_brush;
     m_brush = brush;
-    Prepare();
     return old;
 }
 
@@ -83,7 +95,6 @@ int PainterDC::SetROP2(int rop)
 {
     int old = m_rop;
     m_rop = rop;
-    Prepare();
     return old;
 }
 
@@ -113,9 +124,7 @@ BOOL PainterDC::Polyline(const CPoint* points, int count)
 {
     if (points == nullptr || count < 2) return FALSE;
     if (!Prepare()) return m_painter.isActive();
-    QPolygon poly(count);
-    for (int i = 0; i < count; ++i) poly.setPoint(i, points[i].x, points[i].y);
-    m_painter.drawPolyline(poly);
+    m_painter.drawPolyline(ToQPoints(points, count), count);
     return TRUE;
 }
 
@@ -123,9 +132,7 @@ BOOL PainterDC::Polygon(const CPoint* points, int count)
 {
     if (points == nullptr || count < 2) return FALSE;
     if (!Prepare()) return m_painter.isActive();
-    QPolygon poly(count);
-    for (int i = 0; i < count; ++i) poly.setPoint(i, points[i].x, points[i].y);
-    m_painter.drawPolygon(poly, Qt::OddEvenFill);
+    m_painter.drawPolygon(ToQPoints(points, count), count, Qt::OddEvenFill);
     return TRUE;
 }
 
@@ -181,6 +188,7 @@ void PainterDC::FillSolidRect(const CRect& rect, COLORREF color)
     r.NormalizeRect();
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(color));
+    m_bApplied = false;
     Prepare();
 }
 
@@ -211,6 +219,7 @@ BOOL PainterDC::BitBlt(int x, int y, int width, int height, DeviceContext* sourc
     }
     m_painter.setCompositionMode(mode);
     m_painter.drawImage(QPoint(x, y), *image, QRect(sx, sy, width, height));
+    m_bApplied = false;
     Prepare();
     return TRUE;
 }
@@ -226,6 +235,7 @@ BOOL PainterDC::PatBlt(int x, int y, int width, int height, DWORD rop)
     }
     m_painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     m_painter.fillRect(QRect(x, y, width, height), color);
+    m_bApplied = false;
     Prepare();
     return TRUE;
 }
