@@ -95,12 +95,13 @@ constexpr int kDebugSubpathLabels = 2;
 
 CDrawObject* RecordObject(const tagObjectPointPage& r) { return static_cast<CDrawObject*>(r.pObject); }
 
-tagObjectPointPage MakeRecord(CDrawObject* o)
+// The record of an object; its end points only when the cut order needs them.
+tagObjectPointPage MakeRecord(CDrawObject* o, bool withPoints)
 {
     tagObjectPointPage r;
     r.pObject = o;
     CPoint start, end;
-    if (o->GetEndPoints(start, end)) {
+    if (withPoints && o->GetEndPoints(start, end)) {
         r.xStart = start.x;
         r.yStart = start.y;
         r.xEnd = end.x;
@@ -125,17 +126,20 @@ void CDrawPage::Draw(DeviceContext* dc, CDrawView* view, BOOL selectedOnly)
     const bool printing = dc->IsPrinting();
 
     // Back-most first; pictures are painted by the view in a pass of their own.
+    const bool sorting = !g_bDisableOutputSort && (printing || (g_bShowDebug & kDebugSubpathLabels) != 0);
     CObjectPointPageArray records;
     for (POSITION pos = m_objects.GetTailPosition(); pos != nullptr;) {
         CDrawObject* o = m_objects.GetPrevObject(pos);
         if (o == nullptr || o->IsPicture()) continue;
         if (printing && !PassesOutputFilter(view, o)) continue;
-        records.Add(MakeRecord(o));
+        records.Add(MakeRecord(o, sorting));
     }
     const int n = records.GetSize();
 
-    CArray<int> order = CollectedOrder(n);
-    if (!g_bDisableOutputSort && (printing || (g_bShowDebug & kDebugSubpathLabels) != 0)) {
+    // The screen draws in collected order; only output follows the cut order.
+    CArray<int> order;
+    if (printing) order = CollectedOrder(n);
+    if (sorting) {
         CArray<int> computed;
         if (view->IsColorOrder() && !view->IsAllColors()) {
             OptimizeCutOrderByColor(dc, computed, *view, records);
@@ -214,7 +218,7 @@ void CDrawPage::WriteHPGL(DeviceContext* dc, CDrawView* view, const CPoint& offs
         CDrawObject* o = m_objects.GetPrevObject(pos);
         if (o == nullptr || o->IsPicture()) continue;
         if (selectedOnly && !o->IsSelected()) continue;
-        records.Add(MakeRecord(o));
+        records.Add(MakeRecord(o, true));
     }
     const int n = records.GetSize();
     CArray<int> order = CollectedOrder(n);

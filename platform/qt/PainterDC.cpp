@@ -113,10 +113,10 @@ BOOL PainterDC::LineTo(int x, int y)
     // Lines leave out their last pixel, so that joined lines drawn in XOR do
     // not erase their shared points.
     if (from == m_position) return TRUE;
-    QPainterPath path;
-    path.moveTo(from.x + 0.5, from.y + 0.5);
-    path.lineTo(x + 0.5, y + 0.5);
-    m_painter.strokePath(path, m_painter.pen());
+    m_linePath.clear();
+    m_linePath.moveTo(from.x + 0.5, from.y + 0.5);
+    m_linePath.lineTo(x + 0.5, y + 0.5);
+    m_painter.strokePath(m_linePath, m_painter.pen());
     return TRUE;
 }
 

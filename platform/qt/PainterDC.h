@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPoint>
 
 #include "platform/DeviceContext.h"
@@ -79,4 +80,5 @@ private:
     LogBrush m_appliedBrush;
     int m_appliedRop = R2_COPYPEN;
     std::vector<QPoint> m_points;
+    QPainterPath m_linePath;  // the line of LineTo, its memory kept
 };
