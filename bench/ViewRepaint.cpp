@@ -89,7 +89,11 @@ struct Scene {
             widget.GetBackBuffer().save(shot);
         }
     }
-    ~Scene() { doc.RemoveView(&view); }
+    ~Scene()
+    {
+        widget.SetView(nullptr);
+        doc.RemoveView(&view);
+    }
 };
 
 Scene& TheScene()

@@ -177,29 +177,40 @@ void CDrawPage::Draw(DeviceContext* dc, CDrawView* view, BOOL selectedOnly)
         return;
     }
 
+    // The selected objects are noted on the first pass, so that the passes
+    // over them do not walk the whole page again (drawing selects nothing).
+    std::vector<int> selected;
     const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, 0, g_crObjectColor});
     for (int i = 0; i < n; ++i) {
         CDrawObject* o = RecordObject(records[i]);
         if (!o->IsSelected()) o->Draw(dc, view, 0, 0);
+        else selected.push_back(i);
     }
     dc->SelectPen(LogPen{PS_SOLID, 0, g_crSelectObjectColor});
-    int number = 0;
-    for (int i = 0; i < n; ++i) {
-        CDrawObject* o = RecordObject(records[i]);
-        if (o->IsKindOf(RUNTIME_CLASS(CDrawGroup))) continue;
-        if (o->IsSelected()) {
-            o->Draw(dc, view, 0, 0);
-            if (g_bShowDebug != 0) o->DrawDebugInfo(dc, view, number);
+    if (g_bShowDebug != 0) {
+        // The debug labels number every object but groups.
+        int number = 0;
+        for (int i = 0; i < n; ++i) {
+            CDrawObject* o = RecordObject(records[i]);
+            if (o->IsKindOf(RUNTIME_CLASS(CDrawGroup))) continue;
+            if (o->IsSelected()) {
+                o->Draw(dc, view, 0, 0);
+                o->DrawDebugInfo(dc, view, number);
+            }
+            ++number;
         }
-        ++number;
+    } else {
+        for (int i : selected) {
+            CDrawObject* o = RecordObject(records[i]);
+            if (!o->IsKindOf(RUNTIME_CLASS(CDrawGroup))) o->Draw(dc, view, 0, 0);
+        }
     }
     CDrawObjectList* selection = view->GetSelection();
     if (selection != nullptr && !selection->IsEmpty()) {
         if (CDrawObject* last = selection->GetTailObject()) last->DrawPivotMark(dc, view);
     }
-    for (int i = 0; i < n; ++i) {
+    for (int i : selected) {
         CDrawObject* o = RecordObject(records[i]);
-        if (!o->IsSelected()) continue;
         if (o->GetGroupId() == 0) {
             o->DrawHandles(dc, view);
         } else if (o->m_nGroupPosition == 3 && selection != nullptr) {

@@ -1,6 +1,6 @@
-// The view's repaint against the literal reference copy of the painter
-// device context: random pages painted through both give the same image,
-// pixel for pixel.
+// The view's repaint against the literal reference copies of the painter
+// device context and of the page's screen drawing: random pages painted
+// through both give the same image, pixel for pixel.
 #include <random>
 #include <string>
 
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ReferencePainterDC.h"
+#include "ReferencePaint.h"
 #include "app/document/VantreliaDoc.h"
 #include "app/settings/AppSettings.h"
 #include "app/tools/DrawTool.h"
@@ -19,6 +19,7 @@
 #include "drawing/DrawPage.h"
 #include "drawing/DrawRect.h"
 #include "geometry/Polyline.h"
+#include "platform/qt/PainterDC.h"
 
 namespace {
 
@@ -116,6 +117,29 @@ struct RandomScene {
         view.OnDraw(&dc, CRect(scroll.x, scroll.y, scroll.x + size.width(), scroll.y + size.height()));
         return image;
     }
+
+    // The page alone on white, through the page's own drawing or through
+    // the reference copy, after a paint has set the view's mapping.
+    template <class DC, class Draw>
+    QImage PaintPage(Draw draw)
+    {
+        QImage image(widget.GetBackBuffer().size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        DC dc(&image);
+        const CPoint scroll = widget.GetScrollPosition();
+        dc.SetViewportOrg(-scroll.x, -scroll.y);
+        draw(dc);
+        return image;
+    }
+    QImage PaintPageAlone()
+    {
+        return PaintPage<PainterDC>([&](PainterDC& dc) { doc.m_pCurPage->Draw(&dc, &view, FALSE); });
+    }
+    QImage PaintPageReference()
+    {
+        return PaintPage<paint_reference::PainterDC>(
+            [&](paint_reference::PainterDC& dc) { paint_reference::DrawPage(*doc.m_pCurPage, &dc, view); });
+    }
 };
 
 // The first differing pixel, for the failure message.
@@ -145,6 +169,9 @@ TEST(ViewRepaintReference, RandomPagesPaintTheSamePixels)
             const QImage reference = scene.PaintReference();
             ASSERT_FALSE(image.isNull());
             EXPECT_TRUE(image == reference) << FirstDifference(image, reference);
+            const QImage page = scene.PaintPageAlone();
+            const QImage pageReference = scene.PaintPageReference();
+            EXPECT_TRUE(page == pageReference) << "page alone: " << FirstDifference(page, pageReference);
         }
     }
 }

@@ -1,12 +1,24 @@
-// The literal copy of the painter device context (see ReferencePainterDC.h).
-#include "ReferencePainterDC.h"
+// The literal copies of the view's repaint (see ReferencePaint.h).
+#include "ReferencePaint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
 
 #include <QImage>
 #include <QPainterPath>
 #include <QPaintDevice>
 #include <QPolygon>
 
+#include "app/view/VantreliaView.h"
+#include "drawing/DrawColors.h"
+#include "drawing/DrawGlobals.h"
+#include "drawing/DrawGroup.h"
+#include "drawing/DrawObjectList.h"
+#include "drawing/DrawPage.h"
 #include "platform/CodePage.h"
+#include "platform/MathUtil.h"
 
 namespace paint_reference {
 
@@ -269,5 +281,115 @@ QImage BlackImage(int width, int height)
 }  // namespace
 
 ImageDC::ImageDC(int width, int height) : ImageDCStorage{BlackImage(width, height)}, PainterDC(&image) {}
+
+// --- the view's mapping of stroke points (CSheetView) ---------------------------
+
+namespace {
+
+// Rounds half away from zero into 64 bits; the caller clamps.
+long long RoundLL(double v)
+{
+    double r = RoundHalfAway(v);
+    if (std::isnan(r)) return 0;
+    return static_cast<long long>(std::clamp(r, -4.0e18, 4.0e18));
+}
+
+CPoint ClampPoint(const CSheetView& v, long long x, long long y)
+{
+    x = std::clamp<long long>(x, v.m_rcClamp.left, std::max(v.m_rcClamp.left, v.m_rcClamp.right));
+    y = std::clamp<long long>(y, v.m_rcClamp.top, std::max(v.m_rcClamp.top, v.m_rcClamp.bottom));
+    return CPoint(static_cast<int>(x), static_cast<int>(y));
+}
+
+CPoint DocToClient(const CSheetView& v, int x, int y)
+{
+    const long long docY = v.m_bOriginLower ? static_cast<long long>(y) + v.m_sizeSheet.cy : y;
+    if (v.m_bPrintMapping) {
+        return ClampPoint(v, RoundLL(x * v.m_dDotsPerMicron), RoundLL(static_cast<double>(docY) * v.m_dDotsPerMicron));
+    }
+    return ClampPoint(v, RoundLL(x * v.m_dScale) + v.m_ptSheetOrigin.x,
+                      RoundLL(static_cast<double>(docY) * v.m_dScale) + v.m_ptSheetOrigin.y);
+}
+
+void DocToClientPoints(const CSheetView& v, CPoint* points, int count)
+{
+    if (points == nullptr) return;
+    for (int i = 0; i < count; ++i) points[i] = DocToClient(v, points[i].x, points[i].y);
+}
+
+// CSheetView::DrawFigure for polylines, with a buffer of its own.
+void DrawPolyline(const CSheetView& v, DeviceContext* dc, const CPoint* points, int count, int dx, int dy)
+{
+    if (count <= 0 || points == nullptr) return;
+    std::vector<CPoint> pointBuffer(static_cast<std::size_t>(count) + 10);
+    auto moved = [dx, dy](const CPoint& p) {
+        return CPoint(ClampToInt32(static_cast<long long>(p.x) + dx), ClampToInt32(static_cast<long long>(p.y) + dy));
+    };
+    CPoint* buffer = pointBuffer.data();
+    for (int i = 0; i < count; ++i) buffer[i] = (dx != 0 || dy != 0) ? moved(points[i]) : points[i];
+    DocToClientPoints(v, buffer, count);
+    dc->Polyline(buffer, count);
+}
+
+// CDrawObject::Draw on a screen device context.
+void DrawObject(CDrawObject* o, DeviceContext* dc, CVantreliaView& view, int dx, int dy)
+{
+    if (o->m_bOutputEnabled == 0 || o->m_pPolylines == nullptr || dc == nullptr) return;
+    for (int i = 0; i < o->m_pPolylines->GetSize(); ++i) {
+        const CPolyline* line = o->m_pPolylines->GetAt(i);
+        if (line == nullptr) continue;
+        const COLORREF color = o->m_bPerforated ? g_crPerforationColor : o->m_crColor;
+        const LogPen old = dc->SelectPen(LogPen{PS_SOLID, 1, color});
+        DrawPolyline(view, dc, line->GetData(), line->GetSize(), dx, dy);
+        dc->SelectPen(old);
+    }
+}
+
+}  // namespace
+
+// --- the screen drawing of a page (CDrawPage::Draw) --------------------------------
+
+void DrawPage(CDrawPage& page, DeviceContext* dc, CVantreliaView& view)
+{
+    std::vector<CDrawObject*> records;
+    for (POSITION pos = page.m_objects.GetTailPosition(); pos != nullptr;) {
+        CDrawObject* o = page.m_objects.GetPrevObject(pos);
+        if (o == nullptr || o->IsPicture()) continue;
+        records.push_back(o);
+    }
+    const int n = static_cast<int>(records.size());
+
+    const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, 0, g_crObjectColor});
+    for (int i = 0; i < n; ++i) {
+        CDrawObject* o = records[static_cast<std::size_t>(i)];
+        if (!o->IsSelected()) DrawObject(o, dc, view, 0, 0);
+    }
+    dc->SelectPen(LogPen{PS_SOLID, 0, g_crSelectObjectColor});
+    int number = 0;
+    for (int i = 0; i < n; ++i) {
+        CDrawObject* o = records[static_cast<std::size_t>(i)];
+        if (o->IsKindOf(RUNTIME_CLASS(CDrawGroup))) continue;
+        if (o->IsSelected()) {
+            DrawObject(o, dc, view, 0, 0);
+            if (g_bShowDebug != 0) o->DrawDebugInfo(dc, &view, number);
+        }
+        ++number;
+    }
+    CDrawObjectList* selection = view.GetSelection();
+    if (selection != nullptr && !selection->IsEmpty()) {
+        if (CDrawObject* last = selection->GetTailObject()) last->DrawPivotMark(dc, &view);
+    }
+    for (int i = 0; i < n; ++i) {
+        CDrawObject* o = records[static_cast<std::size_t>(i)];
+        if (!o->IsSelected()) continue;
+        if (o->GetGroupId() == 0) {
+            o->DrawHandles(dc, &view);
+        } else if (o->m_nGroupPosition == 3 && selection != nullptr) {
+            // The last member shows the handles of the whole group.
+            if (CDrawGroup* frame = selection->FindGroup(o->GetGroupId())) frame->DrawHandles(dc, &view);
+        }
+    }
+    dc->SelectPen(oldPen);
+}
 
 }  // namespace paint_reference

@@ -1,6 +1,7 @@
-// A literal copy of the painter device context (and its image surface) as
-// they were before the view's repaint was made faster: the paint tests draw
-// the same scenes through both and compare the images pixel by pixel.
+// Literal copies of the view's repaint as it was before it was made faster:
+// the painter device context (with its image surface) and the screen drawing
+// of a page. The paint tests draw the same scenes through both and compare
+// the images pixel by pixel.
 #pragma once
 
 #include <QImage>
@@ -8,6 +9,8 @@
 
 #include "platform/DeviceContext.h"
 
+class CDrawPage;
+class CVantreliaView;
 class QPaintDevice;
 
 namespace paint_reference {
@@ -79,5 +82,10 @@ public:
 
     const QImage& GetImage() const { return image; }
 };
+
+// The screen drawing of the page's objects: CDrawPage::Draw on a screen
+// device context (no debug labels), with the objects' strokes and the
+// view's mapping of their points.
+void DrawPage(CDrawPage& page, DeviceContext* dc, CVantreliaView& view);
 
 }  // namespace paint_reference
