@@ -22,11 +22,19 @@ PainterDC::~PainterDC()
 
 QColor PainterDC::ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
+bool PainterDC::PrepareToDraw()
+{
+    if (m_bApplied && m_painter.isActive() && m_rop != R2_NOP && m_appliedRop == m_rop && m_appliedPen == m_pen &&
+        m_appliedBrush == m_brush)
+        return true;
+    return Prepare();
+}
+
 bool PainterDC::Prepare()
 {
+    // Until the state is applied in full, the painter is not known to hold it.
+    m_bApplied = false;
     if (!m_painter.isActive()) return false;
-    if (m_rop == R2_NOP) return false;
-    if (m_bApplied && m_appliedRop == m_rop && m_appliedPen == m_pen && m_appliedBrush == m_brush) return true;
     QColor penColor = ToQColor(m_pen.color);
     QColor brushColor = ToQColor(m_brush.color);
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
@@ -109,7 +117,7 @@ BOOL PainterDC::LineTo(int x, int y)
 {
     const CPoint from = m_position;
     m_position = CPoint(x, y);
-    if (!Prepare()) return m_painter.isActive();
+    if (!PrepareToDraw()) return m_painter.isActive();
     // Lines leave out their last pixel, so that joined lines drawn in XOR do
     // not erase their shared points.
     if (from == m_position) return TRUE;
@@ -123,7 +131,7 @@ BOOL PainterDC::LineTo(int x, int y)
 BOOL PainterDC::Polyline(const CPoint* points, int count)
 {
     if (points == nullptr || count < 2) return FALSE;
-    if (!Prepare()) return m_painter.isActive();
+    if (!PrepareToDraw()) return m_painter.isActive();
     m_painter.drawPolyline(ToQPoints(points, count), count);
     return TRUE;
 }
@@ -131,7 +139,7 @@ BOOL PainterDC::Polyline(const CPoint* points, int count)
 BOOL PainterDC::Polygon(const CPoint* points, int count)
 {
     if (points == nullptr || count < 2) return FALSE;
-    if (!Prepare()) return m_painter.isActive();
+    if (!PrepareToDraw()) return m_painter.isActive();
     m_painter.drawPolygon(ToQPoints(points, count), count, Qt::OddEvenFill);
     return TRUE;
 }
@@ -139,7 +147,7 @@ BOOL PainterDC::Polygon(const CPoint* points, int count)
 BOOL PainterDC::PolyPolygon(const CPoint* points, const int* counts, int polygons)
 {
     if (points == nullptr || counts == nullptr || polygons <= 0) return FALSE;
-    if (!Prepare()) return m_painter.isActive();
+    if (!PrepareToDraw()) return m_painter.isActive();
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     const CPoint* run = points;
@@ -157,7 +165,7 @@ BOOL PainterDC::PolyPolygon(const CPoint* points, const int* counts, int polygon
 
 BOOL PainterDC::Rectangle(int l, int t, int r, int b)
 {
-    if (!Prepare()) return m_painter.isActive();
+    if (!PrepareToDraw()) return m_painter.isActive();
     // The right and bottom edges are outside the rectangle.
     QRect rect(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r) - 1, std::max(t, b) - 1));
     m_painter.drawRect(rect.adjusted(0, 0, m_pen.style == PS_NULL ? 1 : 0, m_pen.style == PS_NULL ? 1 : 0));
@@ -166,14 +174,14 @@ BOOL PainterDC::Rectangle(int l, int t, int r, int b)
 
 BOOL PainterDC::Ellipse(int l, int t, int r, int b)
 {
-    if (!Prepare()) return m_painter.isActive();
+    if (!PrepareToDraw()) return m_painter.isActive();
     m_painter.drawEllipse(QRect(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r) - 1, std::max(t, b) - 1)));
     return TRUE;
 }
 
 BOOL PainterDC::TextOut(int x, int y, const std::string& text)
 {
-    if (!Prepare()) return m_painter.isActive();
+    if (!PrepareToDraw()) return m_painter.isActive();
     // Texts are byte strings of the ANSI code page; the point is the top-left corner.
     const QString s = QString::fromStdString(AnsiToUtf8(text));
     const QFontMetrics fm = m_painter.fontMetrics();
@@ -188,7 +196,6 @@ void PainterDC::FillSolidRect(const CRect& rect, COLORREF color)
     r.NormalizeRect();
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(color));
-    m_bApplied = false;
     Prepare();
 }
 
@@ -219,7 +226,6 @@ BOOL PainterDC::BitBlt(int x, int y, int width, int height, DeviceContext* sourc
     }
     m_painter.setCompositionMode(mode);
     m_painter.drawImage(QPoint(x, y), *image, QRect(sx, sy, width, height));
-    m_bApplied = false;
     Prepare();
     return TRUE;
 }
@@ -235,7 +241,6 @@ BOOL PainterDC::PatBlt(int x, int y, int width, int height, DWORD rop)
     }
     m_painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     m_painter.fillRect(QRect(x, y, width, height), color);
-    m_bApplied = false;
     Prepare();
     return TRUE;
 }

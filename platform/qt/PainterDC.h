@@ -58,10 +58,13 @@ public:
 
 private:
     // Applies pen, brush and raster operation to the painter; false when
-    // nothing is to be drawn (R2_NOP). The painter keeps what was applied
-    // last: selecting pens back and forth costs nothing until something is
-    // drawn, and drawing with the same pen again sets nothing.
+    // nothing is to be drawn (R2_NOP). Whatever sets other painter state
+    // calls it afterwards to set the painter back.
     bool Prepare();
+    // Prepare before drawing: the painter keeps what was applied last, so
+    // selecting pens back and forth costs nothing until something is drawn,
+    // and drawing with the same pen again sets nothing.
+    bool PrepareToDraw();
     // The points as Qt points, in a buffer kept from call to call.
     const QPoint* ToQPoints(const CPoint* points, int count);
 

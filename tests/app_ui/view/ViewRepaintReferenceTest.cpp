@@ -19,6 +19,7 @@
 #include "drawing/DrawPage.h"
 #include "drawing/DrawRect.h"
 #include "geometry/Polyline.h"
+#include "platform/qt/ImageDC.h"
 #include "platform/qt/PainterDC.h"
 
 namespace {
@@ -153,7 +154,89 @@ std::string FirstDifference(const QImage& a, const QImage& b)
     return "none";
 }
 
+// Plays one random sequence of device-context calls on a device context:
+// pens, brushes and raster operations (XOR, invert, none among them) changed
+// between strokes, fills and block transfers.
+template <class DC, class MemoryDC>
+QImage PlayCalls(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> op(0, 11), coord(-10, 210), colour(0, 0xFFFFFF), style(0, 5), width(0, 3);
+    const int rops[] = {R2_COPYPEN, R2_XORPEN, R2_NOT, R2_NOP, R2_BLACK, R2_WHITE};
+    std::uniform_int_distribution<int> rop(0, 5), points(2, 8);
+    QImage image(200, 150, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    DC dc(&image);
+    MemoryDC glyph(16, 16);
+    glyph.SelectPen(LogPen{PS_SOLID, 0, RGB(255, 255, 255)});
+    const CPoint cross[] = {{0, 0}, {15, 15}, {0, 15}, {15, 0}};
+    glyph.Polyline(cross, 4);
+    for (int step = 0; step < 150; ++step) {
+        CPoint pts[8];
+        const int n = points(rng);
+        for (int i = 0; i < n; ++i) pts[i] = CPoint(coord(rng), coord(rng));
+        switch (op(rng)) {
+        case 0: dc.SelectPen(LogPen{style(rng), width(rng), static_cast<COLORREF>(colour(rng))}); break;
+        case 1: dc.SelectBrush(LogBrush{rop(rng) == 0, static_cast<COLORREF>(colour(rng))}); break;
+        case 2: dc.SetROP2(rops[rop(rng)]); break;
+        case 3: dc.Polyline(pts, n); break;
+        case 4: dc.Polygon(pts, n); break;
+        case 5:
+            dc.MoveTo(pts[0].x, pts[0].y);
+            dc.LineTo(pts[1].x, pts[1].y);
+            break;
+        case 6: dc.Rectangle(pts[0].x, pts[0].y, pts[1].x, pts[1].y); break;
+        case 7: dc.Ellipse(pts[0].x, pts[0].y, pts[1].x, pts[1].y); break;
+        case 8: dc.FillSolidRect(CRect(pts[0], pts[1]), static_cast<COLORREF>(colour(rng))); break;
+        case 9: dc.PatBlt(pts[0].x, pts[0].y, 12, 9, rop(rng) < 3 ? PATINVERT : DSTINVERT); break;
+        case 10: dc.BitBlt(pts[0].x, pts[0].y, 16, 16, &glyph, 0, 0, rop(rng) < 3 ? SRCINVERT : SRCCOPY); break;
+        default: dc.SetViewportOrg(coord(rng) / 10, coord(rng) / 10); break;
+        }
+    }
+    return image;
+}
+
 }  // namespace
+
+TEST(ViewRepaintReference, RandomCallSequencesPaintTheSamePixels)
+{
+    for (unsigned seed = 1; seed <= 80; ++seed) {
+        const QImage image = PlayCalls<PainterDC, ImageDC>(seed);
+        const QImage reference = PlayCalls<paint_reference::PainterDC, paint_reference::ImageDC>(seed);
+        EXPECT_TRUE(image == reference) << "seed " << seed << ": " << FirstDifference(image, reference);
+    }
+}
+
+// A fill or block transfer while nothing may be drawn (R2_NOP) leaves the
+// painter in its own mode; the next stroke must set the raster operation
+// again even though pen and operation are those of the stroke before.
+template <class DC>
+QImage FillBetweenTwoXorStrokes(int fill)
+{
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    DC dc(&image);
+    dc.SelectPen(LogPen{PS_SOLID, 0, RGB(200, 30, 90)});
+    dc.SetROP2(R2_XORPEN);
+    const CPoint stroke[] = {{2, 2}, {50, 2}, {50, 30}};
+    dc.Polyline(stroke, 3);
+    dc.SetROP2(R2_NOP);
+    if (fill == 0) dc.FillSolidRect(CRect(0, 35, 10, 40), RGB(0, 0, 255));
+    else dc.PatBlt(0, 35, 10, 5, DSTINVERT);
+    dc.SetROP2(R2_XORPEN);
+    dc.Polyline(stroke, 3);
+    return image;
+}
+
+TEST(ViewRepaintReference, StrokeAfterAFillWithoutDrawingSetsItsModeAgain)
+{
+    for (int fill = 0; fill < 2; ++fill) {
+        const QImage image = FillBetweenTwoXorStrokes<PainterDC>(fill);
+        EXPECT_TRUE(image == FillBetweenTwoXorStrokes<paint_reference::PainterDC>(fill));
+        // The two strokes cancel out.
+        EXPECT_EQ(image.pixel(30, 2), qRgb(255, 255, 255));
+    }
+}
 
 TEST(ViewRepaintReference, RandomPagesPaintTheSamePixels)
 {
