@@ -103,13 +103,20 @@ Scene& TheScene()
     return scene;
 }
 
+// Argument 0: the grid hidden, so that the view paints what the reference
+// draws (the background and the objects); 1: the grid shown, in lines at
+// its default 5 mm.
 void BM_ViewRepaint(benchmark::State& state)
 {
     Scene& scene = TheScene();
+    const int gridType = scene.view.m_nGridType;
+    scene.view.m_nGridType = state.range(0) ? (CSheetView::kGridShown | CSheetView::kGridLines) : 0;
+    scene.view.m_sizeGrid = CSize(5000, 5000);
     for (auto _ : state) {
         scene.widget.PaintBackBuffer();
         benchmark::DoNotOptimize(scene.widget.GetBackBuffer().constBits());
     }
+    scene.view.m_nGridType = gridType;
     state.counters["objects"] = scene.doc.m_pCurPage->m_objects.GetCount();
     state.counters["width"] = scene.widget.GetBackBuffer().width();
     state.counters["height"] = scene.widget.GetBackBuffer().height();
@@ -149,5 +156,5 @@ void BM_DrawPolylineReference(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ViewRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewRepaint)->ArgName("grid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPolylineReference)->Unit(benchmark::kMillisecond);

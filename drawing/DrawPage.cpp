@@ -118,6 +118,24 @@ CArray<int> CollectedOrder(int n)
     return order;
 }
 
+// The pivot mark of the last selected object and the handles of the
+// selected objects (a group's last member shows those of the whole group),
+// back-most first.
+void DrawSelectionMarks(DeviceContext* dc, CDrawView* view, const std::vector<CDrawObject*>& selected)
+{
+    CDrawObjectList* selection = view->GetSelection();
+    if (selection != nullptr && !selection->IsEmpty()) {
+        if (CDrawObject* last = selection->GetTailObject()) last->DrawPivotMark(dc, view);
+    }
+    for (CDrawObject* o : selected) {
+        if (o->GetGroupId() == 0) {
+            o->DrawHandles(dc, view);
+        } else if (o->m_nGroupPosition == 3 && selection != nullptr) {
+            if (CDrawGroup* frame = selection->FindGroup(o->GetGroupId())) frame->DrawHandles(dc, view);
+        }
+    }
+}
+
 }  // namespace
 
 void CDrawPage::Draw(DeviceContext* dc, CDrawView* view, BOOL selectedOnly)
@@ -127,6 +145,24 @@ void CDrawPage::Draw(DeviceContext* dc, CDrawView* view, BOOL selectedOnly)
 
     // Back-most first; pictures are painted by the view in a pass of their own.
     const bool sorting = !g_bDisableOutputSort && (printing || (g_bShowDebug & kDebugSubpathLabels) != 0);
+    if (!printing && !sorting && g_bShowDebug == 0) {
+        // The plain screen paint needs no records: one walk draws the objects
+        // that are not selected and notes the others (drawing selects nothing).
+        std::vector<CDrawObject*> selected;
+        const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, 0, g_crObjectColor});
+        for (POSITION pos = m_objects.GetTailPosition(); pos != nullptr;) {
+            CDrawObject* o = m_objects.GetPrevObject(pos);
+            if (o == nullptr || o->IsPicture()) continue;
+            if (!o->IsSelected()) o->Draw(dc, view, 0, 0);
+            else selected.push_back(o);
+        }
+        dc->SelectPen(LogPen{PS_SOLID, 0, g_crSelectObjectColor});
+        for (CDrawObject* o : selected)
+            if (!o->IsKindOf(RUNTIME_CLASS(CDrawGroup))) o->Draw(dc, view, 0, 0);
+        DrawSelectionMarks(dc, view, selected);
+        dc->SelectPen(oldPen);
+        return;
+    }
     CObjectPointPageArray records;
     for (POSITION pos = m_objects.GetTailPosition(); pos != nullptr;) {
         CDrawObject* o = m_objects.GetPrevObject(pos);
@@ -177,47 +213,25 @@ void CDrawPage::Draw(DeviceContext* dc, CDrawView* view, BOOL selectedOnly)
         return;
     }
 
-    // The selected objects are noted on the first pass, so that the passes
-    // over them do not walk the whole page again (drawing selects nothing).
-    std::vector<int> selected;
     const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, 0, g_crObjectColor});
+    std::vector<CDrawObject*> selected;
     for (int i = 0; i < n; ++i) {
         CDrawObject* o = RecordObject(records[i]);
         if (!o->IsSelected()) o->Draw(dc, view, 0, 0);
-        else selected.push_back(i);
+        else selected.push_back(o);
     }
     dc->SelectPen(LogPen{PS_SOLID, 0, g_crSelectObjectColor});
-    if (g_bShowDebug != 0) {
-        // The debug labels number every object but groups.
-        int number = 0;
-        for (int i = 0; i < n; ++i) {
-            CDrawObject* o = RecordObject(records[i]);
-            if (o->IsKindOf(RUNTIME_CLASS(CDrawGroup))) continue;
-            if (o->IsSelected()) {
-                o->Draw(dc, view, 0, 0);
-                o->DrawDebugInfo(dc, view, number);
-            }
-            ++number;
-        }
-    } else {
-        for (int i : selected) {
-            CDrawObject* o = RecordObject(records[i]);
-            if (!o->IsKindOf(RUNTIME_CLASS(CDrawGroup))) o->Draw(dc, view, 0, 0);
-        }
-    }
-    CDrawObjectList* selection = view->GetSelection();
-    if (selection != nullptr && !selection->IsEmpty()) {
-        if (CDrawObject* last = selection->GetTailObject()) last->DrawPivotMark(dc, view);
-    }
-    for (int i : selected) {
+    int number = 0;
+    for (int i = 0; i < n; ++i) {
         CDrawObject* o = RecordObject(records[i]);
-        if (o->GetGroupId() == 0) {
-            o->DrawHandles(dc, view);
-        } else if (o->m_nGroupPosition == 3 && selection != nullptr) {
-            // The last member shows the handles of the whole group.
-            if (CDrawGroup* frame = selection->FindGroup(o->GetGroupId())) frame->DrawHandles(dc, view);
+        if (o->IsKindOf(RUNTIME_CLASS(CDrawGroup))) continue;
+        if (o->IsSelected()) {
+            o->Draw(dc, view, 0, 0);
+            if (g_bShowDebug != 0) o->DrawDebugInfo(dc, view, number);
         }
+        ++number;
     }
+    DrawSelectionMarks(dc, view, selected);
     dc->SelectPen(oldPen);
 }
 

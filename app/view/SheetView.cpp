@@ -15,7 +15,8 @@ namespace {
 // conversion truncates exactly as std::trunc does.
 inline long long RoundLL(double v)
 {
-    const double r = v > 0 ? v + 0.5 : v - 0.5;
+    // v + 0.5 above zero, v - 0.5 otherwise (both zeros end at 0 alike).
+    const double r = v + std::copysign(0.5, v);
     if (r > -4.0e18 && r < 4.0e18) return static_cast<long long>(r);
     if (std::isnan(r)) return 0;
     return r > 0 ? 4000000000000000000LL : -4000000000000000000LL;
