@@ -1,6 +1,7 @@
 #include "BoldOutline.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -9,6 +10,7 @@
 #include <unordered_map>
 
 #include "BoldSideGrid.h"
+#include "BoldSideMask.h"
 #include "Polyline.h"
 #include "platform/Exception.h"
 #include "platform/MathUtil.h"
@@ -72,6 +74,40 @@ int Guarded(F body)
 
 // Boxes further apart than this never pass the side intersection test.
 constexpr double kBoxMargin = 1e-3;
+
+// The index of a few sides' boxes: a mask grid for up to 64 sides, a grid
+// for more. Its candidates come out in ascending order.
+class CSideIndex {
+public:
+    explicit CSideIndex(const std::vector<CBoldSideGrid::Box>& boxes)
+    {
+        if (boxes.size() <= CBoldSideMask::kMaxSides) m_mask = std::make_unique<CBoldSideMask>(boxes);
+        else m_grid = std::make_unique<CBoldSideGrid>(boxes);
+    }
+    // Visits the candidates within `margin` of the box, in ascending order,
+    // until `visit` says stop.
+    template <class F>
+    bool Visit(const CBoldSideGrid::Box& box, double margin, std::uint64_t clear, std::vector<int>& scratch,
+               F visit) const
+    {
+        if (m_mask) {
+            std::uint64_t bits = m_mask->Query(box.minx, box.miny, box.maxx, box.maxy, margin) & ~clear;
+            while (bits != 0) {
+                if (visit(static_cast<std::size_t>(std::countr_zero(bits)))) return true;
+                bits &= bits - 1;
+            }
+            return false;
+        }
+        m_grid->Query(box.minx, box.miny, box.maxx, box.maxy, margin, scratch);
+        for (int k : scratch)
+            if (visit(static_cast<std::size_t>(k))) return true;
+        return false;
+    }
+
+private:
+    std::unique_ptr<CBoldSideMask> m_mask;
+    std::unique_ptr<CBoldSideGrid> m_grid;
+};
 
 std::vector<CBoldSideGrid::Box> BoxesOf(const std::vector<CBoldSide*>& sides)
 {
@@ -343,22 +379,18 @@ int CBoldOutline::FindSelfCrossings()
         const int n = static_cast<int>(v.size());
         if (n < 3) return;
         const std::vector<CBoldSideGrid::Box> boxes = BoxesOf(v);
-        std::unique_ptr<CBoldSideGrid> grid;
-        if (CBoldSideGrid::IsWorthIt(boxes.size())) grid = std::make_unique<CBoldSideGrid>(boxes);
+        const CSideIndex index(boxes);
         std::vector<int> scratch;
         for (int i = 0; i <= n - 3; ++i) {
             const CBoldSideGrid::Box& a = boxes[static_cast<std::size_t>(i)];
-            auto visit = [&](int j) {
-                if (j < i + 2 || (i == 0 && j == n - 1)) return;
-                if (BoxesApart(a, boxes[static_cast<std::size_t>(j)])) return;
-                AddCrossingPair(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(j)]);
-            };
-            if (grid) {
-                grid->Query(a.minx, a.miny, a.maxx, a.maxy, kBoxMargin, scratch);
-                for (int j : scratch) visit(j);
-            } else {
-                for (int j = i + 2; j < n; ++j) visit(j);
-            }
+            // Each pair once, j from i + 2 on, the closing pair left out.
+            std::uint64_t before = i + 2 >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (i + 2)) - 1;
+            if (i == 0 && n - 1 < 64) before |= std::uint64_t{1} << (n - 1);
+            index.Visit(a, kBoxMargin, before, scratch, [&](std::size_t j) {
+                if (static_cast<int>(j) < i + 2 || (i == 0 && static_cast<int>(j) == n - 1)) return false;
+                if (!BoxesApart(a, boxes[j])) AddCrossingPair(v[static_cast<std::size_t>(i)], v[j]);
+                return false;
+            });
         }
     });
 }
@@ -394,14 +426,17 @@ int CBoldOutline::FindMutualCrossings()
         if (CBoldSideGrid::IsWorthIt(n)) outlineGrid = std::make_unique<CBoldSideGrid>(kept);
         std::vector<std::vector<CBoldSide*>> sides(n);
         std::vector<std::vector<CBoldSideGrid::Box>> boxes(n);
-        std::vector<std::unique_ptr<CBoldSideGrid>> grids(n);
+        std::vector<std::unique_ptr<CSideIndex>> indexes(n);
         std::vector<char> prepared(n, 0);
         auto prepare = [&](std::size_t k) {
             if (prepared[k]) return;
             sides[k] = SidesOf(*kept[k]);
             boxes[k] = BoxesOf(sides[k]);
-            if (CBoldSideGrid::IsWorthIt(boxes[k].size())) grids[k] = std::make_unique<CBoldSideGrid>(boxes[k]);
             prepared[k] = 1;
+        };
+        auto indexOf = [&](std::size_t k) -> const CSideIndex& {
+            if (!indexes[k]) indexes[k] = std::make_unique<CSideIndex>(boxes[k]);
+            return *indexes[k];
         };
         std::vector<int> scratch, partners;
         for (std::size_t i = 0; i < n; ++i) {
@@ -420,23 +455,17 @@ int CBoldOutline::FindMutualCrossings()
                 prepare(i);
                 prepare(j);
                 const std::vector<CBoldSideGrid::Box>& secondBoxes = boxes[j];
-                const CBoldSideGrid* grid = grids[j].get();
+                const CSideIndex& second = indexOf(j);
                 for (std::size_t ia = 0; ia < sides[i].size(); ++ia) {
                     const CBoldSideGrid::Box& a = boxes[i][ia];
                     // A side away from the other outline's box meets none of its sides.
                     if (a.minx > o2.maxx + kBoxMargin || a.maxx < o2.minx - kBoxMargin ||
                         a.miny > o2.maxy + kBoxMargin || a.maxy < o2.miny - kBoxMargin)
                         continue;
-                    auto visit = [&](std::size_t k) {
-                        if (BoxesApart(a, secondBoxes[k])) return;
-                        AddCrossingPair(sides[i][ia], sides[j][k]);
-                    };
-                    if (grid) {
-                        grid->Query(a.minx, a.miny, a.maxx, a.maxy, kBoxMargin, scratch);
-                        for (int k : scratch) visit(static_cast<std::size_t>(k));
-                    } else {
-                        for (std::size_t k = 0; k < secondBoxes.size(); ++k) visit(k);
-                    }
+                    second.Visit(a, kBoxMargin, 0, scratch, [&](std::size_t k) {
+                        if (!BoxesApart(a, secondBoxes[k])) AddCrossingPair(sides[i][ia], sides[j][k]);
+                        return false;
+                    });
                 }
             }
         }
@@ -588,13 +617,14 @@ int CBoldOutline::SplitAllAtCrossings()
 struct CBoldOutline::SourceSides {
     std::vector<CBoldSide*> sides;
     std::vector<CBoldSideGrid::Box> boxes;
-    std::unique_ptr<CBoldSideGrid> grid;
+    std::unique_ptr<CBoldSideMask> mask;  // up to 64 sides
+    std::unique_ptr<CBoldSideGrid> grid;  // more
 
     explicit SourceSides(const CBoldPolyline& outline) : sides(outline.sides.begin(), outline.sides.end())
     {
-        boxes.reserve(sides.size());
-        for (const CBoldSide* s : sides) boxes.push_back(CBoldSideGrid::Box{s->minx, s->miny, s->maxx, s->maxy});
-        if (CBoldSideGrid::IsWorthItForMany(boxes.size())) grid = std::make_unique<CBoldSideGrid>(boxes);
+        boxes = BoxesOf(sides);
+        if (boxes.size() <= CBoldSideMask::kMaxSides) mask = std::make_unique<CBoldSideMask>(boxes);
+        else grid = std::make_unique<CBoldSideGrid>(boxes);
     }
 };
 
@@ -647,14 +677,16 @@ bool IsNearSides(const CBoldPolyline& piece, const Source& src, double d, double
                 return false;
             return IsNearPair(*src.sides[k], *q, limit, both);
         };
-        if (src.grid) {
+        if (src.mask) {
+            std::uint64_t bits = src.mask->Query(qminx, qminy, qmaxx, qmaxy, d + kBoxMargin);
+            while (bits != 0) {
+                if (near(static_cast<std::size_t>(std::countr_zero(bits)))) return true;
+                bits &= bits - 1;
+            }
+        } else {
             src.grid->QueryAnyOrder(qminx, qminy, qmaxx, qmaxy, d + kBoxMargin, scratch);
             for (int k : scratch)
                 if (near(static_cast<std::size_t>(k))) return true;
-        } else {
-            const std::size_t n = src.boxes.size();
-            for (std::size_t k = 0; k < n; ++k)
-                if (near(k)) return true;
         }
     }
     return false;

@@ -35,9 +35,7 @@ public:
                        std::vector<int>& out) const;
 
     // Whether building a grid pays for this many items.
-    static bool IsWorthIt(std::size_t count) { return count >= 48; }
-    // The same for a grid that is queried many times over.
-    static bool IsWorthItForMany(std::size_t count) { return count >= 64; }
+    static bool IsWorthIt(std::size_t count) { return count >= 64; }
 
 private:
     void Build(const std::vector<Box>& boxes);
