@@ -842,10 +842,9 @@ int CBoldOutline::AppendToOutline(CBoldPolyline* piece)
             m_pCurOutline->UpdateBox();
         }
         if (piece->rejected) m_pCurOutline->rejected = 1;
-        // The piece keeps naming its sides until the walk has looked at its
-        // last one; it lets go of them before it is deleted.
-        const auto added = m_pCurOutline->sides.insert(m_pCurOutline->sides.end(), piece->sides.begin(),
-                                                       piece->sides.end());
+        // The sides move over (the piece is left without any).
+        const auto added = piece->sides.begin();
+        m_pCurOutline->sides.splice(m_pCurOutline->sides.end(), piece->sides);
         // The same box as recomputing it over every side, without doing so.
         m_pCurOutline->ExtendBox(added, m_pCurOutline->sides.end());
     });
@@ -854,7 +853,11 @@ int CBoldOutline::AppendToOutline(CBoldPolyline* piece)
 CBoldPolyline* CBoldOutline::NextPieceAtCrossing(CBoldPolyline* piece)
 {
     if (!piece || piece->sides.empty()) return nullptr;
-    const CBoldSide* s = piece->sides.back();
+    return NextPieceFrom(piece, piece->sides.back());
+}
+
+CBoldPolyline* CBoldOutline::NextPieceFrom(CBoldPolyline* piece, const CBoldSide* s)
+{
     if (s->crossings.IsEmpty()) return nullptr;
     CBoldCrossPt* x = s->crossings[s->crossings.GetUpperBound()];
     if (!IsSamePoint(x->pt, s->end)) return nullptr;
@@ -944,15 +947,19 @@ int CBoldOutline::AssembleOutlines()
                 const CBoldSide* tail = p->sides.back();
                 if (!tail->crossings.IsEmpty()) tail->crossings[tail->crossings.GetUpperBound()]->MarkUsed(p);
             }
+            // The walk goes on from the piece's last side, which has moved
+            // to the outline by then.
+            const CBoldSide* last = p->sides.back();
             if (!AppendToOutline(p)) throw std::bad_alloc();
             for (;;) {
-                CBoldPolyline* next = m_pCurOutline->IsClosedLoop() ? nullptr : NextPieceAtCrossing(p);
+                CBoldPolyline* next = m_pCurOutline->IsClosedLoop() ? nullptr : NextPieceFrom(p, last);
                 p->sides.clear();  // they belong to the outline now
                 hold.reset();
                 // A piece that has left the list (taken before) ends the walk.
                 if (!next || !TakeWaitingPiece(next)) break;
                 hold.reset(next);
                 p = next;
+                last = p->sides.back();
                 if (!AppendToOutline(p)) throw std::bad_alloc();
             }
             m_outlines.push_back(m_pCurOutline);

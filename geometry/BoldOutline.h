@@ -126,6 +126,8 @@ private:
     // The last outlines of m_kept that came after the last ResetPass.
     CBoldPolyList::iterator FreshKept();
     std::size_t m_nFreshKept = 0;
+    // NextPieceAtCrossing from the given last side of the piece.
+    CBoldPolyline* NextPieceFrom(CBoldPolyline* piece, const CBoldSide* last);
     // Takes a piece out of the waiting pieces; false when it is not there.
     bool TakeWaitingPiece(CBoldPolyline* piece);
     struct PieceIndex;

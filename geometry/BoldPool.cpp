@@ -98,9 +98,16 @@ private:
     std::size_t m_live = 0;
 };
 
+// The pools of this thread. Reaching a thread-local object with a
+// destructor checks that it is made each time; the plain pointer spares
+// the engine that check on every object it makes and drops.
+thread_local ThreadPools* t_pools = nullptr;
+
 ThreadPools& Pools()
 {
+    if (t_pools != nullptr) return *t_pools;
     thread_local ThreadPools pools;
+    t_pools = &pools;
     return pools;
 }
 
