@@ -535,14 +535,14 @@ void CBoldOutline::SplitOutline(CBoldPolyline* outline, bool kept)
     const std::size_t before = m_pieces.size();
     const auto lastBefore = before ? std::prev(m_pieces.end()) : m_pieces.end();
     while (!outline->sides.empty()) {
-        std::unique_ptr<CBoldSide> s(outline->sides.front());
-        outline->sides.pop_front();
-        if (s->crossings.IsEmpty()) {
+        if (outline->sides.front()->crossings.IsEmpty()) {
+            // Moved over as it is, list node and all.
             if (!m_pCurPiece) m_pCurPiece = new CBoldPolyline;
-            m_pCurPiece->sides.push_back(s.get());
-            s.release();
+            m_pCurPiece->sides.splice(m_pCurPiece->sides.end(), outline->sides, outline->sides.begin());
             continue;
         }
+        std::unique_ptr<CBoldSide> s(outline->sides.front());
+        outline->sides.pop_front();
         // The side object itself goes to the piece that ends where the side
         // ends; when no piece does, it is no longer needed.
         CBoldSide* side = s.get();
