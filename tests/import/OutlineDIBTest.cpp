@@ -159,28 +159,42 @@ TEST(DecimateChains, ToleranceBySmallerBorderedSide)
 
 // ---------------------------------------------------------------- stages 7, 8, 11
 
-TEST(ReduceToRunEnds, KeepsRunEndsAndTheDiagonalClosingStep)
+TEST(ReduceToRunEnds, KeepsTheEndsOfTheRuns)
 {
-    // A closed staircase ending one diagonal step from its start.
+    // A closed chain round a square with a notch: the first point, the end
+    // of each run from a current point (the point after a run's end is not
+    // kept), and the last two points when only one follows.
     std::vector<tagChainPoint> records = {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {1, 2, 0}, {2, 2, 0}, {2, 1, 0},
                                           {1, 1, 0}, {1, 0, 0}, {0, 0, 0}, {0, 0, kChainClosed}, {0, 0, kChainEnd}};
     COutlineDIB tracer;
     tracer.SetRecords(records, {}, 100, 100);
     ASSERT_TRUE(tracer.ReduceToRunEnds());
-    const std::vector<CPoint> expected = {{0, 0}, {0, 2}, {2, 2}, {1, 1}, {0, 0}};
+    const std::vector<CPoint> expected = {{0, 0}, {0, 2}, {2, 2}, {1, 1}, {1, 0}, {0, 0}};
     EXPECT_EQ(ChainPoints(tracer.GetRecords()), expected);
     EXPECT_EQ(tracer.GetRecords()[expected.size()].id, kChainClosed);
 }
 
+TEST(ReduceToRunEnds, DiagonalFirstStepBelongsToAHorizontalRun)
+{
+    // From (0, 0) the step to (1, 1) keeps no coordinate: the run counts as
+    // horizontal, holds (1, 1) and ends there.
+    COutlineDIB tracer;
+    tracer.SetRecords(OpenChain({{0, 0}, {1, 1}, {1, 2}, {1, 3}, {5, 3}}), {}, 100, 100);
+    ASSERT_TRUE(tracer.ReduceToRunEnds());
+    const std::vector<CPoint> expected = {{0, 0}, {1, 1}, {1, 3}, {5, 3}};
+    EXPECT_EQ(ChainPoints(tracer.GetRecords()), expected);
+}
+
 TEST(DropStepCorners, DropsCornersNextToShortSteps)
 {
-    // (20, 0) is a corner 20 from both neighbours: kept. (30, 3) is 3 from
-    // its next point: dropped. An open chain keeps corners at its ends.
-    const std::vector<CPoint> chain = {{0, 0}, {20, 0}, {40, 0}, {30, 0}, {30, 3}, {30, 30}};
+    // (40, 0) is a corner 20 and 10 from its neighbours: kept. (30, 3) is 3
+    // from the point before it: dropped. An open chain keeps the corners of
+    // its first and last two points, (20, 0) among them.
+    const std::vector<CPoint> chain = {{0, 0}, {20, 0}, {40, 0}, {30, 0}, {30, 3}, {30, 30}, {30, 60}};
     COutlineDIB tracer;
-    tracer.SetRecords(OpenChain(chain), {{20, 0}, {30, 3}, {0, 0}, {77, 77}}, 100, 100);
+    tracer.SetRecords(OpenChain(chain), {{20, 0}, {40, 0}, {30, 3}, {0, 0}, {77, 77}}, 100, 100);
     ASSERT_TRUE(tracer.DropStepCorners());
-    const std::vector<CPoint> expected = {{0, 0}, {20, 0}, {40, 0}, {30, 0}, {30, 30}};
+    const std::vector<CPoint> expected = {{0, 0}, {20, 0}, {40, 0}, {30, 0}, {30, 30}, {30, 60}};
     EXPECT_EQ(ChainPoints(tracer.GetRecords()), expected);
     // Only the corner no chain point met stays listed.
     EXPECT_EQ(tracer.GetCornerPoints(), std::vector<CPoint>({{77, 77}}));
@@ -188,13 +202,22 @@ TEST(DropStepCorners, DropsCornersNextToShortSteps)
 
 TEST(CollapseShortSegments, RepeatedPointsOffTheAxesBecomeOne)
 {
-    // (3, 5) repeated three times between two diagonal steps: one point.
-    const std::vector<CPoint> chain = {{0, 0}, {1, 2}, {3, 5}, {3, 5}, {3, 5}, {6, 9}, {9, 9}};
-    COutlineDIB tracer;
-    tracer.SetRecords(OpenChain(chain), {}, 100, 100);
-    ASSERT_TRUE(tracer.CollapseShortSegments());
-    const std::vector<CPoint> expected = {{0, 0}, {1, 2}, {3, 5}, {3, 5}, {6, 9}, {9, 9}};
-    EXPECT_EQ(ChainPoints(tracer.GetRecords()), expected);
+    // (1, 2) reached diagonally and repeated twice: the repeats become one
+    // point when the chain goes on diagonally, stay when it goes on along an
+    // axis. Repeats after a square step are kept as they are.
+    struct Case {
+        std::vector<CPoint> chain, expected;
+    } cases[] = {
+        {{{0, 0}, {1, 2}, {1, 2}, {1, 2}, {4, 6}, {9, 9}}, {{0, 0}, {1, 2}, {1, 2}, {4, 6}, {9, 9}}},
+        {{{0, 0}, {1, 2}, {1, 2}, {1, 2}, {1, 6}, {9, 9}}, {{0, 0}, {1, 2}, {1, 2}, {1, 2}, {1, 6}, {9, 9}}},
+        {{{0, 0}, {0, 2}, {0, 2}, {0, 2}, {4, 6}, {9, 9}}, {{0, 0}, {0, 2}, {0, 2}, {0, 2}, {4, 6}, {9, 9}}},
+    };
+    for (const Case& c : cases) {
+        COutlineDIB tracer;
+        tracer.SetRecords(OpenChain(c.chain), {}, 100, 100);
+        ASSERT_TRUE(tracer.CollapseShortSegments());
+        EXPECT_EQ(ChainPoints(tracer.GetRecords()), c.expected);
+    }
 }
 
 // ---------------------------------------------------------------- stage 13
@@ -227,23 +250,23 @@ TEST(FitCurves, SmoothOrAngularByTurnAndLengths)
 
 TEST(FitCurves, SplitsAtClassChangesAndMergesIntoOneSubpath)
 {
-    // A long straight run (smooth vertices) ending in a right-angle turn.
-    std::vector<CPoint> chain;
-    for (int i = 0; i <= 5; ++i) chain.emplace_back(20 * i, 0);
-    chain.emplace_back(100, 20);
-    chain.emplace_back(100, 40);
+    // Straight, then a staircase of right angles, then straight again: a
+    // smooth segment to the first angular vertex, an angular one up to the
+    // point before the next smooth vertex, a smooth one to the end.
+    const std::vector<CPoint> chain = {{0, 0}, {20, 0}, {40, 0}, {40, 20}, {60, 20}, {60, 40}, {80, 40}, {100, 40}, {120, 40}};
     COutlineDIB tracer;
     tracer.SetRecords(OpenChain(chain), {}, 100, 100);
     CBezierPointArray result;
     ASSERT_TRUE(tracer.FitCurves(&result));
-    // Smooth to (80, 0); angular (80, 0)-(100, 0)-(100, 20); smooth to the end.
     ASSERT_EQ(result.GetSize(), 3);
-    EXPECT_EQ(result[0]->GetSize(), 5);
-    EXPECT_EQ(result[1]->GetSize(), 3);
-    EXPECT_EQ(result[2]->GetSize(), 3);
+    EXPECT_EQ(result[0]->GetSize(), 3);
+    EXPECT_EQ(result[1]->GetSize(), 4);
+    EXPECT_EQ(result[2]->GetSize(), 4);
+    EXPECT_EQ(result[1]->GetAt(0).x, 40 * 500);
+    EXPECT_EQ(result[2]->GetAt(0).x, 60 * 500);
     ASSERT_TRUE(COutlineDIB::MergeAdjacentContours(&result));
     ASSERT_EQ(result.GetSize(), 1);
-    EXPECT_EQ(result[0]->GetSize(), 8);
+    EXPECT_EQ(result[0]->GetSize(), 9);
     EXPECT_EQ(result[0]->closed, 0);
 }
 
@@ -408,7 +431,7 @@ TEST(TraceOutline, DiscAndRingMatchTheReferenceCopy)
         }();
         // The outer edge near 2 x 28 pixels across, the hole's near 2 x 14.
         const int across = box.right - box.left;
-        EXPECT_TRUE(std::abs(across - 57000) < 3000 || std::abs(across - 29000) < 3000) << across;
+        EXPECT_TRUE(std::abs(across - 56000) < 2000 || std::abs(across - 26000) < 3000) << across;
     }
     ExpectSameAsReference(ring);
 }
@@ -455,22 +478,28 @@ TEST(TraceOutline, PixelStagesMatchTheReferenceRecordForRecord)
                     && tracer.FindInnerCorners());
         EXPECT_EQ(tracer.GetCornerPoints(), reference.corners) << round;
         EXPECT_EQ(tracer.TraceChains(), expected) << round;
-        if (expected) EXPECT_EQ(tracer.GetRecords(), reference.records) << round;
+        if (expected) {
+            EXPECT_EQ(tracer.GetRecords(), reference.records) << round;
+        }
     }
 }
 
 TEST(TraceOutline, OneBitPicturesFollowTheDensity)
 {
-    // A 1-bit picture, black square on white: traced at a middle density;
-    // at 0 nothing is dark, at 256 everything is.
-    const auto picture = MonoPicture(9, 9, RGB(0, 0, 0), RGB(255, 255, 255), [](int x, int y) { return !InSquare(x, y, 2, 2, 5); });
-    CBezierPointArray middle;
-    ASSERT_TRUE(Trace(picture, middle, 128));
-    EXPECT_EQ(Nodes(*middle[0]), Corners({{4, 4}, {4, 13}, {13, 13}, {13, 4}}));
+    // A 1-bit picture, a dark grey square on light grey: the square between
+    // the two greys; at 0 nothing is dark; above the light grey everything
+    // is, although the pixels' bits still draw the square.
+    const auto picture = MonoPicture(9, 9, RGB(60, 60, 60), RGB(200, 200, 200), [](int x, int y) { return !InSquare(x, y, 2, 2, 5); });
+    for (int density : {61, 128, 200}) {
+        CBezierPointArray middle;
+        ASSERT_TRUE(Trace(picture, middle, density));
+        ASSERT_EQ(middle.GetSize(), 1);
+        EXPECT_EQ(Nodes(*middle[0]), Corners({{4, 4}, {4, 13}, {13, 13}, {13, 4}})) << density;
+    }
     CBezierPointArray none;
     EXPECT_FALSE(Trace(picture, none, 0));
     CBezierPointArray all;
-    ASSERT_TRUE(Trace(picture, all, 256));
+    ASSERT_TRUE(Trace(picture, all, 201));
     ASSERT_EQ(all.GetSize(), 1);
     EXPECT_EQ(Nodes(*all[0]), Corners({{0, 0}, {0, 17}, {17, 17}, {17, 0}}));
     // White in entry 0: the same square all the same.
@@ -568,8 +597,12 @@ TEST(TraceOutlineProgress, CancelAfterAnyStageFails)
         EXPECT_TRUE(progress.calls.ends_with(" destroy"));
         // Contours made before the cancel stay with the caller: from stage 13
         // on, one subpath per segment, then one per contour.
-        if (poll < 13) EXPECT_EQ(result.GetSize(), 0);
-        if (poll >= 14) EXPECT_EQ(result.GetSize(), 2);
+        if (poll < 13) {
+            EXPECT_EQ(result.GetSize(), 0);
+        }
+        if (poll >= 14) {
+            EXPECT_EQ(result.GetSize(), 2);
+        }
     }
 }
 

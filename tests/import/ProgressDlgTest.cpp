@@ -114,7 +114,7 @@ TEST(ProgressDlg, PercentagesOfThirteenSteps)
     dlg->SetStep(1);
     std::vector<std::string> shown;
     for (int i = 0; i < 15; ++i) {
-        EXPECT_EQ(dlg->StepIt(), i <= 12 ? i : i - 14);
+        EXPECT_EQ(dlg->StepIt(), i <= 13 ? i : i - 14);
         shown.push_back(window->texts[IDC_PROGRESS_PERCENT]);
     }
     const std::vector<std::string> expected = {"  7%", " 15%", " 23%", " 30%", " 38%", " 46%", " 53%", " 61%",

@@ -120,19 +120,21 @@ TEST_F(OwnerFixture, PercentagesInTheWindow)
     progress->SetRange(0, 13);
     progress->SetStep(1);
     std::vector<QString> shown;
+    std::vector<int> bar;
     for (int i = 0; i < 14; ++i) {
         progress->StepIt();
         shown.push_back(Percent()->text());
+        bar.push_back(qtWindow->GetBar()->value());
     }
     EXPECT_EQ(shown[0], QStringLiteral("  7%"));
     EXPECT_EQ(shown[1], QStringLiteral(" 15%"));
     EXPECT_EQ(shown[2], QStringLiteral(" 23%"));
     EXPECT_EQ(shown[11], QStringLiteral(" 92%"));
     EXPECT_EQ(shown[12], QStringLiteral("100%"));
-    EXPECT_EQ(qtWindow->GetBar()->value(), 13);
+    EXPECT_EQ(bar[12], 13);
     // Past the end: modulo 100, and the bar starts over.
     EXPECT_EQ(shown[13], QStringLiteral("  7%"));
-    EXPECT_EQ(qtWindow->GetBar()->value(), 0);
+    EXPECT_EQ(bar[13], 0);
 }
 
 TEST_F(OwnerFixture, CancelEscapeAndClosingAskOnceEach)
