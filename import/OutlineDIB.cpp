@@ -77,7 +77,15 @@ std::uint32_t ColumnMask(int k, int lo, int hi)
 void BlackWords(const MonoRows& image, int r, std::vector<std::uint32_t>& out)
 {
     out.resize(static_cast<std::size_t>(image.words));
-    for (int k = 0; k < image.words; ++k) out[k] = ~image.Word(r, k) & ColumnMask(k, 0, image.width - 1);
+    const BYTE* row = image.Row(r);
+    for (int k = 0; k < image.words; ++k) {
+        std::uint32_t w;
+        std::memcpy(&w, row + 4 * static_cast<std::size_t>(k), 4);
+        out[static_cast<std::size_t>(k)] = ~__builtin_bswap32(w);
+    }
+    // Only the last words can hold columns past the picture (row padding).
+    const int first = (image.width - 1) >> 5;
+    for (int k = first; k < image.words; ++k) out[static_cast<std::size_t>(k)] &= ColumnMask(k, 0, image.width - 1);
 }
 
 // Word k of the row seen one pixel to the left (column x holds pixel x - 1)
@@ -419,8 +427,8 @@ BOOL COutlineDIB::DoubleResolution()
         }
         std::memcpy(row + outStride, row, outStride);
     }
-    std::vector<BYTE> copyBlock(doubled->GetPackedDib(), doubled->GetPackedDib() + doubled->GetPackedDibSize());
-    m_pDoubledCopy = Adopt(copyBlock);
+    // Stage 3 reads the doubled image itself: a second copy of it would only
+    // be read once and freed.
     m_pDoubled = std::move(doubled);
     m_pPicture.reset();
     return TRUE;
@@ -430,8 +438,8 @@ BOOL COutlineDIB::DoubleResolution()
 
 BOOL COutlineDIB::ExtractBoundary()
 {
-    if (m_pDoubledCopy == nullptr) return FALSE;
-    CDibBitmap& source = *m_pDoubledCopy;
+    if (m_pDoubled == nullptr) return FALSE;
+    CDibBitmap& source = *m_pDoubled;
     const MonoRows in(source);
     std::vector<BYTE> block = NewMonoBlock(source, in.width, in.height);
     auto boundary = Adopt(block);
@@ -460,7 +468,6 @@ BOOL COutlineDIB::ExtractBoundary()
         std::swap(here, above);
     }
     m_pBoundary = std::move(boundary);
-    m_pDoubledCopy.reset();
     return TRUE;
 }
 
@@ -473,16 +480,20 @@ BOOL COutlineDIB::ThinBoundary()
     const int w = image.width;
     std::vector<std::uint32_t> below;
     std::vector<std::uint32_t> here;
+    if (image.height >= 3) BlackWords(image, 0, here);
     for (int r = 1; r + 1 < image.height; ++r) {
         // Pixels that may need thinning: black with their right, lower and
         // lower-right neighbours black. Thinning only whitens pixels, so this
-        // set taken at the row's start holds every pixel that still needs it
+        // set, taken from the rows as they were before (the row below as it
+        // was before its own turn), holds every pixel that still needs it
         // when its turn comes; each is tested again on the pixels as they are
         // then, in scan order.
-        BlackWords(image, r - 1, below);
+        std::swap(below, here);
         BlackWords(image, r, here);
         for (int k = 0; k < image.words; ++k) {
-            std::uint32_t candidates = here[k] & FromRight(here, k) & below[k] & FromRight(below, k) & ColumnMask(k, 1, w - 2);
+            std::uint32_t candidates = here[k] & below[k];
+            if (candidates == 0) continue;
+            candidates &= FromRight(here, k) & FromRight(below, k) & ColumnMask(k, 1, w - 2);
             while (candidates != 0) {
                 const int bit = std::countl_zero(candidates);
                 candidates &= ~(0x80000000u >> bit);
@@ -517,12 +528,19 @@ BOOL COutlineDIB::FindInnerCorners()
     m_nCornerGridHeight = std::max(1, h - 8);
     const std::size_t gridWords = (static_cast<std::size_t>(m_nCornerGridWidth) + 31) / 32;
     m_cornerGrid.assign(gridWords * static_cast<std::size_t>(m_nCornerGridHeight), 0);
-    std::vector<std::uint32_t> bBelow, bHere, bAbove, dBelow, dAbove;
+    std::vector<std::uint32_t> bBelow, bHere, bAbove, dBelow, dHere, dAbove;
+    if (h >= 9) {
+        BlackWords(b, 3, bHere);
+        BlackWords(b, 4, bAbove);
+        BlackWords(d, 3, dHere);
+        BlackWords(d, 4, dAbove);
+    }
     for (int r = 4; r <= h - 5; ++r) {
-        BlackWords(b, r - 1, bBelow);
-        BlackWords(b, r, bHere);
+        std::swap(bBelow, bHere);
+        std::swap(bHere, bAbove);
+        std::swap(dBelow, dHere);
+        std::swap(dHere, dAbove);
         BlackWords(b, r + 1, bAbove);
-        BlackWords(d, r - 1, dBelow);
         BlackWords(d, r + 1, dAbove);
         for (int k = 0; k < b.words; ++k) {
             const std::uint32_t here = bHere[k] & ColumnMask(k, 4, w - 5);

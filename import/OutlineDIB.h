@@ -112,7 +112,6 @@ private:
     int m_nRecordCount = 0;
     std::unique_ptr<CDibBitmap> m_pPicture;
     std::unique_ptr<CDibBitmap> m_pDoubled;
-    std::unique_ptr<CDibBitmap> m_pDoubledCopy;
     std::unique_ptr<CDibBitmap> m_pBoundary;
     std::vector<CPoint> m_cornerPoints;
     // The corner points again, one bit per pixel of the chain coordinates,
