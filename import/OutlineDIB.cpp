@@ -317,21 +317,6 @@ void COutlineDIB::SetRecords(std::vector<tagChainPoint> records, std::vector<CPo
     m_cornerPoints = std::move(corners);
     m_nBorderedWidth = borderedWidth;
     m_nBorderedHeight = borderedHeight;
-    // The grid covers every corner, wherever the records come from.
-    int width = 1;
-    int height = 1;
-    for (const CPoint& p : m_cornerPoints) {
-        width = std::max(width, p.x + 1);
-        height = std::max(height, p.y + 1);
-    }
-    m_nCornerGridWidth = width;
-    m_nCornerGridHeight = height;
-    const std::size_t rowWords = (static_cast<std::size_t>(width) + 31) / 32;
-    m_cornerGrid.assign(rowWords * static_cast<std::size_t>(height), 0);
-    for (const CPoint& p : m_cornerPoints) {
-        if (p.x < 0 || p.y < 0) continue;
-        m_cornerGrid[static_cast<std::size_t>(p.y) * rowWords + static_cast<std::size_t>(p.x) / 32] |= 0x80000000u >> (p.x % 32);
-    }
     UpdateCounts();
 }
 
@@ -524,10 +509,6 @@ BOOL COutlineDIB::FindInnerCorners()
     const MonoRows d(*m_pDoubled);
     const int w = b.width;
     const int h = b.height;
-    m_nCornerGridWidth = std::max(1, w - 8);
-    m_nCornerGridHeight = std::max(1, h - 8);
-    const std::size_t gridWords = (static_cast<std::size_t>(m_nCornerGridWidth) + 31) / 32;
-    m_cornerGrid.assign(gridWords * static_cast<std::size_t>(m_nCornerGridHeight), 0);
     std::vector<std::uint32_t> bBelow, bHere, bAbove, dBelow, dHere, dAbove;
     if (h >= 9) {
         BlackWords(b, 3, bHere);
@@ -558,9 +539,7 @@ BOOL COutlineDIB::FindInnerCorners()
                 const int bit = std::countl_zero(corners);
                 corners &= ~(0x80000000u >> bit);
                 const int x = 32 * k + bit;
-                const CPoint p(x - 4, h - 5 - r);
-                m_cornerPoints.push_back(p);
-                m_cornerGrid[static_cast<std::size_t>(p.y) * gridWords + static_cast<std::size_t>(p.x) / 32] |= 0x80000000u >> (p.x % 32);
+                m_cornerPoints.emplace_back(x - 4, h - 5 - r);
             }
         }
     }
@@ -700,14 +679,26 @@ BOOL COutlineDIB::ReduceToRunEnds()
 
 BOOL COutlineDIB::DropStepCorners()
 {
-    const std::size_t gridWords = (static_cast<std::size_t>(m_nCornerGridWidth) + 31) / 32;
-    const auto takeCorner = [this, gridWords](const tagChainPoint& p) {
-        if (p.x < 0 || p.y < 0 || p.x >= m_nCornerGridWidth || p.y >= m_nCornerGridHeight) return false;
-        std::uint32_t& word = m_cornerGrid[static_cast<std::size_t>(p.y) * gridWords + static_cast<std::size_t>(p.x) / 32];
-        const std::uint32_t bit = 0x80000000u >> (p.x % 32);
-        if ((word & bit) == 0) return false;
-        word &= ~bit;
-        return true;
+    // The corner points sorted by place (list order among equal ones), so
+    // that each chain point finds and takes the first untaken entry of its
+    // place without searching the list.
+    const auto key = [](int x, int y) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(y)) << 32) | static_cast<std::uint32_t>(x);
+    };
+    std::vector<std::pair<std::uint64_t, std::size_t>> sorted(m_cornerPoints.size());
+    for (std::size_t i = 0; i < m_cornerPoints.size(); ++i) sorted[i] = {key(m_cornerPoints[i].x, m_cornerPoints[i].y), i};
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<char> taken(m_cornerPoints.size(), 0);
+    const auto takeCorner = [&](const tagChainPoint& p) {
+        const std::uint64_t k = key(p.x, p.y);
+        auto it = std::lower_bound(sorted.begin(), sorted.end(), std::pair<std::uint64_t, std::size_t>{k, 0});
+        for (; it != sorted.end() && it->first == k; ++it) {
+            if (!taken[it->second]) {
+                taken[it->second] = 1;
+                return true;
+            }
+        }
+        return false;
     };
     std::vector<tagChainPoint> out;
     out.reserve(m_records.size());
@@ -744,12 +735,11 @@ BOOL COutlineDIB::DropStepCorners()
     out.push_back(EndRecord());
     m_records.swap(out);
     // The corners no chain point took stay listed.
-    std::erase_if(m_cornerPoints, [this, gridWords](const CPoint& c) {
-        if (c.x < 0 || c.y < 0 || c.x >= m_nCornerGridWidth || c.y >= m_nCornerGridHeight) return false;
-        return (m_cornerGrid[static_cast<std::size_t>(c.y) * gridWords + static_cast<std::size_t>(c.x) / 32]
-                & (0x80000000u >> (c.x % 32)))
-               == 0;
-    });
+    std::vector<CPoint> left;
+    for (std::size_t i = 0; i < m_cornerPoints.size(); ++i) {
+        if (!taken[i]) left.push_back(m_cornerPoints[i]);
+    }
+    m_cornerPoints.swap(left);
     UpdateCounts();
     return TRUE;
 }
@@ -1112,31 +1102,46 @@ BOOL COutlineDIB::OrderContours(CBezierPointArray* result)
     const std::size_t count = paths.size();
     if (count <= 2) return TRUE;
     // First anchors side by side, swapped along with their subpaths.
-    std::vector<CPoint> firsts(count);
+    std::vector<long long> xs(count);
+    std::vector<long long> ys(count);
     std::vector<char> empty(count);
+    // With every anchor within 2^25 of the origin, squared distances are
+    // exact in 64 bits and in doubles, and a squared distance of at least
+    // best^2 cannot truncate below best (the square root is correctly
+    // rounded and exact on squares): most subpaths are passed over without
+    // taking one.
+    constexpr long long kSmall = 1LL << 25;
+    bool small = true;
     for (std::size_t i = 0; i < count; ++i) {
-        empty[i] = paths[i]->Vector().empty() ? 1 : 0;
-        if (!empty[i]) firsts[i] = paths[i]->Vector().front().Anchor();
+        const std::vector<CBezierSegment>& nodes = paths[i]->Vector();
+        empty[i] = nodes.empty() ? 1 : 0;
+        if (nodes.empty()) continue;
+        xs[i] = nodes.front().x;
+        ys[i] = nodes.front().y;
+        for (const CBezierSegment* n : {&nodes.front(), &nodes.back()}) {
+            if (std::llabs(n->x) >= kSmall || std::llabs(n->y) >= kSmall) small = false;
+        }
     }
-    constexpr long long kNear = 1LL << 26;
     for (std::size_t i = 1; i < count; ++i) {
         if (empty[i - 1]) continue;
-        const CPoint e = paths[i - 1]->Vector().back().Anchor();
+        const CBezierSegment& last = paths[i - 1]->Vector().back();
+        const long long ex = last.x;
+        const long long ey = last.y;
         long long best = 2147483647;
+        long long bestSquared = best * best;
         for (std::size_t j = i; j < count; ++j) {
+            const long long dx = xs[j] - ex;
+            const long long dy = ys[j] - ey;
+            if (small && dx * dx + dy * dy >= bestSquared) continue;
             if (empty[j]) continue;
-            const long long dx = static_cast<long long>(firsts[j].x) - e.x;
-            const long long dy = static_cast<long long>(firsts[j].y) - e.y;
-            // A squared distance of at least best^2 cannot truncate below best
-            // (the double square root is exact on these integers), so most
-            // subpaths are passed over without one.
-            if (std::llabs(dx) < kNear && std::llabs(dy) < kNear && dx * dx + dy * dy >= best * best) continue;
             const long long d = Trunc(VectorLength(static_cast<double>(dx), static_cast<double>(dy)));
             if (d < best) {
                 best = d;
+                bestSquared = best * best;
                 if (j != i) {
                     std::swap(paths[i], paths[j]);
-                    std::swap(firsts[i], firsts[j]);
+                    std::swap(xs[i], xs[j]);
+                    std::swap(ys[i], ys[j]);
                     std::swap(empty[i], empty[j]);
                 }
             }

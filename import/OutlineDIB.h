@@ -114,10 +114,5 @@ private:
     std::unique_ptr<CDibBitmap> m_pDoubled;
     std::unique_ptr<CDibBitmap> m_pBoundary;
     std::vector<CPoint> m_cornerPoints;
-    // The corner points again, one bit per pixel of the chain coordinates,
-    // so that stage 8 finds and removes them without searching the list.
-    std::vector<std::uint32_t> m_cornerGrid;
-    int m_nCornerGridWidth = 0;
-    int m_nCornerGridHeight = 0;
     IProgress* m_pProgress = nullptr;
 };
