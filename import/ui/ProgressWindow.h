@@ -1,13 +1,13 @@
 // CProgressWindow: the Qt window of the "Processing" dialog (117) that shows tracing's progress and offers Cancel.
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 #include <string>
 
 #include "import/ProgressDlg.h"
 
-class QDialog;
 class QLabel;
 class QProgressBar;
 class QPushButton;
