@@ -90,7 +90,8 @@ public:
     // Stretched into the rectangle with the device's stretch mode, or at its
     // own size at (0, 0) without one.
     BOOL Draw(DeviceContext* dc, const CRect* rect) const;
-    // A bitmap file; FALSE when writing failed.
+    // A bitmap file: the 14-byte file header, then the packed form; FALSE
+    // when writing failed.
     BOOL WriteBmpFile(CFile& file) const;
     // The archive form: header and table, then the rows run-length coded.
     void Serialize(CArchive& ar) override;

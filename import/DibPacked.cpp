@@ -2,6 +2,7 @@
 #include "import/Dib.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/Exception.h"
@@ -262,17 +263,25 @@ BOOL CDib::LoadBmpFile(const std::string& path)
 BOOL CDib::WriteBmpFile(CFile& file) const
 {
     if (IsEmpty()) return FALSE;
-    const std::uint32_t table = static_cast<std::uint32_t>(m_nInfoSize - kDibHeaderSize);
+    // The file holds the packed form: the colour entries the header declares
+    // (all 2^bits of them unless it names fewer), so that a reader that
+    // looks for the rows right after them finds them there too.
+    std::vector<BYTE> packed;
+    try {
+        packed.resize(GetPackedDibSize());
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    if (!GetPackedDib(packed.data(), packed.size())) return FALSE;
     const auto image = static_cast<std::uint32_t>(GetImageSize());
     BYTE header[kDibFileHeaderSize] = {'B', 'M'};
-    const std::uint32_t fileSize = 54 + table + image;
-    const std::uint32_t offBits = 54 + table;
+    const auto fileSize = static_cast<std::uint32_t>(kDibFileHeaderSize + packed.size());
+    const std::uint32_t offBits = fileSize - image;
     std::memcpy(header + 2, &fileSize, 4);
     std::memcpy(header + 10, &offBits, 4);
     try {
         file.Write(header, sizeof header);
-        file.Write(m_pInfo, m_nInfoSize);
-        file.Write(m_pBits, image);
+        file.Write(packed.data(), packed.size());
         file.Flush();
         return TRUE;
     } catch (const CException&) {

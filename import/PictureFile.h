@@ -39,8 +39,9 @@ public:
     // 1..100 and scales the standard tables, kept to baseline values.
     BOOL WriteJpeg(std::FILE* file, int quality);
 
-    // The readers on their own. Greyscale JPEG pictures come out as 24-bit
-    // ones; PNG pictures keep their palette or grey ramp as colour table.
+    // The readers on their own. Greyscale and CMYK JPEG pictures come out
+    // as 24-bit ones; PNG pictures keep their palette or grey ramp as colour
+    // table.
     BOOL ReadJpeg(std::FILE* file);
     BOOL ReadPng(const std::string& path);
 

@@ -73,6 +73,10 @@ bool Decode(JpegJob* job)
     jpeg_stdio_src(&cinfo, job->file);
     jpeg_read_header(&cinfo, TRUE);
     if (cinfo.jpeg_color_space == JCS_GRAYSCALE) cinfo.out_color_space = JCS_RGB;
+    // Print-ready files come in CMYK (or YCCK, which the library turns into
+    // CMYK); the library has no RGB for them, so they are converted below.
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    if (cmyk) cinfo.out_color_space = JCS_CMYK;
     // Refused before the library sizes its own buffers for it.
     const std::uint64_t stride = DibStride(cinfo.image_width, 24);
     if (stride * cinfo.image_height > CDib::GetSizeLimit()) {
@@ -80,7 +84,8 @@ bool Decode(JpegJob* job)
         return false;
     }
     jpeg_start_decompress(&cinfo);
-    if (cinfo.output_components != 3 || cinfo.output_width == 0 || cinfo.output_height == 0) {
+    // The row buffer below holds exactly this many samples a pixel.
+    if (cinfo.output_components != (cmyk ? 4 : 3) || cinfo.output_width == 0 || cinfo.output_height == 0) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -94,13 +99,27 @@ bool Decode(JpegJob* job)
         return false;
     }
     JSAMPARRAY line = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                 cinfo.output_width * 3, 1);
+                                                 cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components), 1);
+    // Adobe's files store CMYK inverted (255 = no ink); others store the ink.
+    const bool inverted = cinfo.saw_Adobe_marker != 0;
     while (cinfo.output_scanline < cinfo.output_height) {
         const int row = static_cast<int>(cinfo.output_scanline);
         if (job->onRow != nullptr) job->onRow(job->context, row);
         jpeg_read_scanlines(&cinfo, line, 1);
         BYTE* out = job->pixels + static_cast<std::size_t>(job->height - 1 - row) * job->stride;
         const JSAMPLE* in = line[0];
+        if (cmyk) {
+            for (int x = 0; x < job->width; ++x) {
+                const JSAMPLE* p = in + static_cast<std::size_t>(x) * 4;
+                // Each colour is what its ink and the black leave of white.
+                const unsigned k = inverted ? p[3] : 255u - p[3];
+                for (int c = 0; c < 3; ++c) {
+                    const unsigned left = inverted ? p[c] : 255u - p[c];
+                    out[x * 3 + 2 - c] = static_cast<BYTE>((left * k + 127) / 255);
+                }
+            }
+            continue;
+        }
         for (int x = 0; x < job->width; ++x) {
             out[x * 3] = in[x * 3 + 2];
             out[x * 3 + 1] = in[x * 3 + 1];

@@ -447,6 +447,21 @@ TEST(Dib, BitmapFilesHaveTheFileHeaderTableAndRows)
     Put<DWORD>(header24, 54);
     EXPECT_EQ(std::vector<BYTE>(file24.Data().begin(), file24.Data().begin() + 14), header24);
     EXPECT_EQ(std::vector<BYTE>(file24.Data().begin() + 54, file24.Data().end()), (std::vector<BYTE>{9, 8, 7, 0}));
+
+    // A header that declares 16 colours is followed by those 16 and the rows.
+    std::vector<COLORREF> colours;
+    for (int i = 0; i < 16; ++i) colours.push_back(RGB(static_cast<BYTE>(i), 0, 0));
+    const std::vector<BYTE> packed = Concat({InfoHeader(2, 2, 8, BI_RGB, 16), Table(colours), {3, 15, 0, 0, 7, 1, 0, 0}});
+    CDib sixteen;
+    ASSERT_TRUE(sixteen.CreateFromPackedDib(packed.data(), packed.size()));
+    CMemFile file16;
+    ASSERT_TRUE(sixteen.WriteBmpFile(file16));
+    std::vector<BYTE> header16 = {'B', 'M'};
+    Put<DWORD>(header16, 54 + 64 + 8);
+    Put<DWORD>(header16, 0);
+    Put<DWORD>(header16, 54 + 64);
+    EXPECT_EQ(std::vector<BYTE>(file16.Data().begin(), file16.Data().begin() + 14), header16);
+    EXPECT_EQ(std::vector<BYTE>(file16.Data().begin() + 14, file16.Data().end()), packed);
 }
 
 TEST(Dib, AFailedBitmapWriteIsReported)

@@ -74,6 +74,33 @@ TEST_F(PictureFile, AGreyJpegBecomesTwentyFourBitsOfEqualChannels)
     }
 }
 
+TEST_F(PictureFile, ACmykJpegIsReadAsTheColoursItsInksLeave)
+{
+    // Four 8 x 8 blocks side by side, stored as Adobe's inverted samples
+    // (255 = no ink): paper white, full cyan, full black, half magenta.
+    const BYTE blocks[4][4] = {{255, 255, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 0}, {255, 128, 255, 255}};
+    std::vector<std::vector<BYTE>> rows;
+    for (int y = 0; y < 8; ++y) {
+        std::vector<BYTE> row;
+        for (const auto& block : blocks)
+            for (int x = 0; x < 8; ++x) row.insert(row.end(), block, block + 4);
+        rows.push_back(row);
+    }
+    const std::string path = folder.File("cmyk.jpg");
+    ASSERT_TRUE(WriteJpegRows(path, 32, 4, JCS_CMYK, rows));
+    CVantreliaDib dib;
+    ASSERT_TRUE(Read(dib, path));
+    EXPECT_EQ(dib.CDib::GetBitCount(), 24);
+    EXPECT_EQ(dib.CDib::GetWidth(), 32);
+    const COLORREF expected[4] = {RGB(255, 255, 255), RGB(0, 255, 255), RGB(0, 0, 0), RGB(255, 128, 255)};
+    for (int b = 0; b < 4; ++b) {
+        const COLORREF c = dib.GetPixelColor(b * 8 + 4, 4);
+        EXPECT_NEAR(GetRValue(c), GetRValue(expected[b]), 4) << b;
+        EXPECT_NEAR(GetGValue(c), GetGValue(expected[b]), 4) << b;
+        EXPECT_NEAR(GetBValue(c), GetBValue(expected[b]), 4) << b;
+    }
+}
+
 TEST_F(PictureFile, JpegWrittenAndReadAgain)
 {
     CVantreliaDib source;

@@ -50,8 +50,11 @@ inline bool WritePng(const std::string& path, const PngSpec& spec)
     return true;
 }
 
-// A greyscale JPEG file of the rows (one byte a pixel, top row first).
-inline bool WriteGreyJpeg(const std::string& path, int width, const std::vector<std::vector<BYTE>>& rows)
+// A JPEG file of the rows (`components` bytes a pixel in the colour space,
+// top row first), written at quality 100. CMYK files get the Adobe marker,
+// whose readers take the samples as inverted (255 = no ink).
+inline bool WriteJpegRows(const std::string& path, int width, int components, J_COLOR_SPACE space,
+                          const std::vector<std::vector<BYTE>>& rows)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
@@ -62,8 +65,8 @@ inline bool WriteGreyJpeg(const std::string& path, int width, const std::vector<
     jpeg_stdio_dest(&cinfo, file);
     cinfo.image_width = static_cast<JDIMENSION>(width);
     cinfo.image_height = static_cast<JDIMENSION>(rows.size());
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 100, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
@@ -75,6 +78,12 @@ inline bool WriteGreyJpeg(const std::string& path, int width, const std::vector<
     jpeg_destroy_compress(&cinfo);
     std::fclose(file);
     return true;
+}
+
+// A greyscale JPEG file of the rows (one byte a pixel, top row first).
+inline bool WriteGreyJpeg(const std::string& path, int width, const std::vector<std::vector<BYTE>>& rows)
+{
+    return WriteJpegRows(path, width, 1, JCS_GRAYSCALE, rows);
 }
 
 // The quantisation tables of a JPEG stream (DQT segments, 8-bit entries),
