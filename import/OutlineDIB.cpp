@@ -441,6 +441,10 @@ BOOL COutlineDIB::ExtractBoundary()
     for (int r = 1; r + 1 < in.height; ++r) {
         BlackWords(in, r + 1, above);
         for (int k = 0; k < in.words; ++k) {
+            if (here[k] == 0) {
+                out.SetWord(r, k, ColumnMask(k, 0, in.width - 1));
+                continue;
+            }
             // Black pixels all of whose eight neighbours are black turn white;
             // outside the picture counts as not black, so the first and last
             // columns keep their pixels.
@@ -555,17 +559,19 @@ BOOL COutlineDIB::TraceChains()
     const MonoRows image(*m_pBoundary);
     const int w = image.width;
     const int h = image.height;
-    std::size_t black = 0;
-    for (int r = 0; r < h; ++r) {
+    // Only whether there is a black pixel at all matters: the records grow
+    // as the chains are found.
+    bool anyBlack = false;
+    for (int r = 0; r < h && !anyBlack; ++r) {
         for (int k = 0; k < image.words; ++k) {
-            black += static_cast<std::size_t>(std::popcount(~image.Word(r, k) & ColumnMask(k, 0, w - 1)));
+            if ((~image.Word(r, k) & ColumnMask(k, 0, w - 1)) != 0) {
+                anyBlack = true;
+                break;
+            }
         }
     }
-    if (black == 0) return FALSE;
-    // Every black pixel becomes one record at most; a chain adds its marker
-    // and, when closed, its first point again.
+    if (!anyBlack) return FALSE;
     m_records.clear();
-    m_records.reserve(black + black / 4 + 1);
     m_nChainCount = 0;
     m_nLongestChain = 0;
     const auto isStart = [&image](int x, int r) {
@@ -575,15 +581,17 @@ BOOL COutlineDIB::TraceChains()
         const bool right = image.Black(x + 1, r);
         return int(above) + int(below) + int(left) + int(right) <= 1 || (!above && !left);
     };
+    const int lastWord = (w - 5) >> 5;
+    const std::uint32_t lastMask = ColumnMask(lastWord, 32 * lastWord, w - 5);
     for (int r = 4; r <= h - 5; ++r) {
         int x = 4;
         while (x <= w - 5) {
             // The next black pixel of the row at or after x, as the row is now.
             int k = x >> 5;
             std::uint32_t word = ~image.Word(r, k) & ColumnMask(k, x, w - 5);
-            while (word == 0 && 32 * (k + 1) <= w - 5) {
+            while (word == 0 && k < lastWord) {
                 ++k;
-                word = ~image.Word(r, k) & ColumnMask(k, 32 * k, w - 5);
+                word = ~image.Word(r, k) & (k == lastWord ? lastMask : 0xFFFFFFFFu);
             }
             if (word == 0) break;
             x = 32 * k + std::countl_zero(word);
