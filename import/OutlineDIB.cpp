@@ -687,26 +687,29 @@ BOOL COutlineDIB::ReduceToRunEnds()
 
 BOOL COutlineDIB::DropStepCorners()
 {
-    // The corner points sorted by place (list order among equal ones), so
-    // that each chain point finds and takes the first untaken entry of its
-    // place without searching the list.
-    const auto key = [](int x, int y) {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(y)) << 32) | static_cast<std::uint32_t>(x);
+    // The corner points as one bit per place (stage 5 lists each place
+    // once), so that each chain point finds and takes its entry at once.
+    int gridWidth = 1;
+    int gridHeight = 1;
+    for (const CPoint& c : m_cornerPoints) {
+        gridWidth = std::max(gridWidth, c.x + 1);
+        gridHeight = std::max(gridHeight, c.y + 1);
+    }
+    const std::size_t rowWords = (static_cast<std::size_t>(gridWidth) + 31) / 32;
+    std::vector<std::uint32_t> grid(rowWords * static_cast<std::size_t>(gridHeight), 0);
+    const auto place = [&](int x, int y) -> std::uint32_t* {
+        if (x < 0 || y < 0 || x >= gridWidth || y >= gridHeight) return nullptr;
+        return &grid[static_cast<std::size_t>(y) * rowWords + static_cast<std::size_t>(x) / 32];
     };
-    std::vector<std::pair<std::uint64_t, std::size_t>> sorted(m_cornerPoints.size());
-    for (std::size_t i = 0; i < m_cornerPoints.size(); ++i) sorted[i] = {key(m_cornerPoints[i].x, m_cornerPoints[i].y), i};
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<char> taken(m_cornerPoints.size(), 0);
+    for (const CPoint& c : m_cornerPoints) {
+        if (std::uint32_t* word = place(c.x, c.y)) *word |= 0x80000000u >> (c.x % 32);
+    }
     const auto takeCorner = [&](const tagChainPoint& p) {
-        const std::uint64_t k = key(p.x, p.y);
-        auto it = std::lower_bound(sorted.begin(), sorted.end(), std::pair<std::uint64_t, std::size_t>{k, 0});
-        for (; it != sorted.end() && it->first == k; ++it) {
-            if (!taken[it->second]) {
-                taken[it->second] = 1;
-                return true;
-            }
-        }
-        return false;
+        std::uint32_t* word = place(p.x, p.y);
+        const std::uint32_t bit = 0x80000000u >> (p.x % 32 + 32) % 32;
+        if (word == nullptr || (*word & bit) == 0) return false;
+        *word &= ~bit;
+        return true;
     };
     std::vector<tagChainPoint> out;
     out.reserve(m_records.size());
@@ -743,11 +746,10 @@ BOOL COutlineDIB::DropStepCorners()
     out.push_back(EndRecord());
     m_records.swap(out);
     // The corners no chain point took stay listed.
-    std::vector<CPoint> left;
-    for (std::size_t i = 0; i < m_cornerPoints.size(); ++i) {
-        if (!taken[i]) left.push_back(m_cornerPoints[i]);
-    }
-    m_cornerPoints.swap(left);
+    std::erase_if(m_cornerPoints, [&](const CPoint& c) {
+        const std::uint32_t* word = place(c.x, c.y);
+        return word != nullptr && (*word & (0x80000000u >> (c.x % 32))) == 0;
+    });
     UpdateCounts();
     return TRUE;
 }
