@@ -88,9 +88,9 @@ public:
     const CDibBitmap* GetBoundaryImage() const { return m_pBoundary.get(); }
     const std::vector<CPoint>& GetCornerPoints() const { return m_cornerPoints; }
     const std::vector<tagChainPoint>& GetRecords() const { return m_records; }
-    // Puts chain records in place (with the corner points, distinct places,
-    // that stage 8 consults
-    // and the bordered size stage 9 reads), to run the chain stages alone.
+    // Puts chain records in place, with the corner points stage 8 consults
+    // (distinct places) and the bordered size stage 9 reads, to run the
+    // chain stages alone.
     void SetRecords(std::vector<tagChainPoint> records, std::vector<CPoint> corners, int borderedWidth,
                     int borderedHeight);
     int GetBorderedWidth() const { return m_nBorderedWidth; }
