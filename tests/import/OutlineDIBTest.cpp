@@ -631,3 +631,31 @@ TEST(TraceOutlineProgress, FailingStageClosesTheWindow)
     // Stage 6 finds nothing after five steps.
     EXPECT_EQ(progress.calls, "create range 0..13 step 1 PSPSPSPSPS destroy");
 }
+
+// ---------------------------------------------------------------- large pictures
+
+TEST(TraceOutline, CoordinatesOfWidePicturesDoNotWrap)
+{
+    // Doubled, the square lies beyond 32767 pixels from the left.
+    const auto picture = MonoPicture(17000, 9, RGB(0, 0, 0), RGB(255, 255, 255), [](int x, int y) { return !InSquare(x, y, 16990, 2, 5); });
+    CBezierPointArray result;
+    ASSERT_TRUE(Trace(picture, result));
+    ASSERT_EQ(result.GetSize(), 1);
+    EXPECT_EQ(Nodes(*result[0]), Corners({{33980, 4}, {33980, 13}, {33989, 13}, {33989, 4}}));
+}
+
+TEST(TraceOutline, MoreThan32767ContoursKeepTheirIds)
+{
+    // 182 x 182 squares of five pixels: chain ids run past 32767 without
+    // ever reading as a chain's end.
+    constexpr int kCells = 182;
+    const auto picture = MonoPicture(kCells * 7, kCells * 7, RGB(0, 0, 0), RGB(255, 255, 255),
+                                     [](int x, int y) { return x % 7 < 1 || x % 7 > 5 || y % 7 < 1 || y % 7 > 5; });
+    CBezierPointArray result;
+    ASSERT_TRUE(Trace(picture, result));
+    ASSERT_EQ(result.GetSize(), kCells * kCells);
+    for (const CBezierPoint* path : result) {
+        ASSERT_EQ(path->GetSize(), 4);
+        EXPECT_EQ(path->closed, 1);
+    }
+}
