@@ -1,6 +1,8 @@
+// The device context that paints with QPainter on images, widgets and printed pages.
 #pragma once
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include "platform/DeviceContext.h"
 
@@ -43,8 +45,18 @@ public:
     int GetDeviceCaps(int index) const override;
     bool IsPrinting() const override { return m_printing; }
     bool IsPreview() const override { return m_preview; }
+    BOOL BeginPath() override;
+    BOOL EndPath() override;
+    BOOL CloseFigure() override;
+    BOOL StrokePath() override;
 
     static QColor ToQColor(COLORREF c);
+
+protected:
+    // Starts painting on a device given after construction (a printed page
+    // that exists only once its job starts); Finish ends it.
+    bool Begin(QPaintDevice* device);
+    void Finish();
 
 private:
     // Applies pen, brush and raster operation to the painter; false when
@@ -60,4 +72,9 @@ private:
     CPoint m_viewportOrg;
     bool m_printing;
     bool m_preview;
+    // The open path: lines and polylines add figures to it instead of drawing.
+    bool m_inPath = false;
+    bool m_pathEnded = false;
+    bool m_figureOpen = false;
+    QPainterPath m_path;
 };
