@@ -90,12 +90,10 @@ HGLOBAL GetDriverDevMode(const std::string& printerName, const HGLOBAL& in)
     if (!generic) return nullptr;
     HGLOBAL block = generic;
     if (IsCutterDriver(info.driverName)) {
-        block = GlobalAlloc(kDevModeSize + DriverExtra::kStandardSize);
-        std::memcpy(block->data(), generic->data(), kDevModeSize);
         DEVMODEA fields;
-        std::memcpy(&fields, block->data(), sizeof fields);
+        ReadDevMode(generic, fields);
         fields.dmDriverExtra = DriverExtra::kStandardSize;
-        std::memcpy(block->data(), &fields, sizeof fields);
+        block = NewDevMode(fields);
         tagPrinterMedia media;
         const bool haveMedia = system.GetDefaultMedia(printerName, media);
         int length = 0;

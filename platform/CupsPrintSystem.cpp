@@ -59,6 +59,33 @@ tagPrinterInfo2 InfoOf(const cups_dest_t* dest)
     return info;
 }
 
+// The queue's default medium as the scheduler states it ("media-col-default").
+// libcups' own default prefers the paper size of the machine's locale where
+// the queue offers it, which is no choice for a cutter's roll.
+bool ReadMediaCol(cups_dest_t* dest, cups_dinfo_t* info, cups_size_t& size)
+{
+    ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media-col");
+    ipp_t* col = attr != nullptr && ippGetValueTag(attr) == IPP_TAG_BEGIN_COLLECTION ? ippGetCollection(attr, 0) : nullptr;
+    if (col == nullptr) return false;
+    ipp_attribute_t* sizeAttr = ippFindAttribute(col, "media-size", IPP_TAG_BEGIN_COLLECTION);
+    ipp_t* dims = sizeAttr != nullptr ? ippGetCollection(sizeAttr, 0) : nullptr;
+    ipp_attribute_t* x = dims != nullptr ? ippFindAttribute(dims, "x-dimension", IPP_TAG_INTEGER) : nullptr;
+    ipp_attribute_t* y = dims != nullptr ? ippFindAttribute(dims, "y-dimension", IPP_TAG_INTEGER) : nullptr;
+    if (x == nullptr || y == nullptr) return false;
+    auto margin = [col](const char* name) {
+        ipp_attribute_t* m = ippFindAttribute(col, name, IPP_TAG_INTEGER);
+        return m != nullptr ? ippGetInteger(m, 0) : 0;
+    };
+    size = cups_size_t{};
+    size.width = ippGetInteger(x, 0);
+    size.length = ippGetInteger(y, 0);
+    size.left = margin("media-left-margin");
+    size.bottom = margin("media-bottom-margin");
+    size.right = margin("media-right-margin");
+    size.top = margin("media-top-margin");
+    return size.width > 0 && size.length > 0;
+}
+
 int ToDpi(int value, ipp_res_t units) { return units == IPP_RES_PER_CM ? (value * 254 + 50) / 100 : value; }
 
 std::string Base64(const HGLOBAL& devMode)
@@ -118,7 +145,11 @@ bool CupsPrintSystem::GetDefaultMedia(const std::string& name, tagPrinterMedia& 
     if (info == nullptr) return false;
     media = tagPrinterMedia{};
     cups_size_t size;
-    const bool haveSize = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) != 0;
+    // A medium the user chose for the queue (lpoptions) comes first.
+    const char* chosen = cupsGetOption("media", dest->num_options, dest->options);
+    const bool haveSize =
+        (chosen != nullptr && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, chosen, 0, &size) != 0) ||
+        ReadMediaCol(dest, info, size) || cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) != 0;
     if (haveSize) {
         media.width = size.width;
         media.length = size.length;

@@ -31,6 +31,14 @@ HGLOBAL GlobalCopy(const BYTE* data, std::size_t bytes)
 
 std::size_t GlobalSize(const HGLOBAL& block) { return block ? block->size() : 0; }
 
+HGLOBAL NewDevMode(const DEVMODEA& fields)
+{
+    if (fields.dmSize < kMinimalPublicPart) return nullptr;
+    HGLOBAL block = GlobalAlloc(std::size_t{fields.dmSize} + fields.dmDriverExtra);
+    std::memcpy(block->data(), &fields, fields.dmSize < sizeof fields ? fields.dmSize : sizeof fields);
+    return block;
+}
+
 bool ReadDevMode(const HGLOBAL& block, DEVMODEA& out)
 {
     std::memset(&out, 0, sizeof out);

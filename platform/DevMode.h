@@ -78,6 +78,11 @@ enum : std::int16_t { DMORIENT_PORTRAIT = 1, DMORIENT_LANDSCAPE = 2 };
 // The paper size of a device mode whose size is given by length and width.
 inline constexpr std::int16_t DMPAPER_USER = 256;
 
+// A new device-mode block laid out as the fields say: the public part
+// (dmSize bytes, 156 at most taken from the fields) followed by a
+// zero-filled private area of dmDriverExtra bytes. Null when dmSize is
+// smaller than the fields up to dmFields.
+HGLOBAL NewDevMode(const DEVMODEA& fields);
 // The public fields of a device-mode block. False (and `out` zeroed) when the
 // block is too short for its own dmSize and dmDriverExtra, or when dmSize is
 // smaller than the fields up to dmFields.

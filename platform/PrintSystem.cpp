@@ -59,9 +59,7 @@ HGLOBAL PrintSystem::GetDefaultDevMode(const std::string& name)
         dm.dmPrintQuality = static_cast<std::int16_t>(media.dpiX);
         dm.dmYResolution = static_cast<std::int16_t>(media.dpiY > 0 && media.dpiY <= 0x7FFF ? media.dpiY : media.dpiX);
     }
-    HGLOBAL block = GlobalAlloc(kDevModeSize);
-    std::memcpy(block->data(), &dm, sizeof dm);
-    return block;
+    return NewDevMode(dm);
 }
 
 bool PrintSystem::GetDeviceMetrics(const std::string& name, const HGLOBAL& devMode, tagDeviceMetrics& metrics)

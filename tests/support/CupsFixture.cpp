@@ -160,6 +160,9 @@ bool CupsFixture::Start()
     conf << "Listen " << m_socket << "\n"
          << "Browsing No\nWebInterface No\nLogLevel warn\nErrorPolicy abort-job\n"
          << "DefaultAuthType None\n"
+         // Queues keep the default medium of their description file instead
+         // of the machine's paper size.
+         << "DefaultPaperSize None\n"
          << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
          << "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
          << "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"
