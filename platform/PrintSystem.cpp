@@ -7,6 +7,7 @@
 #include "CupsPrintSystem.h"
 #include "FixturePrintSystem.h"
 #include "MathUtil.h"
+#include "Measurement.h"
 
 namespace {
 
@@ -68,6 +69,13 @@ bool PrintSystem::GetDeviceMetrics(const std::string& name, const HGLOBAL& devMo
     if (!GetPrinter(name, info)) return false;
     tagPrinterMedia media;
     if (!GetDefaultMedia(name, media)) media = tagPrinterMedia{};
+    if (media.width <= 0 || media.length <= 0) {
+        // A queue that names no medium (a raw queue) prints on the
+        // locale's usual paper, as a driver without settings would.
+        const bool letter = GetLocaleMeasure() == 1;
+        media.width = letter ? 21590 : 21000;
+        media.length = letter ? 27940 : 29700;
+    }
     DEVMODEA dm;
     const bool haveDevMode = ReadDevMode(devMode, dm);
 

@@ -116,6 +116,8 @@ CupsFixture::~CupsFixture() { Stop(); }
 
 std::string CupsFixture::Ppd(const std::string& file) { return std::string(VANTRELIA_PPD_DIR) + "/" + file; }
 
+std::string CupsFixture::OfficePpd() { return std::string(VANTRELIA_TEST_PRINTERS) + "/office-pdf.ppd"; }
+
 bool CupsFixture::Start()
 {
     fs::path base = ::testing::TempDir();

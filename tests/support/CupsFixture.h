@@ -33,9 +33,9 @@ public:
     CupsPrintSystem& PrintSystem() { return m_system; }
 
     // Makes a queue that writes its jobs into OutputFile(name). An empty
-    // ppd makes a raw queue (what an ordinary printer without a driver
-    // looks like). Options are "name=value" queue defaults. False (with
-    // Error()) when lpadmin failed.
+    // ppd makes a raw queue (its jobs go nowhere on a file: device, but it
+    // is listed and measured). Options are "name=value" queue defaults.
+    // False (with Error()) when lpadmin failed.
     bool AddQueue(const std::string& name, const std::string& ppd, const std::string& comment = "",
                   const std::vector<std::string>& options = {}, const std::string& deviceUri = "");
     bool RemoveQueue(const std::string& name);
@@ -53,6 +53,9 @@ public:
 
     // A shipped printer description file by name ("corvane-nb18.ppd").
     static std::string Ppd(const std::string& file);
+    // An ordinary office printer that takes PDF jobs (raw queues print
+    // nothing into a file: device).
+    static std::string OfficePpd();
 
 private:
     CupsFixture();
