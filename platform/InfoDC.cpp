@@ -1,5 +1,7 @@
 #include "InfoDC.h"
 
+#include <cstdint>
+
 #include "PrintSystem.h"
 
 CInfoDC::CInfoDC(std::string printerName, const tagDeviceMetrics& metrics)
@@ -57,22 +59,28 @@ CPoint CInfoDC::SetViewportOrg(int x, int y)
     return old;
 }
 
-int CInfoDC::GetDeviceCaps(int index) const
+int GetMetricsCaps(const tagDeviceMetrics& m, int index)
 {
+    // Sizes in millimetres of the printable area.
+    auto millimetres = [](int dots, int dpi) {
+        return dpi > 0 ? static_cast<int>(std::int64_t{dots} * 254 / (std::int64_t{dpi} * 10)) : 0;
+    };
     switch (index) {
-    case LOGPIXELSX: return m_metrics.dpiX;
-    case LOGPIXELSY: return m_metrics.dpiY;
-    case HORZRES: return m_metrics.horzRes;
-    case VERTRES: return m_metrics.vertRes;
-    case PHYSICALWIDTH: return m_metrics.physWidth;
-    case PHYSICALHEIGHT: return m_metrics.physHeight;
-    case PHYSICALOFFSETX: return m_metrics.offsetX;
-    case PHYSICALOFFSETY: return m_metrics.offsetY;
-    case HORZSIZE: return m_metrics.dpiX > 0 ? static_cast<int>(std::int64_t{m_metrics.horzRes} * 254 / (std::int64_t{m_metrics.dpiX} * 10)) : 0;
-    case VERTSIZE: return m_metrics.dpiY > 0 ? static_cast<int>(std::int64_t{m_metrics.vertRes} * 254 / (std::int64_t{m_metrics.dpiY} * 10)) : 0;
+    case LOGPIXELSX: return m.dpiX;
+    case LOGPIXELSY: return m.dpiY;
+    case HORZRES: return m.horzRes;
+    case VERTRES: return m.vertRes;
+    case PHYSICALWIDTH: return m.physWidth;
+    case PHYSICALHEIGHT: return m.physHeight;
+    case PHYSICALOFFSETX: return m.offsetX;
+    case PHYSICALOFFSETY: return m.offsetY;
+    case HORZSIZE: return millimetres(m.horzRes, m.dpiX);
+    case VERTSIZE: return millimetres(m.vertRes, m.dpiY);
     default: return 0;
     }
 }
+
+int CInfoDC::GetDeviceCaps(int index) const { return GetMetricsCaps(m_metrics, index); }
 
 BOOL CInfoDC::ResetDC(const HGLOBAL& devMode)
 {

@@ -20,6 +20,9 @@ struct tagDeviceMetrics {
     friend bool operator==(const tagDeviceMetrics&, const tagDeviceMetrics&) = default;
 };
 
+// GetDeviceCaps of a page with these metrics; 0 for indices it does not know.
+int GetMetricsCaps(const tagDeviceMetrics& metrics, int index);
+
 // A device context that answers GetDeviceCaps for a printer queue and draws
 // nothing. It keeps the selected pen, brush and viewport origin like any
 // device context, so code written for printing runs against it unchanged.

@@ -31,22 +31,7 @@ void PagePrinterDC::Close()
     m_buffer.reset();
 }
 
-int PagePrinterDC::GetDeviceCaps(int index) const
-{
-    switch (index) {
-    case LOGPIXELSX: return m_metrics.dpiX;
-    case LOGPIXELSY: return m_metrics.dpiY;
-    case HORZRES: return m_metrics.horzRes;
-    case VERTRES: return m_metrics.vertRes;
-    case PHYSICALWIDTH: return m_metrics.physWidth;
-    case PHYSICALHEIGHT: return m_metrics.physHeight;
-    case PHYSICALOFFSETX: return m_metrics.offsetX;
-    case PHYSICALOFFSETY: return m_metrics.offsetY;
-    case HORZSIZE: return m_metrics.dpiX > 0 ? static_cast<int>(std::int64_t{m_metrics.horzRes} * 254 / (std::int64_t{m_metrics.dpiX} * 10)) : 0;
-    case VERTSIZE: return m_metrics.dpiY > 0 ? static_cast<int>(std::int64_t{m_metrics.vertRes} * 254 / (std::int64_t{m_metrics.dpiY} * 10)) : 0;
-    default: return 0;
-    }
-}
+int PagePrinterDC::GetDeviceCaps(int index) const { return GetMetricsCaps(m_metrics, index); }
 
 int PagePrinterDC::StartDoc(const std::string& docName)
 {
