@@ -1,6 +1,7 @@
 #include "output/Printer.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "drawing/DrawObject.h"
@@ -11,6 +12,7 @@
 #include "output/PrintCutInfo.h"
 #include "output/PrinterDriver.h"
 #include "platform/DeviceContext.h"
+#include "platform/InfoDC.h"
 #include "platform/MathUtil.h"
 #include "platform/PrintSystem.h"
 
@@ -38,6 +40,36 @@ int FirstPerforation(const CDrawObjectList* objects)
         if (object != nullptr && object->m_bPerforated != 0) return object->m_bPerforated;
     }
     return 0;
+}
+
+// The device of a print-dialog record, opened as the desktop opens it.
+// `locked` is false when the blocks could not be read; the context is null
+// when there is no device for them. `landscape` comes from the device mode.
+struct OpenedDevice {
+    bool locked = false;
+    bool landscape = false;
+    std::string device;
+    std::unique_ptr<CInfoDC> context;
+};
+
+OpenedDevice OpenDevice(const PRINTDLG* pd)
+{
+    OpenedDevice opened;
+    DEVMODEA dm;
+    if (pd == nullptr || !pd->hDevNames || !ReadDevMode(pd->hDevMode, dm)) return opened;
+    opened.locked = true;
+    opened.landscape = dm.dmOrientation == DMORIENT_LANDSCAPE;
+    opened.device = DevNamesDevice(pd->hDevNames);
+    opened.context =
+        CreatePrinterIC(DevNamesDriver(pd->hDevNames), opened.device, DevNamesOutput(pd->hDevNames), pd->hDevMode);
+    return opened;
+}
+
+// The driver name the spooler gives the device, or `fallback`.
+std::string DriverNameOf(const std::string& device, const std::string& fallback)
+{
+    tagPrinterInfo2 info;
+    return GetPrintSystem().GetPrinter(device, info) ? info.driverName : fallback;
 }
 
 bool SignatureIs(const BYTE* area, const char* signature)
@@ -69,18 +101,17 @@ CRect CPrinter::GetMargins(int unit) const
 
 BOOL CPrinter::InitFromDevMode(PRINTDLG* pd)
 {
-    DEVMODEA dm;
-    if (pd == nullptr || !pd->hDevNames || !ReadDevMode(pd->hDevMode, dm)) return FALSE;
-    m_bLandscape = dm.dmOrientation == DMORIENT_LANDSCAPE ? TRUE : FALSE;
-    const std::string device = DevNamesDevice(pd->hDevNames);
-    auto ic = CreatePrinterIC(DevNamesDriver(pd->hDevNames), device, DevNamesOutput(pd->hDevNames), pd->hDevMode);
-    if (!ic) return TRUE;
+    const OpenedDevice opened = OpenDevice(pd);
+    if (!opened.locked) return FALSE;
+    m_bLandscape = opened.landscape ? TRUE : FALSE;
+    const CInfoDC* ic = opened.context.get();
+    if (ic == nullptr) return TRUE;
     m_nDpi = ic->GetDeviceCaps(LOGPIXELSX);
     m_nHorzRes = ic->GetDeviceCaps(HORZRES);
     m_nVertRes = ic->GetDeviceCaps(VERTRES);
     m_nPhysWidth = ic->GetDeviceCaps(PHYSICALWIDTH);
     m_nPhysHeight = ic->GetDeviceCaps(PHYSICALHEIGHT);
-    m_strName = device;
+    m_strName = opened.device;
     const int offsetX = ic->GetDeviceCaps(PHYSICALOFFSETX);
     const int offsetY = ic->GetDeviceCaps(PHYSICALOFFSETY);
     m_rcMargins = CRect(offsetX, offsetY, m_nPhysWidth - m_nHorzRes - offsetX, m_nPhysHeight - offsetY - m_nVertRes);
@@ -91,15 +122,13 @@ BOOL CPrinter::InitFromDevMode(PRINTDLG* pd)
 
 BOOL CVantreliaPrinter::InitFromDevMode(PRINTDLG* pd)
 {
-    DEVMODEA dm;
-    if (pd == nullptr || !pd->hDevNames || !ReadDevMode(pd->hDevMode, dm)) return FALSE;
-    m_bLandscape = dm.dmOrientation == DMORIENT_LANDSCAPE ? TRUE : FALSE;
-    const std::string device = DevNamesDevice(pd->hDevNames);
-    auto ic = CreatePrinterIC(DevNamesDriver(pd->hDevNames), device, DevNamesOutput(pd->hDevNames), pd->hDevMode);
-    if (!ic) return FALSE;
+    const OpenedDevice opened = OpenDevice(pd);
+    if (!opened.locked) return FALSE;
+    m_bLandscape = opened.landscape ? TRUE : FALSE;
+    const CInfoDC* ic = opened.context.get();
+    if (ic == nullptr) return FALSE;
 
-    tagPrinterInfo2 info;
-    if (GetPrintSystem().GetPrinter(device, info)) m_strName = info.driverName;
+    m_strName = DriverNameOf(opened.device, m_strName);
     m_nDpi = ic->GetDeviceCaps(LOGPIXELSX);
     m_nHorzRes = ic->GetDeviceCaps(HORZRES);
     m_nVertRes = ic->GetDeviceCaps(VERTRES);
@@ -154,14 +183,10 @@ int CVantreliaPrinter::GetCapabilities(const CPrintCutInfo* printCut)
 
 BOOL CVantreliaPrinter::WriteDevModeExtra(PRINTDLG* pd)
 {
-    DEVMODEA dm;
-    if (pd == nullptr || !pd->hDevNames || !ReadDevMode(pd->hDevMode, dm)) return TRUE;
-    const std::string device = DevNamesDevice(pd->hDevNames);
-    auto ic = CreatePrinterIC(DevNamesDriver(pd->hDevNames), device, DevNamesOutput(pd->hDevNames), pd->hDevMode);
-    if (!ic) return TRUE;
-
-    tagPrinterInfo2 info;
-    if (GetPrintSystem().GetPrinter(device, info)) m_strName = info.driverName;
+    const OpenedDevice opened = OpenDevice(pd);
+    if (opened.context == nullptr) return TRUE;
+    CInfoDC* ic = opened.context.get();
+    m_strName = DriverNameOf(opened.device, m_strName);
     int caps = 0;
     if (m_pDocument != nullptr) {
         m_nCapabilities = -1;

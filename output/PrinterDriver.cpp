@@ -42,34 +42,22 @@ void FillCutterArea(BYTE* area, int length, const tagPrinterInfo2& info, const t
     }
 }
 
-// Public fields that a changed device mode may set.
+// Public fields that a changed device mode may set: those it marks and
+// fills with a usable value.
 void MergePublicFields(DEVMODEA& out, const DEVMODEA& in)
 {
-    if ((in.dmFields & DM_ORIENTATION) != 0 &&
-        (in.dmOrientation == DMORIENT_PORTRAIT || in.dmOrientation == DMORIENT_LANDSCAPE)) {
-        out.dmOrientation = in.dmOrientation;
-        out.dmFields |= DM_ORIENTATION;
-    }
-    if ((in.dmFields & DM_PAPERSIZE) != 0 && in.dmPaperSize > 0) {
-        out.dmPaperSize = in.dmPaperSize;
-        out.dmFields |= DM_PAPERSIZE;
-    }
-    if ((in.dmFields & DM_PAPERWIDTH) != 0 && in.dmPaperWidth > 0) {
-        out.dmPaperWidth = in.dmPaperWidth;
-        out.dmFields |= DM_PAPERWIDTH;
-    }
-    if ((in.dmFields & DM_PAPERLENGTH) != 0 && in.dmPaperLength > 0) {
-        out.dmPaperLength = in.dmPaperLength;
-        out.dmFields |= DM_PAPERLENGTH;
-    }
-    if ((in.dmFields & DM_PRINTQUALITY) != 0 && in.dmPrintQuality > 0) {
-        out.dmPrintQuality = in.dmPrintQuality;
-        out.dmFields |= DM_PRINTQUALITY;
-    }
-    if ((in.dmFields & DM_YRESOLUTION) != 0 && in.dmYResolution > 0) {
-        out.dmYResolution = in.dmYResolution;
-        out.dmFields |= DM_YRESOLUTION;
-    }
+    auto take = [&](DWORD field, std::int16_t DEVMODEA::*member, bool usable) {
+        if ((in.dmFields & field) == 0 || !usable) return;
+        out.*member = in.*member;
+        out.dmFields |= field;
+    };
+    take(DM_ORIENTATION, &DEVMODEA::dmOrientation,
+         in.dmOrientation == DMORIENT_PORTRAIT || in.dmOrientation == DMORIENT_LANDSCAPE);
+    take(DM_PAPERSIZE, &DEVMODEA::dmPaperSize, in.dmPaperSize > 0);
+    take(DM_PAPERWIDTH, &DEVMODEA::dmPaperWidth, in.dmPaperWidth > 0);
+    take(DM_PAPERLENGTH, &DEVMODEA::dmPaperLength, in.dmPaperLength > 0);
+    take(DM_PRINTQUALITY, &DEVMODEA::dmPrintQuality, in.dmPrintQuality > 0);
+    take(DM_YRESOLUTION, &DEVMODEA::dmYResolution, in.dmYResolution > 0);
 }
 
 }  // namespace

@@ -7,16 +7,27 @@
 
 namespace {
 
-// The metrics of a selection; FALSE when it has no device or no context.
-BOOL Measure(CRegPrinter& selection, CPrinter& printer, tagViewDevice& device)
+PRINTDLG DialogOf(const CRegPrinter& selection)
 {
     PRINTDLG pd;
     pd.hDevMode = selection.m_hDevMode;
     pd.hDevNames = selection.m_hDevNames;
+    return pd;
+}
+
+// Resolution and sizes of a selection's device; FALSE when it has no
+// device or the device reports no resolution.
+BOOL Measure(const CRegPrinter& selection, tagViewDevice& device)
+{
+    device = tagViewDevice{};
+    CPrinter printer;
+    PRINTDLG pd = DialogOf(selection);
     if (!printer.InitFromDevMode(&pd) || printer.m_nDpi <= 0) return FALSE;
     device.dpi = printer.m_nDpi;
     device.printableWidth = printer.m_nHorzRes;
     device.printableHeight = printer.m_nVertRes;
+    device.physicalWidth = printer.m_nPhysWidth;
+    device.physicalHeight = printer.m_nPhysHeight;
     return TRUE;
 }
 
@@ -24,16 +35,9 @@ BOOL Measure(CRegPrinter& selection, CPrinter& printer, tagViewDevice& device)
 
 BOOL CSelectionDeviceSource::GetCuttingDevice(tagViewDevice& device)
 {
-    device = tagViewDevice{};
-    CPrinter sheet;
-    if (!Measure(m_cuttingDevice, sheet, device)) return FALSE;
-    device.physicalWidth = sheet.m_nPhysWidth;
-    device.physicalHeight = sheet.m_nPhysHeight;
-
+    if (!Measure(m_cuttingDevice, device)) return FALSE;
     CVantreliaPrinter cutter;
-    PRINTDLG pd;
-    pd.hDevMode = m_cuttingDevice.m_hDevMode;
-    pd.hDevNames = m_cuttingDevice.m_hDevNames;
+    PRINTDLG pd = DialogOf(m_cuttingDevice);
     if (!cutter.InitFromDevMode(&pd)) return TRUE;
     // No document here: the flags of a new print-and-cut record. The
     // view's layout step recomputes them with the document's own record.
@@ -50,12 +54,4 @@ BOOL CSelectionDeviceSource::GetCuttingDevice(tagViewDevice& device)
     return TRUE;
 }
 
-BOOL CSelectionDeviceSource::GetPrintDevice(tagViewDevice& device)
-{
-    device = tagViewDevice{};
-    CPrinter printer;
-    if (!Measure(m_printDevice, printer, device)) return FALSE;
-    device.physicalWidth = printer.m_nPhysWidth;
-    device.physicalHeight = printer.m_nPhysHeight;
-    return TRUE;
-}
+BOOL CSelectionDeviceSource::GetPrintDevice(tagViewDevice& device) { return Measure(m_printDevice, device); }
