@@ -204,6 +204,26 @@ TEST_F(AppFixture, TheStoredCuttingDeviceBecomesTheCurrentPrinterAndTheViewsDevi
     EXPECT_EQ(cutter.flags, static_cast<unsigned>(DEVCAP_ORIGIN_LOWER | DEVCAP_CROP_MARKS));
 }
 
+TEST_F(AppFixture, TheViewReadsTheSharedAreaTheCuttersDriverReports)
+{
+    printers.AddCutter("NB", "Corvane NB-18", true);
+    ASSERT_TRUE(app.InitInstance({}));
+    tagViewDevice cutter;
+    ASSERT_TRUE(GetViewDeviceSource()->GetCuttingDevice(cutter));
+    // A new print-and-cut record chooses four marks.
+    EXPECT_EQ(cutter.flags, 0x7072u);
+    EXPECT_EQ(cutter.cropArea.width, 580000);
+    EXPECT_EQ(cutter.cropArea.length, 1990000);
+    EXPECT_EQ(cutter.cropArea.left, 10000);
+    EXPECT_EQ(cutter.cropArea.top, 5000);
+    EXPECT_EQ(cutter.cropArea.right, 10000);
+    EXPECT_EQ(cutter.cropArea.bottom, 5000);
+    tagViewDevice paper;
+    ASSERT_TRUE(GetViewDeviceSource()->GetPrintDevice(paper));
+    EXPECT_EQ(paper.physicalWidth, 24000);
+    EXPECT_EQ(paper.flags, 0u);
+}
+
 TEST_F(AppFixture, AStoredDeviceThatIsGoneGivesWayToTheDefaultPrinter)
 {
     printers.AddCutter("First", "Corvane VT-480");
