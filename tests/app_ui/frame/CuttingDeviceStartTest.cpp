@@ -100,6 +100,7 @@ TEST_F(ProgramFixture, TheSheetIsTheStoredCuttersPrintableArea)
     EXPECT_EQ(image.pixel(onSheet), sheetRgb);
     EXPECT_NE(image.pixel(offSheet), sheetRgb);
     doc.RemoveView(&painted);
+    widget.SetView(nullptr);
 
     app.ExitInstance();
     // The names go back as they were stored; only the device is looked up.
