@@ -1,32 +1,18 @@
 #include "tests/support/FixturePrinters.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "platform/PrintSystem.h"
 #include "platform/SettingsStore.h"
 
 FixturePrinters::FixturePrinters()
+    : m_file(m_folder.Path("printers.conf")), m_system(std::make_unique<FixturePrintSystem>(m_file))
 {
-    std::string tmpl = (std::filesystem::path(::testing::TempDir()) / "printers-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_folder = tmpl;
-    m_file = m_folder + "/printers.conf";
-    m_system = std::make_unique<FixturePrintSystem>(m_file);
     SetPrintSystem(m_system.get());
 }
 
-FixturePrinters::~FixturePrinters()
-{
-    SetPrintSystem(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(m_folder, ec);
-}
+FixturePrinters::~FixturePrinters() { SetPrintSystem(nullptr); }
 
 void FixturePrinters::Add(const Queue& queue)
 {
@@ -64,7 +50,7 @@ void FixturePrinters::Remove(const std::string& name)
 
 std::string FixturePrinters::JobFile(int job, const char* extension) const
 {
-    std::ifstream in(m_folder + "/job-" + std::to_string(job) + extension, std::ios::binary);
+    std::ifstream in(m_folder.Path("job-" + std::to_string(job) + extension), std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/FixturePrintSystem.h"
+#include "tests/TempFolder.h"
 
 // A description file of queues in a fresh temporary folder, read by a
 // FixturePrintSystem that replaces the process's print system while the
@@ -37,12 +38,12 @@ public:
     void Remove(const std::string& name);
 
     FixturePrintSystem& System() { return *m_system; }
-    const std::string& Folder() const { return m_folder; }
+    std::string Folder() const { return m_folder.Dir().string(); }
     // A file of a written job: ".data", ".title", ".devmode", ".queue".
     std::string JobFile(int job, const char* extension) const;
 
 private:
-    std::string m_folder;
+    CTempFolder m_folder;
     std::string m_file;
     std::unique_ptr<FixturePrintSystem> m_system;
 };
