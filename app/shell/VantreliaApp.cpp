@@ -4,10 +4,12 @@
 
 #include "app/shell/CommandIds.h"
 #include "platform/Prompter.h"
+#include "app/settings/DrawColorSettings.h"
 #include "app/settings/ProfileSection.h"
 #include "app/shell/ShellStrings.h"
 #include "app/shell/StatusPanes.h"
 #include "app/view/ViewDevice.h"
+#include "drawing/DrawColors.h"
 #include "drawing/DrawGlobals.h"
 #include "output/AppPrinter.h"
 #include "platform/SettingsStore.h"
@@ -67,6 +69,7 @@ BOOL CVantreliaApp::InitInstance(const std::vector<std::string>& args)
 
     m_settings.Load();
     ApplyCurveValues();
+    ApplyDrawingValues();
 
     m_windowSettings.Load();
     m_nCmdShow = m_windowSettings.m_nShowCmd;
@@ -157,6 +160,12 @@ void CVantreliaApp::ApplyCurveValues() const
     g_bShowDebug = m_settings.m_nShowDebug;
 }
 
+void CVantreliaApp::ApplyDrawingValues() const
+{
+    ApplyDrawColors(m_settings);
+    g_bDisableOutputSort = m_settings.m_bDisableOutputSort ? 1 : 0;
+}
+
 BOOL CVantreliaApp::OnPreferences(int page)
 {
     if (!m_runPreferenceSheet)
@@ -167,6 +176,7 @@ BOOL CVantreliaApp::OnPreferences(int page)
     if (result == IDOK && !(working == m_settings)) {
         m_settings = working;
         m_settings.Save();
+        ApplyDrawingValues();
         if (m_pHost != nullptr) {
             if (m_pHost->HasActiveDocument())
                 ApplyCurveValues();
@@ -179,3 +189,8 @@ BOOL CVantreliaApp::OnPreferences(int page)
 }
 
 void CVantreliaApp::AddToRecentFileList(const std::string& path) { m_recentFiles.Add(path); }
+
+std::string CVantreliaApp::DoPromptFileName(const std::string& suggested)
+{
+    return m_pHost != nullptr ? m_pHost->PromptSaveFileName(suggested) : std::string();
+}

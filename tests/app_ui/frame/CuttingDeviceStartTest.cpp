@@ -23,16 +23,17 @@
 
 namespace {
 
-// The program as it starts: the application object, its session and host.
-struct ProgramFixture : ::testing::Test {
-    ProgramFixture() : session(app.m_settings)
+// The program as it starts: the application object, its session and host,
+// before anything has been opened.
+struct StartUpFixture : ::testing::Test {
+    StartUpFixture() : session(app.m_settings)
     {
         ResetDrawTools();
         g_nSplashDelay = 0;
         host = std::make_unique<CQtAppHost>(app, session);
         host->m_takeCentralWidget = [this] { return session.TakeWidget(); };
     }
-    ~ProgramFixture() override
+    ~StartUpFixture() override
     {
         host.reset();
         ResetDrawTools();
@@ -46,7 +47,7 @@ struct ProgramFixture : ::testing::Test {
     std::unique_ptr<CQtAppHost> host;
 };
 
-TEST_F(ProgramFixture, TheSheetIsTheStoredCuttersPrintableArea)
+TEST_F(StartUpFixture, TheSheetIsTheStoredCuttersPrintableArea)
 {
     FixturePrinters::Queue cutter;
     cutter.name = "Shop cutter";
@@ -108,7 +109,7 @@ TEST_F(ProgramFixture, TheSheetIsTheStoredCuttersPrintableArea)
     EXPECT_EQ(CProfileSection("Settings").GetString("PrintDevice", ""), "Corvane NB-18,Other,usb://Corvane/Cutter?serial=1");
 }
 
-TEST_F(ProgramFixture, WithoutPrintersTheProgramStartsOnItsFallbackSheet)
+TEST_F(StartUpFixture, WithoutPrintersTheProgramStartsOnItsFallbackSheet)
 {
     ASSERT_TRUE(app.InitInstance({"-nologo"}));
     CVantreliaView* view = session.GetView();
