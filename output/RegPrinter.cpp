@@ -1,6 +1,7 @@
 #include "output/RegPrinter.h"
 
 #include <cstring>
+#include <vector>
 
 #include "output/AppPrinter.h"
 #include "output/CutterModels.h"
@@ -15,6 +16,13 @@ constexpr const char kSection[] = "Settings";
 // The settings text is read as a registry string of at most 260 characters.
 constexpr std::size_t kMaxText = 260;
 
+std::vector<std::size_t> CommasOf(const std::string& text)
+{
+    std::vector<std::size_t> commas;
+    for (std::size_t at = text.find(','); at != std::string::npos; at = text.find(',', at + 1)) commas.push_back(at);
+    return commas;
+}
+
 }  // namespace
 
 CRegPrinter::~CRegPrinter()
@@ -28,25 +36,45 @@ BOOL CRegPrinter::Load(const char* key)
 {
     auto stored = GetProfileStore().GetString(kSection, key);
     if (!stored || stored->empty()) return FALSE;
-    std::string text = stored->substr(0, kMaxText);
-    // The names block: the header, then the text with its first two commas
-    // turned into the ends of the driver and device texts.
-    HGLOBAL names = GlobalAlloc(text.size() + 9);
-    std::memcpy(names->data() + 8, text.data(), text.size());
-    DEVNAMES header{8, 0, 0, 0};
+    const std::string text = stored->substr(0, kMaxText);
+    // The text splits at its first two commas into driver, device and port.
     const std::size_t first = text.find(',');
     if (first == std::string::npos) return FALSE;
-    (*names)[8 + first] = 0;
-    header.wDeviceOffset = static_cast<WORD>(8 + first + 1);
     const std::size_t second = text.find(',', first + 1);
     // No port (the second comma missing or last) is no selection.
     if (second == std::string::npos || second + 1 >= text.size()) return FALSE;
-    (*names)[8 + second] = 0;
-    header.wOutputOffset = static_cast<WORD>(8 + second + 1);
-    std::memcpy(names->data(), &header, sizeof header);
 
-    HGLOBAL mode = GetDriverDevMode(DevNamesDevice(names));
-    if (!mode) return FALSE;
+    std::size_t driverEnd = first, deviceEnd = second;
+    HGLOBAL mode = GetDriverDevMode(text.substr(first + 1, second - first - 1));
+    if (!mode) {
+        // CUPS driver names often hold a comma ("HP LaserJet 1020, hpcups
+        // 3.22"), and queue names may: a later split is taken when its
+        // device is a queue with exactly that driver, so such a selection
+        // survives a restart instead of falling back to the default printer.
+        const std::vector<std::size_t> commas = CommasOf(text);
+        for (std::size_t i = 0; i < commas.size() && !mode; ++i) {
+            for (std::size_t j = i + 1; j < commas.size() && !mode; ++j) {
+                if (commas[j] + 1 >= text.size() || (commas[i] == first && commas[j] == second)) continue;
+                const std::string device = text.substr(commas[i] + 1, commas[j] - commas[i] - 1);
+                tagPrinterInfo2 info;
+                if (!GetPrintSystem().GetPrinter(device, info) || info.driverName != text.substr(0, commas[i]))
+                    continue;
+                mode = GetDriverDevMode(device);
+                driverEnd = commas[i];
+                deviceEnd = commas[j];
+            }
+        }
+        if (!mode) return FALSE;
+    }
+
+    // The names block: the header, then the text with the two chosen commas
+    // turned into the ends of the driver and device texts.
+    HGLOBAL names = GlobalAlloc(text.size() + 9);
+    std::memcpy(names->data() + 8, text.data(), text.size());
+    (*names)[8 + driverEnd] = 0;
+    (*names)[8 + deviceEnd] = 0;
+    const DEVNAMES header{8, static_cast<WORD>(8 + driverEnd + 1), static_cast<WORD>(8 + deviceEnd + 1), 0};
+    std::memcpy(names->data(), &header, sizeof header);
     m_hDevNames = names;
     m_hDevMode = mode;
     return TRUE;

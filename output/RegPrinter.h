@@ -21,8 +21,11 @@ public:
     CRegPrinter& operator=(const CRegPrinter&) = delete;
 
     // Reads "driver,device,port" from the settings and opens the device.
-    // FALSE for a missing or malformed text (an empty port included) and
-    // for a device that is no longer installed; the selection is unchanged.
+    // The text splits at its first two commas; where that names no queue, a
+    // split at later commas whose device is a queue with exactly that driver
+    // name (driver and queue names may hold commas). FALSE for a missing or
+    // malformed text (an empty port included) and for a device that is no
+    // longer installed; the selection is unchanged.
     BOOL Load(const char* key);
     // Writes "driver,device,port"; without device names an empty text is
     // written and the result is FALSE.

@@ -41,44 +41,73 @@ protected:
 
 TEST_F(RegPrinterTest, StoredSelectionsSplitAtTheirFirstTwoCommas)
 {
+    // CUPS driver names often hold a comma, and queue names may.
+    FixturePrinters::Queue hp;
+    hp.name = "HP";
+    hp.driver = "HP LaserJet 1020, hpcups 3.22";
+    printers.Add(hp);
+    FixturePrinters::Queue shop;
+    shop.name = "Shop,Floor";
+    shop.driver = "Generic Laser";
+    printers.Add(shop);
     const struct {
         const char* text;
         bool loads;
+        const char* driver;
         const char* device;
         const char* port;
     } cases[] = {
-        {"Corvane NB-18,Cutter,usb://x", true, "Cutter", "usb://x"},
-        {"Old driver name,Cutter,lpt,with,commas", true, "Cutter", "lpt,with,commas"},
-        {"Corvane NB-18,Cutter,", false, "", ""},  // an empty port
-        {"Corvane NB-18,Cutter", false, "", ""},
-        {"Corvane NB-18", false, "", ""},
-        {"", false, "", ""},
-        {"Corvane NB-18,Gone,usb://x", false, "", ""},  // no longer installed
+        {"Corvane NB-18,Cutter,usb://x", true, "Corvane NB-18", "Cutter", "usb://x"},
+        {"Old driver name,Cutter,lpt,with,commas", true, "Old driver name", "Cutter", "lpt,with,commas"},
+        {"Corvane NB-18,Cutter,", false, "", "", ""},  // an empty port
+        {"Corvane NB-18,Cutter", false, "", "", ""},
+        {"Corvane NB-18", false, "", "", ""},
+        {"", false, "", "", ""},
+        {"Corvane NB-18,Gone,usb://x", false, "", "", ""},  // no longer installed
+        // Where the first two commas name no queue, a later split whose
+        // queue has exactly that driver.
+        {"HP LaserJet 1020, hpcups 3.22,HP,usb://HP/1020", true, "HP LaserJet 1020, hpcups 3.22", "HP",
+         "usb://HP/1020"},
+        {"Generic Laser,Shop,Floor,ipp://x,y", true, "Generic Laser", "Shop,Floor", "ipp://x,y"},
+        {"Some other driver, 2,HP,usb://HP/1020", false, "", "", ""},
+        {"HP LaserJet 1020, hpcups 3.22,HP,", false, "", "", ""},
+        {"Generic Laser,Shop,Floor,", false, "", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         GetProfileStore().WriteString("Settings", "CuttingDevice", c.text);
         CRegPrinter selection;
         EXPECT_EQ(selection.Load("CuttingDevice"), c.loads ? TRUE : FALSE);
+        EXPECT_EQ(DevNamesDriver(selection.m_hDevNames), c.driver);
         EXPECT_EQ(selection.GetDeviceName(), c.device);
         EXPECT_EQ(DevNamesOutput(selection.m_hDevNames), c.port);
         EXPECT_EQ(selection.m_hDevMode != nullptr, c.loads);
         if (c.loads) {
             DEVNAMES names;
             ASSERT_TRUE(ReadDevNames(selection.m_hDevNames, names));
-            const std::string text = c.text;
-            const size_t first = text.find(',');
+            const std::string driver = c.driver, device = c.device;
             EXPECT_EQ(names.wDriverOffset, 8);
-            EXPECT_EQ(names.wDeviceOffset, 8 + first + 1);
-            EXPECT_EQ(names.wOutputOffset, 8 + text.find(',', first + 1) + 1);
+            EXPECT_EQ(names.wDeviceOffset, 8 + driver.size() + 1);
+            EXPECT_EQ(names.wOutputOffset, 8 + driver.size() + 1 + device.size() + 1);
             EXPECT_EQ(names.wDefault, 0);
-            EXPECT_EQ(GlobalSize(selection.m_hDevNames), text.size() + 9);
-            // The device mode is the driver's, the private area included.
-            EXPECT_EQ(GlobalSize(selection.m_hDevMode), 156u + 128);
+            EXPECT_EQ(GlobalSize(selection.m_hDevNames), std::string(c.text).size() + 9);
         }
     }
+    // The driver's device mode, the private area included.
+    GetProfileStore().WriteString("Settings", "CuttingDevice", "Corvane NB-18,Cutter,usb://x");
+    CRegPrinter cutter;
+    ASSERT_TRUE(cutter.Load("CuttingDevice"));
+    EXPECT_EQ(GlobalSize(cutter.m_hDevMode), 156u + 128);
     CRegPrinter nothing;
     EXPECT_FALSE(nothing.Load("PrintDevice"));
+
+    // A selection of such a queue comes back after a restart.
+    CRegPrinter office;
+    ASSERT_TRUE(MakeDevModeAndNames("HP", &office.m_hDevNames, &office.m_hDevMode));
+    ASSERT_TRUE(office.Save("PrintDevice"));
+    CRegPrinter reloaded;
+    ASSERT_TRUE(reloaded.Load("PrintDevice"));
+    EXPECT_EQ(reloaded.GetDeviceName(), "HP");
 }
 
 TEST_F(RegPrinterTest, SavingWritesDriverDeviceAndPort)
