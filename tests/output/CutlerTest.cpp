@@ -267,6 +267,33 @@ TEST_F(CutlerTest, WithoutOutputSortTheTailIsDrawnFirst)
     EXPECT_EQ(firstX(), (std::vector<int>{0, 5, 90000}));
 }
 
+TEST_F(CutlerTest, AnObjectWithoutPointsIsSortedAtThePointsOfTheRecordBeforeIt)
+{
+    // Head to tail: A far right, B a rectangle without points, C at 50 mm.
+    // Tail first, B takes C's points: the tie from the origin goes to C,
+    // then B is nearest C's end. Had B counted as (0, 0) it would come first.
+    Add(NewLine({{90000, 0}, {90010, 0}}), 0);
+    auto* empty = new CDrawRect(CRect(0, 0, 100, 100), 0);
+    owned.push_back(empty);
+    delete empty->m_pPolylines;
+    empty->m_pPolylines = new CPolyPolyline;
+    list.AddTail(empty);
+    list.AddTail(static_cast<CDrawObject*>(nullptr));  // a null entry is skipped
+    Add(NewLine({{50000, 0}, {50010, 0}}), 0);
+    cutler.SetObjects(&list);
+    EXPECT_EQ(cutler.m_objects.GetCount(), 3);
+    cutler.m_bPreview = FALSE;
+    cutler.m_dDeviceScale = 1.0;
+    RecordingDC dc;
+    cutler.RenderPreview(&dc, 0, 0);
+    std::vector<std::string> drawn;
+    for (const auto& call : dc.calls) {
+        if (call.op == Op::Polyline) drawn.push_back(std::to_string(call.points.front().x));
+        if (call.op == Op::CloseFigure) drawn.push_back("empty");
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string>{"50000", "empty", "90000"}));
+}
+
 TEST_F(CutlerTest, MappingsRoundHalfAwayFromZero)
 {
     cutler.m_ptOrigin = CPoint(100, 200);
