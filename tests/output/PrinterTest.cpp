@@ -202,12 +202,16 @@ TEST_F(PrinterTest, ConditionWordsFollowTheUseMachineFlagsAndTheDriversAnswers)
         // Word 13 keeps the driver's value when the machine decides.
         {"machine perforation", "Forced", -2, false, true, {3, 120, 300, 250, 2, 3, 1, 0, -1, -1, -1, 0}},
         {"driver takes no perforation force", "NB", -2, false, false, {3, 120, 300, 250, 2, 3, 1, 0, 20, 7, 800, -1}},
-        {"block 2 switched off by the driver", "Forced", 0, false, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // Word 2 stays as the driver left it (77 here).
+        {"block 2 switched off by the driver", "Forced", 0, false, false, {77, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PRINTDLG pd = Dialog(c.queue);
-        if (c.enable != -2) SetWord(pd.hDevMode, X::kBlock2Enable, c.enable);
+        if (c.enable != -2) {
+            SetWord(pd.hDevMode, X::kBlock2Enable, c.enable);
+            SetWord(pd.hDevMode, X::Word(2), 77);
+        }
         doc.conditions.useMachineCut = c.useMachineCut;
         doc.conditions.useMachinePerforation = c.useMachinePerforation;
         CVantreliaPrinter printer;
