@@ -22,6 +22,21 @@ function(vantrelia_warnings target)
                          -Wnon-virtual-dtor -Wno-unused-parameter)
 endfunction()
 
+if(VANTRELIA_BUILD_TESTS OR VANTRELIA_FUZZ)
+  include(TestFonts)
+endif()
+
+# Every test runs offscreen, with settings and data folders of its own in the
+# build tree and fontconfig on the private test fonts. Test discovery hands a property on as separate arguments, so a list of
+# variables in ENVIRONMENT would set only the first one. The variables are
+# set by running every test (and its discovery) through `cmake -E env`.
+set(VANTRELIA_TEST_ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen"
+  "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config"
+  "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
+  "HOME=${CMAKE_BINARY_DIR}/test-home"
+  "FONTCONFIG_FILE=${VANTRELIA_TEST_FONTCONFIG}")
+
 # Registers a GoogleTest suite built from the given sources.
 #   vantrelia_test(NAME name SOURCES ... LIBS ...)
 function(vantrelia_test)
@@ -31,7 +46,7 @@ function(vantrelia_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE
     VANTRELIA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;HOME=${CMAKE_BINARY_DIR}/test-home")
+  set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR
+    ${CMAKE_COMMAND} -E env ${VANTRELIA_TEST_ENVIRONMENT})
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60)
 endfunction()
