@@ -27,9 +27,10 @@ if(VANTRELIA_BUILD_TESTS OR VANTRELIA_FUZZ)
 endif()
 
 # Every test runs offscreen, with settings and data folders of its own in the
-# build tree and fontconfig on the private test fonts. Test discovery hands a property on as separate arguments, so a list of
-# variables in ENVIRONMENT would set only the first one. The variables are
-# set by running every test (and its discovery) through `cmake -E env`.
+# build tree and fontconfig on the private test fonts. Test discovery hands a
+# property on as separate arguments, so a list of variables in ENVIRONMENT
+# would set only the first one: the variables are set by running every test
+# (and its discovery) through `cmake -E env`.
 set(VANTRELIA_TEST_ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen"
   "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config"
