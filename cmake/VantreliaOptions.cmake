@@ -37,6 +37,7 @@ set(VANTRELIA_TEST_ENVIRONMENT
   "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
   "HOME=${CMAKE_BINARY_DIR}/test-home"
   "FONTCONFIG_FILE=${VANTRELIA_TEST_FONTCONFIG}")
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home/config ${CMAKE_BINARY_DIR}/test-home/data)
 
 # Registers a GoogleTest suite built from the given sources.
 #   vantrelia_test(NAME name SOURCES ... LIBS ...)

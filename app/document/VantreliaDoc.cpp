@@ -9,6 +9,7 @@
 #include "app/document/DocumentPens.h"
 #include "app/document/DocumentView.h"
 #include "app/document/UndoFile.h"
+#include "drawing/PolylineFont.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
 #include "platform/Archive.h"
@@ -57,11 +58,12 @@ void RemoveFromList(CDrawObjectList& list, const CDrawObject* object)
 
 }  // namespace
 
-CVantreliaDoc::CVantreliaDoc()
+CVantreliaDoc::CVantreliaDoc(CAppSettings* preferences) : m_pSettings(preferences)
 {
     RegisterDocumentStrings();
     g_nDocVersion = kCurrentDocVersion;
     CreateDocumentPens();
+    LoadDefaultFont();
 }
 
 CVantreliaDoc::~CVantreliaDoc()
@@ -81,6 +83,8 @@ CVantreliaDoc::~CVantreliaDoc()
     }
     m_pendingCurves.RemoveAll();
     DeleteDocumentPens();
+    for (CPolylineFont* font : m_fontList) delete font;
+    m_fontList.clear();
 }
 
 // ---------------------------------------------------------------- views
@@ -129,6 +133,8 @@ void CVantreliaDoc::DeleteContents()
 {
     ClearPages();
     m_printCutInfo.Reset(false);
+    // The choices hold for one document; its fonts stay.
+    m_fontReplace.RemoveAll();
 }
 
 BOOL CVantreliaDoc::OnNewDocument()

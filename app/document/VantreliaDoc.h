@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/CutSettings.h"
 #include "app/document/DocumentView.h"
+#include "app/document/FontReplaceMap.h"
+#include "app/settings/CutSettings.h"
 #include "drawing/DivCut.h"
 #include "drawing/DrawDocument.h"
 #include "drawing/DrawObjectList.h"
@@ -20,6 +21,8 @@
 
 class CAppSettings;
 class CArchive;
+class CBoldTTFont;
+class CPolylineFont;
 class CDrawPage;
 class CUndoFile;
 
@@ -45,7 +48,8 @@ struct CCmdUIState {
 // the present; Undo moves it to the redo list and restores the next one.
 class CVantreliaDoc : public CDrawDocument {
 public:
-    CVantreliaDoc();
+    // Asks for the default font once, from the preferences' default face.
+    explicit CVantreliaDoc(CAppSettings* preferences = nullptr);
     ~CVantreliaDoc() override;
     CVantreliaDoc(const CVantreliaDoc&) = delete;
     CVantreliaDoc& operator=(const CVantreliaDoc&) = delete;
@@ -127,10 +131,25 @@ public:
     // Routes a command id; FALSE when the document does not handle it.
     BOOL OnCommand(UINT id);
 
+    // ---- fonts
+    // The shared font of a face and flags word; a missing face is offered
+    // for replacement once per document reading (see CDrawDocument).
+    CBoldTTFont* GetFont(const std::string& face, UINT flags) override;
+    // The font of the default face (the preferences' face, "Arial" when
+    // none is set); a replacement chosen for a missing default face becomes
+    // the new default face. Null when no font results.
+    CBoldTTFont* GetDefaultFont() override;
+    // Asks for the default font as the constructor does: "Stop Import"
+    // leaves the document without one.
+    void LoadDefaultFont();
+    // The default face (ANSI code page).
+    std::string GetDefaultFace() const;
+
     // ---- seams to parts built elsewhere
     // The preferences the document reads (cutting conditions of a new
-    // document, sheet colour and picture density); null uses the defaults.
-    void SetPreferences(const CAppSettings* settings) { m_pSettings = settings; }
+    // document, sheet colour and picture density, the default face); null
+    // uses the defaults.
+    void SetPreferences(CAppSettings* settings) { m_pSettings = settings; }
     // Rebuilds the display copy of a picture object from the sheet colour
     // and the picture density.
     std::function<void(CDrawObject*, COLORREF, int)> m_buildPictureDisplay;
@@ -147,9 +166,11 @@ public:
     CDrawPage* m_pCurPage = nullptr;
     int m_nCurPage = -1;
     CSize m_sizeMedia;
+    std::list<CPolylineFont*> m_fontList;  // owned; every font is a CBoldTTFont
     std::list<CUndoFile*> m_undoList;  // newest first
     std::list<CUndoFile*> m_redoList;  // newest first
     CPrintCutInfo m_printCutInfo;
+    CFontReplaceMap m_fontReplace;
     CDrawObjectList m_pendingTexts;
     CDrawObjectList m_pendingCurves;
     CDivCut m_divCut;
@@ -184,9 +205,16 @@ private:
     void FinishLoading(BOOL storedOriginLower);
     void SelectionChanged();
     void DeleteUndoEntries(std::list<CUndoFile*>& entries);
+    // GetFont with the faces this lookup has tried already: a replacement
+    // that leads back to one of them ends the lookup.
+    CBoldTTFont* FindFont(const std::string& face, UINT flags, std::vector<std::string>& tried);
+    void SetDefaultFace(const std::string& face);
 
     std::vector<CDocumentView*> m_views;
-    const CAppSettings* m_pSettings = nullptr;
+    CAppSettings* m_pSettings = nullptr;
+    // The default face when the document has no preferences (UTF-8 like the
+    // preferences' own).
+    std::string m_strDefaultFace;
     BOOL m_bModified = FALSE;
     std::string m_strTitle;
     // The head of the undo list was pushed by an end bracket and may be

@@ -59,6 +59,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void LoadDefaultFontOnce();
+
     CAppSettings& m_settings;
     std::unique_ptr<CVantreliaDoc> m_pDoc;
     std::unique_ptr<CVantreliaView> m_pView;
@@ -67,4 +69,5 @@ private:
     CCmdTarget m_viewTarget;
     CCmdTarget m_docTarget;
     std::string m_strPath;
+    bool m_bDefaultFontLoaded = false;
 };
