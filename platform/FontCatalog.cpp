@@ -290,6 +290,8 @@ std::shared_ptr<const tagFontFamily> CFontCatalog::ResolveAlias(const std::strin
         if (binding == FcValueBindingWeak) break;
         if (value.type != FcTypeString) continue;
         const std::string candidate(reinterpret_cast<const char*>(value.u.s));
+        // The name itself, however spelt, is no alias of anything.
+        if (SameFontconfigName(candidate, utf8)) continue;
         for (const auto& [family, names] : m_data->installed) {
             const bool named = std::any_of(names.begin(), names.end(),
                                            [&](const std::string& n) { return SameFontconfigName(n, candidate); });

@@ -68,7 +68,8 @@ TEST_F(FontCatalogTest, AliasesResolveToMetricCompatibleFamiliesOnly)
     EXPECT_EQ(arial->faces.front().file, liberation->faces.front().file);
 
     // Generic fallbacks are no replacement.
-    for (const char* face : {"Helvetica", "Arimo", "sans-serif", "Tahoma", "No Such Face", "@Arial", ""}) {
+    // Nor is another spelling of an installed name.
+    for (const char* face : {"Helvetica", "Arimo", "sans-serif", "Tahoma", "No Such Face", "@Arial", "", "dejavu sans"}) {
         EXPECT_EQ(CFontCatalog::Get().FindFamily(face), nullptr) << face;
     }
 }
