@@ -13,6 +13,7 @@
 
 #include "app/shell/VantreliaApp.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/dialogs/ReplaceFontDialog.h"
 #include "app/ui/frame/QtAppHost.h"
 #include "app/ui/view/ViewSession.h"
 #include "app/ui/view/ViewWidget.h"
@@ -67,6 +68,9 @@ int main(int argc, char** argv)
 
     QtPrompter prompter;
     ScopedPrompter prompterScope(prompter);
+    // The question about a missing face comes as dialog 216.
+    CQtReplaceFontRunner replaceFont;
+    CScopedReplaceFontRunner replaceFontScope(replaceFont);
 
     CVantreliaApp app;
     CViewSession session(app.m_settings);
