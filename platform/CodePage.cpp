@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <iconv.h>
+#include <map>
 #include <utility>
 
 namespace {
@@ -80,9 +81,34 @@ std::string Convert(const char* from, const char* to, const char* data, std::siz
 
 // Converts without replacing anything: false when any part of the input has
 // no exact counterpart.
+// Conversion descriptors stay open: glyph lookups convert one character at
+// a time, often thousands in a row.
+class CIconvCache {
+public:
+    ~CIconvCache()
+    {
+        for (auto& [names, cd] : m_open) {
+            if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+        }
+    }
+    iconv_t Get(const char* from, const char* to)
+    {
+        const auto key = std::make_pair(std::string(from), std::string(to));
+        auto it = m_open.find(key);
+        if (it == m_open.end()) it = m_open.emplace(key, iconv_open(to, from)).first;
+        // Back to the initial shift state.
+        if (it->second != reinterpret_cast<iconv_t>(-1)) iconv(it->second, nullptr, nullptr, nullptr, nullptr);
+        return it->second;
+    }
+
+private:
+    std::map<std::pair<std::string, std::string>, iconv_t> m_open;
+};
+
 bool ConvertExact(const char* from, const char* to, const char* data, std::size_t size, std::string& out)
 {
-    iconv_t cd = iconv_open(to, from);
+    thread_local CIconvCache cache;
+    iconv_t cd = cache.Get(from, to);
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     out.assign(size * 4 + 16, '\0');
     char* in = const_cast<char*>(data);
@@ -92,7 +118,6 @@ bool ConvertExact(const char* from, const char* to, const char* data, std::size_
     const std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
     // Flushes any shift state; a stateless code page writes nothing here.
     const std::size_t flush = r == static_cast<std::size_t>(-1) ? r : iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-    iconv_close(cd);
     // A positive count means characters were converted approximately.
     if (r != 0 || flush == static_cast<std::size_t>(-1) || inLeft != 0) return false;
     out.resize(static_cast<std::size_t>(outPtr - out.data()));

@@ -423,3 +423,24 @@ TEST_F(OutlineFontTest, ArialRealisesLiberationSansAndKeepsItsName)
     EXPECT_LE(bounds.bottom, 32);
     EXPECT_GT(-bounds.top, 500 * 32);
 }
+
+TEST_F(OutlineFontTest, SymbolEncodedFaceGivesGlyphs)
+{
+    TestFontSpec spec = SimpleTestFont("Vantrelia Symbols");
+    spec.symbol = true;
+    spec.cmap.clear();
+    spec.cmap[0xF041] = 2;
+    spec.cmap[0xF020] = 1;
+    CPrivateFontFile file(spec);
+    CBoldTTFont font;
+    ASSERT_TRUE(font.CreateFont("Vantrelia Symbols", kFontTrueType));
+    CPolylineChar* a = font.GetChar('A', TRUE);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->m_pOutline->GetSize(), 1);
+    EXPECT_EQ(a->m_nAdvanceX, 600 * 32);
+    // A code the symbol face lacks is its blank.
+    CPolylineChar* b = font.GetChar('B', TRUE);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->m_pOutline->GetSize(), 0);
+    font.ClearCache();
+}
