@@ -21,6 +21,14 @@ inline bool HasPrivateFontConfig()
     return file != nullptr && std::string(file).find("test-fonts") != std::string::npos;
 }
 
+// A test on the private test fonts; the catalog forgets whatever the test
+// added once it ends.
+class CFontTestBase : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(HasPrivateFontConfig()) << "the suite runs on the test fonts"; }
+    void TearDown() override { CFontCatalog::Get().Reset(); }
+};
+
 // A font file written for one test and added for this process only; the
 // catalog forgets it (and every other added file) when it goes.
 class CPrivateFontFile {
@@ -79,5 +87,16 @@ inline TestFontSpec SimpleTestFont(const std::string& family = "Vantrelia Test")
     spec.cmap['O'] = 5;
     for (std::uint32_t c = 1; c < 32; ++c) spec.cmap[c] = 4;
     spec.kern = {{{2, 3}, -75}};
+    return spec;
+}
+
+// The simple font with a symbol cmap: "A" at U+F041, the space at U+F020.
+inline TestFontSpec SymbolTestFont()
+{
+    TestFontSpec spec = SimpleTestFont("Vantrelia Symbols");
+    spec.symbol = true;
+    spec.cmap.clear();
+    spec.cmap[0xF041] = 2;
+    spec.cmap[0xF020] = 1;
     return spec;
 }

@@ -58,14 +58,13 @@ bool Listed(const CPolyFontComboBox& box, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-class PolyFontComboBoxTest : public ::testing::Test {
+class PolyFontComboBoxTest : public CFontTestBase {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(HasPrivateFontConfig()) << "the suite runs on the test fonts";
+        CFontTestBase::SetUp();
         box.SetMeasure(&measure);
     }
-    void TearDown() override { CFontCatalog::Get().Reset(); }
 
     CFixedMeasure measure;
     CPolyFontComboBox box;

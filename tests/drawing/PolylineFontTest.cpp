@@ -95,11 +95,7 @@ CBezierPointArray* Convert(const CNativeBuffer& buffer, int dx = 0, int dy = 0)
     return outline;
 }
 
-class OutlineFontTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(HasPrivateFontConfig()) << "the suite runs on the test fonts"; }
-    void TearDown() override { CFontCatalog::Get().Reset(); }
-};
+using OutlineFontTest = CFontTestBase;
 
 class TestFaceFontTest : public OutlineFontTest {
 protected:
@@ -426,12 +422,7 @@ TEST_F(OutlineFontTest, ArialRealisesLiberationSansAndKeepsItsName)
 
 TEST_F(OutlineFontTest, SymbolEncodedFaceGivesGlyphs)
 {
-    TestFontSpec spec = SimpleTestFont("Vantrelia Symbols");
-    spec.symbol = true;
-    spec.cmap.clear();
-    spec.cmap[0xF041] = 2;
-    spec.cmap[0xF020] = 1;
-    CPrivateFontFile file(spec);
+    CPrivateFontFile file(SymbolTestFont());
     CBoldTTFont font;
     ASSERT_TRUE(font.CreateFont("Vantrelia Symbols", kFontTrueType));
     CPolylineChar* a = font.GetChar('A', TRUE);

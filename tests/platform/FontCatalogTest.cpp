@@ -26,11 +26,7 @@ bool Has(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-class FontCatalogTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(HasPrivateFontConfig()) << "the suite runs on the test fonts"; }
-    void TearDown() override { CFontCatalog::Get().Reset(); }
-};
+class FontCatalogTest : public CFontTestBase {};
 
 }  // namespace
 

@@ -175,11 +175,7 @@ int Mapped(long long v, long long num, long long den)
     return static_cast<int>(v < 0 ? -q : q);
 }
 
-class ScreenFontTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(HasPrivateFontConfig()) << "the suite runs on the test fonts"; }
-    void TearDown() override { CFontCatalog::Get().Reset(); }
-};
+class ScreenFontTest : public CFontTestBase {};
 
 }  // namespace
 
@@ -314,12 +310,7 @@ TEST_F(ScreenFontTest, KerningPairsAreCodesWithScaledAmounts)
 
 TEST_F(ScreenFontTest, SymbolEncodedFaceMapsCodesAboveF000)
 {
-    TestFontSpec spec = SimpleTestFont("Vantrelia Symbols");
-    spec.symbol = true;
-    spec.cmap.clear();
-    spec.cmap[0xF041] = 2;
-    spec.cmap[0xF020] = 1;
-    CPrivateFontFile file(spec);
+    CPrivateFontFile file(SymbolTestFont());
     const auto family = CFontCatalog::Get().FindFamily("Vantrelia Symbols");
     ASSERT_NE(family, nullptr);
     EXPECT_TRUE(family->symbol);

@@ -41,11 +41,8 @@ namespace {
 
 using Answer = CScriptedReplaceFont::Answer;
 
-class DocumentFontsTest : public ::testing::Test {
+class DocumentFontsTest : public CFontTestBase {
 protected:
-    void SetUp() override { ASSERT_TRUE(HasPrivateFontConfig()) << "the suite runs on the test fonts"; }
-    void TearDown() override { CFontCatalog::Get().Reset(); }
-
     std::string FaceOf(CBoldTTFont* font)
     {
         std::string face;

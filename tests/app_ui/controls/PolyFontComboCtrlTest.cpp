@@ -50,11 +50,7 @@ QColor Darkest(const QImage& image, const QRect& area)
     return darkest;
 }
 
-class PolyFontComboCtrlTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(HasPrivateFontConfig()) << "the suite runs on the test fonts"; }
-    void TearDown() override { CFontCatalog::Get().Reset(); }
-};
+class PolyFontComboCtrlTest : public CFontTestBase {};
 
 }  // namespace
 

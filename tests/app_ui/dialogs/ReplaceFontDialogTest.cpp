@@ -19,14 +19,13 @@
 
 namespace {
 
-class ReplaceFontDialogTest : public ::testing::Test {
+class ReplaceFontDialogTest : public CFontTestBase {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(HasPrivateFontConfig()) << "the suite runs on the test fonts";
+        CFontTestBase::SetUp();
         data.SetFontNames("Gone Face", "Arial");
     }
-    void TearDown() override { CFontCatalog::Get().Reset(); }
 
     CReplaceFontDlg data;
 };
