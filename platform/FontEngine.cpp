@@ -12,6 +12,7 @@ struct FaceCache {
     FT_Library library = nullptr;
     // Faces stay open between realisations: a font is realised for every glyph built.
     std::map<std::pair<std::string, int>, std::shared_ptr<FT_FaceRec_>> faces;
+    std::map<KerningKey, std::shared_ptr<const std::vector<KERNINGPAIR>>> kerning;
 };
 
 FaceCache& Cache()
@@ -73,6 +74,20 @@ void ClearFontFaces()
 {
     std::lock_guard<std::recursive_mutex> guard(FontLock());
     Cache().faces.clear();
+    Cache().kerning.clear();
+}
+
+std::shared_ptr<const std::vector<KERNINGPAIR>> FindKerningPairs(const KerningKey& key)
+{
+    std::lock_guard<std::recursive_mutex> guard(FontLock());
+    const auto it = Cache().kerning.find(key);
+    return it == Cache().kerning.end() ? nullptr : it->second;
+}
+
+void StoreKerningPairs(const KerningKey& key, std::shared_ptr<const std::vector<KERNINGPAIR>> pairs)
+{
+    std::lock_guard<std::recursive_mutex> guard(FontLock());
+    Cache().kerning[key] = std::move(pairs);
 }
 
 std::string LoadFontTable(FT_Face face, FT_ULong tag)

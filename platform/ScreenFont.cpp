@@ -155,12 +155,12 @@ struct CScreenFont::Impl {
     std::int64_t den = 1;
     int winAscent = 0;
     int winDescent = 0;
-    mutable bool pairsBuilt = false;
-    mutable std::vector<KERNINGPAIR> pairs;
+    mutable std::shared_ptr<const std::vector<KERNINGPAIR>> pairs;
 
     std::int32_t Scale(std::int64_t design) const { return static_cast<std::int32_t>(RoundDiv(Int128{design} * num, den)); }
     FT_UInt GlyphIndex(UINT code) const;
-    void BuildPairs() const;
+    std::vector<KERNINGPAIR> BuildPairs() const;
+    const std::vector<KERNINGPAIR>& Pairs() const;
 };
 
 FT_UInt CScreenFont::Impl::GlyphIndex(UINT code) const
@@ -183,14 +183,28 @@ FT_UInt CScreenFont::Impl::GlyphIndex(UINT code) const
     return FT_Get_Char_Index(f, unicode);
 }
 
-void CScreenFont::Impl::BuildPairs() const
+const std::vector<KERNINGPAIR>& CScreenFont::Impl::Pairs() const
 {
-    pairsBuilt = true;
+    if (pairs == nullptr) {
+        // Every text font of a face has the same pairs: they are read once.
+        const KerningKey key(face.file, face.index, num, den, codePage);
+        pairs = FindKerningPairs(key);
+        if (pairs == nullptr) {
+            pairs = std::make_shared<const std::vector<KERNINGPAIR>>(BuildPairs());
+            StoreKerningPairs(key, pairs);
+        }
+    }
+    return *pairs;
+}
+
+std::vector<KERNINGPAIR> CScreenFont::Impl::BuildPairs() const
+{
+    std::vector<KERNINGPAIR> built;
     FT_Face f = ftFace.get();
     const std::string table = LoadFontTable(f, TTAG_kern);
     const std::vector<tagKernEntry> entries =
         ParseKernTable(reinterpret_cast<const BYTE*>(table.data()), table.size());
-    if (entries.empty()) return;
+    if (entries.empty()) return built;
     std::set<FT_UInt> wanted;
     for (const tagKernEntry& e : entries) {
         wanted.insert(e.left);
@@ -218,9 +232,10 @@ void CScreenFont::Impl::BuildPairs() const
         if (left == codes.end() || right == codes.end()) continue;
         const int amount = Scale(e.value);
         for (WORD a : left->second) {
-            for (WORD b : right->second) pairs.push_back(KERNINGPAIR{a, b, amount});
+            for (WORD b : right->second) built.push_back(KERNINGPAIR{a, b, amount});
         }
     }
+    return built;
 }
 
 CScreenFont::CScreenFont() = default;
@@ -326,11 +341,11 @@ DWORD CScreenFont::GetKerningPairs(DWORD count, KERNINGPAIR* pairs) const
 {
     std::lock_guard<std::recursive_mutex> guard(FontLock());
     if (m == nullptr) return 0;
-    if (!m->pairsBuilt) m->BuildPairs();
-    const auto total = static_cast<DWORD>(m->pairs.size());
+    const std::vector<KERNINGPAIR>& all = m->Pairs();
+    const auto total = static_cast<DWORD>(all.size());
     if (pairs == nullptr || count == 0) return total;
     const DWORD copied = std::min(count, total);
-    std::copy_n(m->pairs.begin(), copied, pairs);
+    std::copy_n(all.begin(), copied, pairs);
     return copied;
 }
 
