@@ -22,9 +22,11 @@
 class CAppSettings;
 class CArchive;
 class CBoldTTFont;
-class CPolylineFont;
 class CDrawPage;
+class CFile;
+class CPolylineFont;
 class CUndoFile;
+struct tagMetafilePict;
 
 // Command ids routed to the document.
 enum : UINT {
@@ -145,6 +147,17 @@ public:
     // The default face (ANSI code page).
     std::string GetDefaultFace() const;
 
+    // ---- import
+    // Converts a Windows metafile into one curve on the current page, moved
+    // to the origin, selected, in one undo step; the view then switches to
+    // the select tool. `pict` is the size record that came with the
+    // metafile on the clipboard, or null (the metafile's own units per inch
+    // are used). The bytes form serves the clipboard, which has no file.
+    // FALSE, with the document unchanged, when the metafile cannot be read
+    // or holds no shape.
+    BOOL ImportMetafile(const std::string& path, const tagMetafilePict* pict);
+    BOOL ImportMetafile(const std::vector<BYTE>& metafile, const tagMetafilePict* pict);
+
     // ---- seams to parts built elsewhere
     // The preferences the document reads (cutting conditions of a new
     // document, sheet colour and picture density, the default face); null
@@ -209,6 +222,8 @@ private:
     // that leads back to one of them ends the lookup.
     CBoldTTFont* FindFont(const std::string& face, UINT flags, std::vector<std::string>& tried);
     void SetDefaultFace(const std::string& face);
+
+    BOOL ImportMetafile(CFile& file, const tagMetafilePict* pict);
 
     std::vector<CDocumentView*> m_views;
     CAppSettings* m_pSettings = nullptr;
