@@ -4,6 +4,7 @@
 
 #include "app/shell/CommandIds.h"
 #include "platform/Prompter.h"
+#include "app/settings/DrawColorSettings.h"
 #include "app/settings/ProfileSection.h"
 #include "app/shell/ShellStrings.h"
 #include "app/shell/StatusPanes.h"
@@ -163,6 +164,7 @@ void CVantreliaApp::ApplyCurveValues() const
     g_nCurveAngle = m_settings.m_nCurveAngle;
     g_nCurveMinLength = m_settings.m_nCurveMinLength;
     g_bShowDebug = m_settings.m_nShowDebug;
+    ApplyDrawColors(m_settings);
 }
 
 BOOL CVantreliaApp::OnPreferences(int page)

@@ -89,6 +89,11 @@ CArray<CPoint> CVantreliaView::GetConnectPoints() const
     return points;
 }
 
+void CVantreliaView::ResetConnectPoints()
+{
+    m_connectPoints.assign(2, CPoint(-1, -1));
+}
+
 COLORREF CVantreliaView::GetCutColor(int index) const
 {
     return index >= 0 && index < static_cast<int>(m_outputColors.size()) ? m_outputColors[index].color : 0;

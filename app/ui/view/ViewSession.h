@@ -14,9 +14,12 @@
 #include "app/shell/MenuResources.h"
 
 class CAppSettings;
+class CCmdUI;
 class CVantreliaDoc;
 class CVantreliaView;
 class CViewWidget;
+class QAction;
+class QMenu;
 class QWidget;
 
 // The open document with its one view in its window: the session the main
@@ -41,6 +44,11 @@ public:
     // Runs a popup at a global point and returns the chosen command, 0 for
     // none; tests answer in its place.
     std::function<UINT(const std::vector<tagMenuItem>& items, const QPoint& at)> m_trackPopup;
+    // Enables and checks the items of the context menus (the frame's route).
+    std::function<void(CCmdUI*)> m_updateCommand;
+    // Runs a context menu built and updated here and returns the action
+    // chosen (null for none); tests answer in its place.
+    std::function<QAction*(QMenu* menu, const QPoint& at)> m_execPopup;
     // The context menu at a client point (negative: from the keyboard).
     void OnContextMenu(const QPoint& client, bool keyboard);
 

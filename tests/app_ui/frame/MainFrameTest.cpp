@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/TempSettings.h"
+#include "tests/app_ui/ViewFrameFixture.h"
 #include "app/shell/CmdUI.h"
 #include "app/shell/CommandIds.h"
 #include "app/tools/DrawTool.h"
@@ -369,33 +370,6 @@ TEST(SplashPictureTest, IsA256ColourPictureOf480By300)
     EXPECT_EQ(picture.format(), QImage::Format_Indexed8);
     EXPECT_LE(picture.colorCount(), 256);
 }
-
-// The real session: the view in the frame, reached through the route.
-struct ViewFrameFixture : ::testing::Test {
-    ViewFrameFixture() : session(app.m_settings)
-    {
-        ResetDrawTools();
-        g_nSplashDelay = 0;
-        host = std::make_unique<CQtAppHost>(app, session);
-        host->m_takeCentralWidget = [this] { return session.TakeWidget(); };
-        EXPECT_TRUE(host->NewDocument());
-        host->ShowMainWindow(1);
-        QApplication::processEvents();
-    }
-    ~ViewFrameFixture() override
-    {
-        host.reset();
-        ResetDrawTools();
-        g_nSplashDelay = 3000;
-    }
-    CMainFrame* Frame() { return host->GetMainFrame(); }
-    int Percent() { return ZoomPercent(GetZoomFactor(*session.GetView())); }
-
-    TempSettings settings;
-    CVantreliaApp app;
-    CViewSession session;
-    std::unique_ptr<CQtAppHost> host;
-};
 
 TEST_F(ViewFrameFixture, WheelOverTheViewZoomsAndTheStatusBarShowsIt)
 {
