@@ -55,6 +55,9 @@ public:
     void SetSelectionMode(int mode, int editMode) override;
     int GetEditMode() const override { return m_nEditMode; }
     CDrawCurve* GetCurve() override { return this; }
+    // The pivot mark shows only while the curve is not being drawn or
+    // node-edited.
+    void DrawPivotMark(DeviceContext* dc, CDrawView* view) override;
 
     // One subpath of two nodes without handles between them.
     BOOL IsStraightLine() const;

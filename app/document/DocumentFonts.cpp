@@ -1,6 +1,7 @@
 // The document's fonts: shared outline fonts by face and flags, the question
 // about missing faces, and the default font.
 #include <algorithm>
+#include <list>
 #include <new>
 #include <string>
 #include <vector>
@@ -50,7 +51,8 @@ CBoldTTFont* CVantreliaDoc::FindFont(const std::string& face, UINT flags, std::v
     // Asked with an extra width beyond the limit, the font carries the
     // limit: compared so, every such request shares one font.
     const UINT created = CreatedFlags(flags);
-    for (CPolylineFont* font : m_fontList) {
+    std::list<CPolylineFont*>& fonts = m_pFontOwner != nullptr ? m_pFontOwner->m_fontList : m_fontList;
+    for (CPolylineFont* font : fonts) {
         std::string name;
         UINT fontFlags = 0;
         font->GetFontName(name, &fontFlags);
@@ -74,7 +76,7 @@ CBoldTTFont* CVantreliaDoc::FindFont(const std::string& face, UINT flags, std::v
         ok = FALSE;
     }
     if (ok) {
-        m_fontList.push_front(font);
+        fonts.push_front(font);
         return font;
     }
     delete font;

@@ -2,9 +2,12 @@
 
 #include "app/settings/AppSettings.h"
 #include "drawing/DrawColors.h"
+#include "drawing/DrawGlobals.h"
 
 void ApplyDrawColors(const CAppSettings& settings)
 {
+    g_crObjectColor = settings.m_crObject;
+    g_crSelectObjectColor = settings.m_crSelectObject;
     g_crPerforationColor = settings.m_crPerforation;
     g_crSheetColor = settings.m_crSheet;
     g_crTrackerColor = settings.m_crTracker;

@@ -3,6 +3,7 @@
 
 class CAppSettings;
 
-// Copies the colours the drawing objects paint with (perforated lines, the
-// handle glyphs and the node marks of curves) from the preferences.
+// Copies the colours the drawing objects paint with (new and selected objects,
+// perforated lines, the handle glyphs and the node marks of curves) from the
+// preferences.
 void ApplyDrawColors(const CAppSettings& settings);

@@ -140,7 +140,6 @@ BOOL CViewSession::NewDocument()
     m_pDoc->DeleteContents();
     if (!m_pDoc->OnNewDocument())
         return FALSE;
-    m_strPath.clear();
     m_pView->OnInitialUpdate();
     return TRUE;
 }
@@ -148,22 +147,18 @@ BOOL CViewSession::NewDocument()
 BOOL CViewSession::OpenDocument(const std::string& path)
 {
     LoadDefaultFontOnce();
-    m_pView->DeselectObject(nullptr, FALSE);
-    if (!m_pDoc->OnOpenDocument(path)) {
-        m_pView->OnInitialUpdate();
+    // A file that cannot be read leaves the document, its view and its
+    // selection as they were.
+    if (!m_pDoc->OnOpenDocument(path))
         return FALSE;
-    }
-    m_strPath = path;
+    m_pDoc->SetPathName(path);
     m_pView->OnInitialUpdate();
     return TRUE;
 }
 
-BOOL CViewSession::SaveDocument(const std::string&)
-{
-    // Writing the native file belongs to the document's file code, which
-    // this program does not have yet: saving is refused rather than faked.
-    return FALSE;
-}
+BOOL CViewSession::DoSave(const std::string& path) { return m_pDoc->DoSave(path); }
+
+BOOL CViewSession::DoFileSave() { return m_pDoc->DoFileSave(); }
 
 BOOL CViewSession::ImportFile(const std::string&, BOOL)
 {
@@ -172,15 +167,13 @@ BOOL CViewSession::ImportFile(const std::string&, BOOL)
     return FALSE;
 }
 
-BOOL CViewSession::SaveModified() { return TRUE; }
+BOOL CViewSession::SaveModified() { return m_pDoc->SaveModified(); }
 
-std::string CViewSession::GetTitle() const
-{
-    if (m_strPath.empty())
-        return "Untitled";
-    const std::size_t slash = m_strPath.find_last_of('/');
-    return slash == std::string::npos ? m_strPath : m_strPath.substr(slash + 1);
-}
+BOOL CViewSession::IsModified() const { return m_pDoc->IsModified(); }
+
+std::string CViewSession::GetPathName() const { return m_pDoc->GetPathName(); }
+
+std::string CViewSession::GetTitle() const { return m_pDoc->GetTitle(); }
 
 void CViewSession::RefreshFromPreferences()
 {

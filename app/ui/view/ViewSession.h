@@ -1,13 +1,13 @@
 // The open document with its one view in its window.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QPoint>
-
 #include <QObject>
+#include <QPoint>
 
 #include "app/shell/CmdTarget.h"
 #include "app/document/DocumentSession.h"
@@ -54,10 +54,12 @@ public:
 
     BOOL NewDocument() override;
     BOOL OpenDocument(const std::string& path) override;
-    BOOL SaveDocument(const std::string& path) override;
+    BOOL DoSave(const std::string& path) override;
+    BOOL DoFileSave() override;
     BOOL ImportFile(const std::string& path, BOOL report) override;
     BOOL SaveModified() override;
-    std::string GetPathName() const override { return m_strPath; }
+    BOOL IsModified() const override;
+    std::string GetPathName() const override;
     std::string GetTitle() const override;
     CCmdTarget* GetViewTarget() override { return &m_viewTarget; }
     CCmdTarget* GetDocumentTarget() override { return &m_docTarget; }
@@ -76,6 +78,5 @@ private:
     std::unique_ptr<CViewWidget> m_pOwnedWidget;
     CCmdTarget m_viewTarget;
     CCmdTarget m_docTarget;
-    std::string m_strPath;
     bool m_bDefaultFontLoaded = false;
 };

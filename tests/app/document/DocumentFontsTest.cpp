@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,13 @@ TEST_F(DocumentFontsFileTest, TextsOfOneMissingFaceAskOnceWhileAFileIsRead)
     EXPECT_EQ(curves[0]->font, curves[1]->font);
     EXPECT_EQ(FaceOf(curves[0]->font), "DejaVu Serif");
     EXPECT_TRUE(prompter.messages.empty());
+    // The fonts belong to the open document, and the choice holds on.
+    EXPECT_NE(std::find(doc.m_fontList.begin(), doc.m_fontList.end(), curves[0]->font), doc.m_fontList.end());
+    std::string replacement;
+    EXPECT_TRUE(doc.m_fontReplace.Lookup("Vantrelia Missing", replacement));
+    EXPECT_EQ(replacement, "DejaVu Serif");
+    EXPECT_EQ(FaceOf(doc.GetFont("Vantrelia Missing", kFontTrueType)), "DejaVu Serif");
+    EXPECT_EQ(script.questions.size(), 1u);
     doc.RemoveView(&view);
 }
 

@@ -78,7 +78,7 @@ protected:
 
 TEST_F(CurveNodeMenuTest, NodeEditingMenuSmoothsTheSelectedNodeInOneStep)
 {
-    CDrawCurve* curve = AddSelectedCurve({Path({Node(20000, 20000), Node(60000, 20000), Node(60000, 60000)}, false)});
+    CDrawCurve* curve = AddSelectedCurve({::Path({Node(20000, 20000), Node(60000, 20000), Node(60000, 60000)}, false)});
     curve->SetSelectionMode(0, kCurveEditNodes);
     curve->SetNodeSelection({0, 1, 1});
     choose = 32883;
@@ -100,7 +100,7 @@ TEST_F(CurveNodeMenuTest, NodeEditingMenuSmoothsTheSelectedNodeInOneStep)
 
 TEST_F(CurveNodeMenuTest, ASegmentPointGivesTheLineMenuAndInsertsThere)
 {
-    CDrawCurve* curve = AddSelectedCurve({Path({Node(20000, 20000), Node(60000, 20000)}, false)});
+    CDrawCurve* curve = AddSelectedCurve({::Path({Node(20000, 20000), Node(60000, 20000)}, false)});
     curve->SetSelectionMode(0, kCurveEditNodes);
     curve->m_nodeHit = tagNodeHit{0, 0, 4, 30000, 20000};
     choose = 32885;
@@ -114,7 +114,7 @@ TEST_F(CurveNodeMenuTest, ASegmentPointGivesTheLineMenuAndInsertsThere)
 
 TEST_F(CurveNodeMenuTest, CurveMenuClosesTheCurve)
 {
-    CDrawCurve* curve = AddSelectedCurve({Path({Node(20000, 20000), Node(60000, 20000), Node(60000, 60000)}, false)});
+    CDrawCurve* curve = AddSelectedCurve({::Path({Node(20000, 20000), Node(60000, 20000), Node(60000, 60000)}, false)});
     choose = 33097;
     RightClickAt(CPoint(60000, 20000));
     // "Curve": one subpath cannot be broken; the clipboard, Multiple Copy,
@@ -128,7 +128,7 @@ TEST_F(CurveNodeMenuTest, CurveMenuClosesTheCurve)
 
 TEST_F(CurveNodeMenuTest, TheAnchorToolShowsTheNodesOnTheScreen)
 {
-    CDrawCurve* curve = AddSelectedCurve({Path({Node(20000, 20000), Node(60000, 20000), Node(60000, 60000)}, false)});
+    CDrawCurve* curve = AddSelectedCurve({::Path({Node(20000, 20000), Node(60000, 20000), Node(60000, 60000)}, false)});
     curve->SetSelectionMode(0, 0);
     curve->SetNodeSelection({0, 1, 1});
     Frame()->ExecuteCommand(ID_TOOL_EDIT_POINT);
