@@ -378,6 +378,7 @@ TEST_F(OutlineFontTest, FreshFontsAndMissingFaces)
     EXPECT_EQ(face, "");
     EXPECT_EQ(flags, kFontTrueType);
     EXPECT_FALSE(font.CreateFont("No Such Face", kFontTrueType));
+    EXPECT_FALSE(font.CreateFont("", kFontTrueType));
     CPolylineFont base;
     EXPECT_FALSE(base.CreateFont("DejaVu Sans", 0));
     EXPECT_EQ(base.GetChar('A', TRUE), nullptr);
