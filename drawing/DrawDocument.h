@@ -1,4 +1,4 @@
-// The narrow interface drawing objects have of their document, and the document an archive is read for.
+// The document as drawing objects see it, and the document an archive is read for.
 #pragma once
 
 #include <string>
@@ -41,6 +41,12 @@ public:
     virtual BOOL AddObjectToCurrentPage(CDrawObject* object, BOOL back);
     // The page being shown and edited, or null.
     virtual CDrawPage* GetCurrentPage() { return nullptr; }
+    // While a file is read: the object is dropped once the file has been read,
+    // and the replacement (or nothing, when null) takes its place on the page.
+    // Used for objects that cannot be shown as stored: pictures without a
+    // file, texts whose font is missing. A document that does not collect
+    // them keeps the object and deletes the replacement.
+    virtual void AddPendingObject(CDrawObject* object, CDrawObject* replacement);
 
     // ---- fonts
     // The document's outline font of a face (ANSI code page) and flags word,
