@@ -22,9 +22,29 @@ function(vantrelia_warnings target)
                          -Wnon-virtual-dtor -Wno-unused-parameter)
 endfunction()
 
-# Registers a GoogleTest suite built from the given sources. Tests see no
-# printers (an empty printer description and a CUPS server that does not
-# exist) unless they start their own.
+if(VANTRELIA_BUILD_TESTS OR VANTRELIA_FUZZ)
+  include(TestFonts)
+endif()
+
+# Every test runs offscreen, with settings and data folders of its own in the
+# build tree and fontconfig on the private test fonts. Test discovery hands a
+# property on as separate arguments, so a list of variables in ENVIRONMENT
+# would set only the first one: the variables are set by running every test
+# (and its discovery) through `cmake -E env`.
+set(VANTRELIA_TEST_ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen"
+  "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config"
+  "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
+  "HOME=${CMAKE_BINARY_DIR}/test-home"
+  "FONTCONFIG_FILE=${VANTRELIA_TEST_FONTCONFIG}"
+  # No printers unless a test starts its own.
+  "VANTRELIA_PRINTERS=${CMAKE_BINARY_DIR}/test-home/no-printers.conf"
+  "CUPS_SERVER=${CMAKE_BINARY_DIR}/test-home/no-cups.sock"
+  "PRINTER="
+  "LPDEST=")
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home/config ${CMAKE_BINARY_DIR}/test-home/data)
+
+# Registers a GoogleTest suite built from the given sources.
 #   vantrelia_test(NAME name SOURCES ... LIBS ...)
 function(vantrelia_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
@@ -33,7 +53,7 @@ function(vantrelia_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE
     VANTRELIA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;HOME=${CMAKE_BINARY_DIR}/test-home;VANTRELIA_PRINTERS=${CMAKE_BINARY_DIR}/test-home/no-printers.conf;CUPS_SERVER=${CMAKE_BINARY_DIR}/test-home/no-cups.sock;PRINTER=;LPDEST=")
+  set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR
+    ${CMAKE_COMMAND} -E env ${VANTRELIA_TEST_ENVIRONMENT})
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60)
 endfunction()

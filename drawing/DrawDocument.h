@@ -1,10 +1,13 @@
 // The document as drawing objects see it, and the document an archive is read for.
 #pragma once
 
+#include <string>
+
 #include "platform/Object.h"
 #include "platform/Types.h"
 
 class CArchive;
+class CBoldTTFont;
 class CDrawObject;
 class CDrawObjectList;
 class CDrawPage;
@@ -44,6 +47,16 @@ public:
     // file, texts whose font is missing. A document that does not collect
     // them keeps the object and deletes the replacement.
     virtual void AddPendingObject(CDrawObject* object, CDrawObject* replacement);
+
+    // ---- fonts
+    // The document's outline font of a face (ANSI code page) and flags word,
+    // shared by every text that asks for the same pair and owned by the
+    // document. A face that is not installed is offered for replacement
+    // once; null when it stays missing (the text then becomes shapes). Throws
+    // an archive exception of cause 0 when the user stops the import.
+    virtual CBoldTTFont* GetFont(const std::string& face, UINT flags) { return nullptr; }
+    // The font of the preferences' default face, or null.
+    virtual CBoldTTFont* GetDefaultFont() { return nullptr; }
 };
 
 // The document an archive is being read or written for. Objects created by

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <iconv.h>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -77,6 +79,51 @@ std::string Convert(const char* from, const char* to, const char* data, std::siz
     return out;
 }
 
+// Conversion descriptors stay open: glyph lookups convert one character at
+// a time, often thousands in a row.
+class CIconvCache {
+public:
+    ~CIconvCache()
+    {
+        for (auto& [names, cd] : m_open) {
+            if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+        }
+    }
+    iconv_t Get(const char* from, const char* to)
+    {
+        const auto key = std::make_pair(std::string(from), std::string(to));
+        auto it = m_open.find(key);
+        if (it == m_open.end()) it = m_open.emplace(key, iconv_open(to, from)).first;
+        // Back to the initial shift state.
+        if (it->second != reinterpret_cast<iconv_t>(-1)) iconv(it->second, nullptr, nullptr, nullptr, nullptr);
+        return it->second;
+    }
+
+private:
+    std::map<std::pair<std::string, std::string>, iconv_t> m_open;
+};
+
+// Converts without replacing anything: false when any part of the input has
+// no exact counterpart.
+bool ConvertExact(const char* from, const char* to, const char* data, std::size_t size, std::string& out)
+{
+    thread_local CIconvCache cache;
+    iconv_t cd = cache.Get(from, to);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    out.assign(size * 4 + 16, '\0');
+    char* in = const_cast<char*>(data);
+    std::size_t inLeft = size;
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    // Flushes any shift state; a stateless code page writes nothing here.
+    const std::size_t flush = r == static_cast<std::size_t>(-1) ? r : iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    // A positive count means characters were converted approximately.
+    if (r != 0 || flush == static_cast<std::size_t>(-1) || inLeft != 0) return false;
+    out.resize(static_cast<std::size_t>(outPtr - out.data()));
+    return true;
+}
+
 }  // namespace
 
 int GetAnsiCodePage()
@@ -136,4 +183,55 @@ std::u16string AnsiToUtf16(std::string_view ansi, int codePage)
     std::u16string out(bytes.size() / 2, u'\0');
     std::memcpy(out.data(), bytes.data(), out.size() * 2);
     return out;
+}
+
+bool AnsiCodeToUnicode(UINT code, char32_t& unicode, int codePage)
+{
+    char bytes[2];
+    std::size_t size = 0;
+    if (code > 0xFFFF) return false;
+    if (code > 0xFF) {
+        if (!IsDBCSLeadByte(static_cast<BYTE>(code >> 8), codePage)) return false;
+        bytes[size++] = static_cast<char>(code >> 8);
+        bytes[size++] = static_cast<char>(code & 0xFF);
+    } else {
+        // A lead byte alone is half a character.
+        if (IsDBCSLeadByte(static_cast<BYTE>(code), codePage)) return false;
+        bytes[size++] = static_cast<char>(code);
+    }
+    std::string out;
+    if (!ConvertExact(IconvName(codePage).c_str(), "UTF-32LE", bytes, size, out) || out.size() != 4) return false;
+    const auto* u = reinterpret_cast<const unsigned char*>(out.data());
+    unicode = static_cast<char32_t>(u[0] | u[1] << 8 | u[2] << 16 | static_cast<std::uint32_t>(u[3]) << 24);
+    return true;
+}
+
+bool UnicodeToAnsiCode(char32_t unicode, UINT& code, int codePage)
+{
+    char in[4];
+    for (int i = 0; i < 4; ++i) in[i] = static_cast<char>((static_cast<std::uint32_t>(unicode) >> (8 * i)) & 0xFF);
+    std::string out;
+    if (!ConvertExact("UTF-32LE", IconvName(codePage).c_str(), in, sizeof in, out)) return false;
+    if (out.size() == 1) {
+        code = static_cast<BYTE>(out[0]);
+    } else if (out.size() == 2 && IsDBCSLeadByte(static_cast<BYTE>(out[0]), codePage)) {
+        code = static_cast<UINT>(static_cast<BYTE>(out[0])) << 8 | static_cast<BYTE>(out[1]);
+    } else {
+        return false;
+    }
+    // Best-fit mappings are not exact: the way back has to give the same character.
+    char32_t back = 0;
+    return AnsiCodeToUnicode(code, back, codePage) && back == unicode;
+}
+
+bool Utf16ToAnsiExact(std::u16string_view wide, std::string& ansi, int codePage)
+{
+    std::string out;
+    if (!ConvertExact("UTF-16LE", IconvName(codePage).c_str(), reinterpret_cast<const char*>(wide.data()),
+                      wide.size() * 2, out)) {
+        return false;
+    }
+    if (AnsiToUtf16(out, codePage) != wide) return false;
+    ansi = std::move(out);
+    return true;
 }

@@ -1,3 +1,4 @@
+// Document texts in the ANSI code page and their conversions.
 #pragma once
 
 #include <string>
@@ -20,3 +21,10 @@ std::string AnsiToUtf8(std::string_view ansi, int codePage = GetAnsiCodePage());
 std::string Utf8ToAnsi(std::string_view utf8, int codePage = GetAnsiCodePage());
 std::string Utf16ToAnsi(std::u16string_view wide, int codePage = GetAnsiCodePage());
 std::u16string AnsiToUtf16(std::string_view ansi, int codePage = GetAnsiCodePage());
+
+// Exact conversions of single characters and names, for glyph lookup and
+// face names: false when the text cannot be carried over unchanged.
+// A character code is one byte, or lead byte * 256 + trail byte.
+bool AnsiCodeToUnicode(UINT code, char32_t& unicode, int codePage = GetAnsiCodePage());
+bool UnicodeToAnsiCode(char32_t unicode, UINT& code, int codePage = GetAnsiCodePage());
+bool Utf16ToAnsiExact(std::u16string_view wide, std::string& ansi, int codePage = GetAnsiCodePage());

@@ -159,6 +159,11 @@ void CVantreliaDoc::Serialize(CArchive& ar)
             throw;
         } catch (const std::bad_alloc&) {
             throw;
+        } catch (const CArchiveException& e) {
+            // "Stop Import" at the font question: the open is retried once
+            // and asks again; stopped a second time it ends without a message.
+            if (e.m_cause == CArchiveException::none && secondAttempt) ThrowUserException();
+            failLayout();
         } catch (...) {
             failLayout();
         }

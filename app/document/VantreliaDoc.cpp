@@ -9,6 +9,7 @@
 #include "app/document/DocumentPens.h"
 #include "app/document/DocumentView.h"
 #include "app/document/UndoFile.h"
+#include "drawing/PolylineFont.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
 #include "drawing/DrawPicture.h"
@@ -59,7 +60,7 @@ void RemoveFromList(CDrawObjectList& list, const CDrawObject* object)
 
 }  // namespace
 
-CVantreliaDoc::CVantreliaDoc()
+CVantreliaDoc::CVantreliaDoc(CAppSettings* preferences) : m_pSettings(preferences)
 {
     RegisterDocumentStrings();
     // Picture objects read their files into the program's bitmaps.
@@ -70,6 +71,7 @@ CVantreliaDoc::CVantreliaDoc()
     m_buildPictureDisplay = [](CDrawObject* object, COLORREF sheet, int density) {
         if (auto* picture = dynamic_cast<CDrawPicture*>(object)) picture->BuildDisplayImage(sheet, density);
     };
+    LoadDefaultFont();
 }
 
 BOOL CVantreliaDoc::PrintPicture(CDrawObject* object, DeviceContext* dc, const CRect& rect)
@@ -103,6 +105,10 @@ CVantreliaDoc::CVantreliaDoc(CVantreliaDoc& live, ReadAsideTag)
     m_buildPictureDisplay = live.m_buildPictureDisplay;
     m_bReadAside = true;
     m_pReadAsideView = live.GetView();
+    // The texts read share the open document's fonts; the replacement
+    // choices are this reading's own.
+    m_pFontOwner = &live;
+    m_strDefaultFace = live.m_strDefaultFace;
 }
 
 CVantreliaDoc::~CVantreliaDoc()
@@ -122,6 +128,8 @@ CVantreliaDoc::~CVantreliaDoc()
     }
     m_pendingCurves.RemoveAll();
     if (!m_bReadAside) DeleteDocumentPens();
+    for (CPolylineFont* font : m_fontList) delete font;
+    m_fontList.clear();
 }
 
 // ---------------------------------------------------------------- views
@@ -170,6 +178,8 @@ void CVantreliaDoc::DeleteContents()
 {
     ClearPages();
     m_printCutInfo.Reset(false);
+    // The choices hold for one document; its fonts stay.
+    m_fontReplace.RemoveAll();
 }
 
 BOOL CVantreliaDoc::OnNewDocument()
@@ -260,6 +270,10 @@ void CVantreliaDoc::TakeOver(CVantreliaDoc& aside)
     m_printCutInfo = aside.m_printCutInfo;
     m_divCut = aside.m_divCut;
     m_cutSettings = aside.m_cutSettings;
+    // The fonts are this document's already; the choices made while the
+    // file was read hold for the rest of this document.
+    m_fontReplace = aside.m_fontReplace;
+    m_strDefaultFace = aside.m_strDefaultFace;
 }
 
 BOOL CVantreliaDoc::OnOpenDocument(const std::string& path)

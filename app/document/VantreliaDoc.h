@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/CutSettings.h"
 #include "app/document/DocumentView.h"
+#include "app/document/FontReplaceMap.h"
+#include "app/settings/CutSettings.h"
 #include "drawing/DivCut.h"
 #include "drawing/DrawDocument.h"
 #include "drawing/DrawObjectList.h"
@@ -22,8 +23,10 @@
 
 class CAppSettings;
 class CArchive;
+class CBoldTTFont;
 class CDrawPage;
 class CFile;
+class CPolylineFont;
 class CUndoFile;
 struct tagMetafilePict;
 
@@ -49,7 +52,8 @@ struct CCmdUIState {
 // the present; Undo moves it to the redo list and restores the next one.
 class CVantreliaDoc : public CDrawDocument, public IOutputDocument {
 public:
-    CVantreliaDoc();
+    // Asks for the default font once, from the preferences' default face.
+    explicit CVantreliaDoc(CAppSettings* preferences = nullptr);
     ~CVantreliaDoc() override;
     CVantreliaDoc(const CVantreliaDoc&) = delete;
     CVantreliaDoc& operator=(const CVantreliaDoc&) = delete;
@@ -159,6 +163,20 @@ public:
     // Routes a command id; FALSE when the document does not handle it.
     BOOL OnCommand(UINT id);
 
+    // ---- fonts
+    // The shared font of a face and flags word; a missing face is offered
+    // for replacement once per document reading (see CDrawDocument).
+    CBoldTTFont* GetFont(const std::string& face, UINT flags) override;
+    // The font of the default face (the preferences' face, "Arial" when
+    // none is set); a replacement chosen for a missing default face becomes
+    // the new default face. Null when no font results.
+    CBoldTTFont* GetDefaultFont() override;
+    // Asks for the default font as the constructor does: "Stop Import"
+    // leaves the document without one.
+    void LoadDefaultFont();
+    // The default face (ANSI code page).
+    std::string GetDefaultFace() const;
+
     // ---- import
     // Converts a Windows metafile into one curve on the current page, moved
     // to the origin, selected, in one undo step; the view then switches to
@@ -172,8 +190,9 @@ public:
 
     // ---- seams to parts built elsewhere
     // The preferences the document reads (cutting conditions of a new
-    // document, sheet colour and picture density); null uses the defaults.
-    void SetPreferences(const CAppSettings* settings) { m_pSettings = settings; }
+    // document, sheet colour and picture density, the default face); null
+    // uses the defaults.
+    void SetPreferences(CAppSettings* settings) { m_pSettings = settings; }
     // Rebuilds the display copy of a picture object from the sheet colour
     // and the picture density (CDrawPicture::BuildDisplayImage).
     std::function<void(CDrawObject*, COLORREF, int)> m_buildPictureDisplay;
@@ -190,9 +209,11 @@ public:
     CDrawPage* m_pCurPage = nullptr;
     int m_nCurPage = -1;
     CSize m_sizeMedia;
+    std::list<CPolylineFont*> m_fontList;  // owned; every font is a CBoldTTFont
     std::list<CUndoFile*> m_undoList;  // newest first
     std::list<CUndoFile*> m_redoList;  // newest first
     CPrintCutInfo m_printCutInfo;
+    CFontReplaceMap m_fontReplace;
     CDrawObjectList m_pendingTexts;
     CDrawObjectList m_pendingCurves;
     CDivCut m_divCut;
@@ -239,10 +260,21 @@ private:
     void FinishLoading(BOOL storedOriginLower);
     void SelectionChanged();
     void DeleteUndoEntries(std::list<CUndoFile*>& entries);
+    // GetFont with the faces this lookup has tried already: a replacement
+    // that leads back to one of them ends the lookup.
+    CBoldTTFont* FindFont(const std::string& face, UINT flags, std::vector<std::string>& tried);
+    void SetDefaultFace(const std::string& face);
+
     BOOL ImportMetafile(CFile& file, const tagMetafilePict* pict);
 
     std::vector<CDocumentView*> m_views;
-    const CAppSettings* m_pSettings = nullptr;
+    CAppSettings* m_pSettings = nullptr;
+    // The default face when the document has no preferences (UTF-8 like the
+    // preferences' own).
+    std::string m_strDefaultFace;
+    // The document whose font list a document read aside creates its fonts
+    // in; null: its own.
+    CVantreliaDoc* m_pFontOwner = nullptr;
     BOOL m_bModified = FALSE;
     std::string m_strTitle;
     std::string m_strPathName;

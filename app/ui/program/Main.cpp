@@ -13,6 +13,7 @@
 
 #include "app/shell/VantreliaApp.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/dialogs/ReplaceFontDialog.h"
 #include "app/ui/frame/QtAppHost.h"
 #include "app/ui/view/ViewSession.h"
 #include "app/ui/view/ViewWidget.h"
@@ -70,6 +71,9 @@ int main(int argc, char** argv)
     ScopedPrompter prompterScope(prompter);
     // Ordinary printers print painted pages; cutters get plotter jobs.
     InstallPagePrinting();
+    // The question about a missing face comes as dialog 216.
+    CQtReplaceFontRunner replaceFont;
+    CScopedReplaceFontRunner replaceFontScope(replaceFont);
 
     CVantreliaApp app;
     CViewSession session(app.m_settings);

@@ -78,8 +78,7 @@ private:
 
 CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
 {
-    m_pDoc = std::make_unique<CVantreliaDoc>();
-    m_pDoc->SetPreferences(&m_settings);
+    m_pDoc = std::make_unique<CVantreliaDoc>(&m_settings);
     m_pOwnedWidget = std::make_unique<CViewWidget>();
     m_pWidget = m_pOwnedWidget.get();
     m_pView = std::make_unique<CVantreliaView>(m_pWidget, &m_settings);
@@ -126,8 +125,19 @@ CViewSession::~CViewSession()
     m_pOwnedWidget.reset();
 }
 
+void CViewSession::LoadDefaultFontOnce()
+{
+    // The document is made before start-up reads the preferences; the
+    // template's first document asks for the default face they name.
+    if (m_bDefaultFontLoaded)
+        return;
+    m_bDefaultFontLoaded = true;
+    m_pDoc->LoadDefaultFont();
+}
+
 BOOL CViewSession::NewDocument()
 {
+    LoadDefaultFontOnce();
     m_pView->DeselectObject(nullptr, FALSE);
     m_pDoc->DeleteContents();
     if (!m_pDoc->OnNewDocument())
@@ -138,6 +148,7 @@ BOOL CViewSession::NewDocument()
 
 BOOL CViewSession::OpenDocument(const std::string& path)
 {
+    LoadDefaultFontOnce();
     // A file that cannot be read leaves the document, its view and its
     // selection as they were.
     if (!m_pDoc->OnOpenDocument(path))

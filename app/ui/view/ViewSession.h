@@ -69,6 +69,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void LoadDefaultFontOnce();
+
     CAppSettings& m_settings;
     std::unique_ptr<CVantreliaDoc> m_pDoc;
     std::unique_ptr<CVantreliaView> m_pView;
@@ -76,4 +78,5 @@ private:
     std::unique_ptr<CViewWidget> m_pOwnedWidget;
     CCmdTarget m_viewTarget;
     CCmdTarget m_docTarget;
+    bool m_bDefaultFontLoaded = false;
 };

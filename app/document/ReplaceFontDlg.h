@@ -1,0 +1,77 @@
+// The font replacement question (dialog 216, CReplaceFontDlg) and whoever shows it.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+class CReplaceFontDlg;
+
+// Shows the question: the Qt dialog in the program, a script in tests.
+class IReplaceFontDlgRunner {
+public:
+    virtual ~IReplaceFontDlgRunner() = default;
+    // Runs the dialog over its data; IDOK, or IDCANCEL for "Stop Import".
+    virtual int Run(CReplaceFontDlg& dlg) = 0;
+};
+
+// Installs a runner (null: none); returns the previous one.
+IReplaceFontDlgRunner* SetReplaceFontDlgRunner(IReplaceFontDlgRunner* runner);
+
+// Dialog 216 "Font Replacement": a text's face is not installed; replace it
+// with another face or turn the text into shapes, for this face or, with
+// "Apply All", for every further missing face of the document.
+class CReplaceFontDlg {
+public:
+    enum : int { kReplace = 0, kConvertToShapes = 1 };
+
+    // Faces are in the ANSI code page.
+    void SetFontNames(const std::string& missing, const std::string& proposed);
+    // IDOK or IDCANCEL ("Stop Import"). Without a runner the default button
+    // answers: the proposed face replaces the missing one.
+    int DoModal();
+    // "Font "%s" not installed." with the missing face (UTF-8).
+    std::string GetMessageText() const;
+
+    int m_nMethod = kReplace;
+    std::string m_strMissingFont;
+    std::string m_strReplaceFont;
+    int m_bApplyAll = 0;
+};
+
+// Answers the question from a script and records what was asked.
+class CScriptedReplaceFont : public IReplaceFontDlgRunner {
+public:
+    struct Answer {
+        int endCode;           // IDOK or IDCANCEL
+        int method;            // kReplace or kConvertToShapes
+        std::string face;      // chosen face; empty keeps the proposed one
+        int applyAll;
+    };
+    struct Question {
+        std::string missing;
+        std::string proposed;
+    };
+
+    int Run(CReplaceFontDlg& dlg) override;
+    void Queue(const Answer& answer) { m_answers.push_back(answer); }
+
+    std::vector<Question> questions;
+
+private:
+    std::deque<Answer> m_answers;
+};
+
+// Installs a runner for the lifetime of the guard.
+class CScopedReplaceFontRunner {
+public:
+    explicit CScopedReplaceFontRunner(IReplaceFontDlgRunner& runner) : m_previous(SetReplaceFontDlgRunner(&runner)) {}
+    ~CScopedReplaceFontRunner() { SetReplaceFontDlgRunner(m_previous); }
+    CScopedReplaceFontRunner(const CScopedReplaceFontRunner&) = delete;
+    CScopedReplaceFontRunner& operator=(const CScopedReplaceFontRunner&) = delete;
+
+private:
+    IReplaceFontDlgRunner* m_previous;
+};

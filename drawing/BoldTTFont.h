@@ -1,0 +1,17 @@
+// The outline font every text uses (CBoldTTFont): a TrueType font with extra width on its advances.
+#pragma once
+
+#include "drawing/TrueTypeFont.h"
+
+// The one font class that is ever created. The low 16 bits of its flags
+// word are extra width (at most 2000 font units) added to every horizontal
+// advance; a text keeps its bold amount there.
+class CBoldTTFont : public CTrueTypeFont {
+public:
+    static constexpr UINT kMaxExtraWidth = 2000;
+
+    CBoldTTFont();
+    BOOL CreateFont(const char* face, UINT flags) override;
+    CPoint GetAdvance(int code, int next) override;
+    BOOL BuildChar(CPolylineChar* glyph, BOOL withOutline) override;
+};
