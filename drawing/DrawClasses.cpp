@@ -5,6 +5,7 @@
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
 #include "drawing/DrawRect.h"
+#include "drawing/DrawText.h"
 #include "platform/Object.h"
 
 void RegisterDrawingClasses()
@@ -14,6 +15,8 @@ void RegisterDrawingClasses()
     static const CClassRegistration rect(RUNTIME_CLASS(CDrawRect));
     static const CClassRegistration group(RUNTIME_CLASS(CDrawGroup));
     static const CClassRegistration page(RUNTIME_CLASS(CDrawPage));
+    static const CClassRegistration text(RUNTIME_CLASS(CDrawText));
+    static const CClassRegistration curveText(RUNTIME_CLASS(CDrawCurveText));
 }
 
 bool IsKindOfNamed(const CObject* object, std::string_view className)

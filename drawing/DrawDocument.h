@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "drawing/DrawObjectList.h"
 #include "platform/Object.h"
 #include "platform/Types.h"
 
@@ -51,6 +52,24 @@ public:
     virtual CBoldTTFont* GetFont(const std::string& face, UINT flags) { return nullptr; }
     // The font of the preferences' default face, or null.
     virtual CBoldTTFont* GetDefaultFont() { return nullptr; }
+
+    // ---- objects put aside while reading
+    // An object that must not survive the read that made it (a text whose
+    // font is missing, a picture without its file), with the curve that
+    // takes its place or null. The two lists run in parallel.
+    void AddPendingObject(CDrawObject* object, CDrawObject* replacement);
+    // Puts each pending object of `objects` out of the list, its curve (if
+    // any) in its place, and deletes it: the readers other than the open of
+    // a document call it on the list they read before they return.
+    void ReplacePendingObjects(CDrawObjectList& objects);
+    // Forgets an object of the pending lists that is going away; a
+    // replacement curve whose object goes is deleted with it.
+    void DropPendingObject(CDrawObject* object);
+
+    CDrawObjectList m_pendingTexts;
+    CDrawObjectList m_pendingCurves;
+    // Set while a version-100 file is read a second time in its other layout.
+    int m_bLoadRetry = 0;
 };
 
 // The document an archive is being read or written for. Objects created by
