@@ -421,16 +421,16 @@ void CDrawText::SetTextOnCurve(BOOL on)
 {
     DeleteBaseCurve();
     if (!on) return;
-    const int left = m_rcLocal.left, top = m_rcLocal.top, right = m_rcLocal.right, bottom = m_rcLocal.bottom;
-    (void)top;
-    const int w = static_cast<int>(std::int64_t{right} - left);
+    const std::int64_t left = m_rcLocal.left, right = m_rcLocal.right, bottom = m_rcLocal.bottom;
+    const std::int64_t w = right - left;
     CBezierPoint arc;
-    CBezierSegment a(CPoint(left, bottom));
-    CBezierSegment middle(CPoint(static_cast<int>((std::int64_t{left} + right) / 2), bottom - w / 8));
-    middle.inDx = -w / 4;
-    middle.outDx = w / 4;
+    CBezierSegment a(CPoint(m_rcLocal.left, m_rcLocal.bottom));
+    // The arc rises by an eighth of the width in the middle (y grows downwards).
+    CBezierSegment middle(CPoint(ClampToInt32((left + right) / 2), ClampToInt32(bottom - w / 8)));
+    middle.inDx = ClampToInt32(-w / 4);
+    middle.outDx = ClampToInt32(w / 4);
     middle.kind = 1;
-    CBezierSegment b(CPoint(right, bottom));
+    CBezierSegment b(CPoint(m_rcLocal.right, m_rcLocal.bottom));
     arc.Add(a);
     arc.Add(middle);
     arc.Add(b);
