@@ -487,8 +487,11 @@ void CVantreliaDoc::FreePendingObjects()
     std::vector<CDrawObject*> curves = Members(&m_pendingCurves);
     m_pendingTexts.RemoveAll();
     m_pendingCurves.RemoveAll();
-    curves.resize(objects.size(), nullptr);
-    for (std::size_t i = 0; i < objects.size(); ++i) {
+    // The lists run in parallel; a curve without its object still goes to the page.
+    const std::size_t pairs = std::max(objects.size(), curves.size());
+    objects.resize(pairs, nullptr);
+    curves.resize(pairs, nullptr);
+    for (std::size_t i = 0; i < pairs; ++i) {
         CDrawObject* object = objects[i];
         CDrawObject* curve = curves[i];
         if (curve != nullptr) {
