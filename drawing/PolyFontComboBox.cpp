@@ -172,7 +172,8 @@ const LOGFONT* CPolyFontComboBox::FindLogFont(const char* face, int kind)
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    const bool anyName = face == nullptr || face[0] == '\0';
+    // Only a missing name means "any family": an empty name matches none.
+    const bool anyName = face == nullptr;
     const LOGFONT* found = nullptr;
     for (const LOGFONT& lf : families) {
         if (anyName || std::strncmp(lf.lfFaceName, face, LF_FACESIZE) == 0) {

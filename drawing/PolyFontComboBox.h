@@ -93,12 +93,12 @@ public:
     // The face of an entry and, when asked, a flags word with its kind and
     // vertical bit.
     void GetFontAt(int index, std::string& face, UINT* flags) const;
-    // The logical font of a face (null: the first family) as a TrueType
-    // family of the kind (0: the flags of the last FillFonts), with the
-    // weight ChooseFontWeight picks. A face that is not installed may resolve
-    // through a metric-compatible alias and keeps its own name. Null when
-    // the kind is no TrueType kind or the face is missing. Each call
-    // overwrites the buffer returned.
+    // The logical font of a face (null, not an empty name: the first
+    // family) as a TrueType family of the kind (0: the flags of the last
+    // FillFonts), with the weight ChooseFontWeight picks. A face that is not
+    // installed may resolve through a metric-compatible alias and keeps its
+    // own name. Null when the kind is no TrueType kind or the face is
+    // missing. Each call overwrites the buffer returned.
     const LOGFONT* FindLogFont(const char* face, int kind);
     // 700 when the family has a face of its own at 700, else 400.
     static LONG ChooseFontWeight(const LOGFONT& logFont);

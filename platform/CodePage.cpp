@@ -79,8 +79,6 @@ std::string Convert(const char* from, const char* to, const char* data, std::siz
     return out;
 }
 
-// Converts without replacing anything: false when any part of the input has
-// no exact counterpart.
 // Conversion descriptors stay open: glyph lookups convert one character at
 // a time, often thousands in a row.
 class CIconvCache {
@@ -105,6 +103,8 @@ private:
     std::map<std::pair<std::string, std::string>, iconv_t> m_open;
 };
 
+// Converts without replacing anything: false when any part of the input has
+// no exact counterpart.
 bool ConvertExact(const char* from, const char* to, const char* data, std::size_t size, std::string& out)
 {
     thread_local CIconvCache cache;

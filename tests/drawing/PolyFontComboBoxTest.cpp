@@ -209,6 +209,8 @@ TEST_F(PolyFontComboBoxTest, LogFontOfTheSelectionAndOfFaces)
     ASSERT_NE(ipa, nullptr);
     EXPECT_EQ(ipa->lfWeight, FW_NORMAL);
     EXPECT_EQ(box.FindLogFont("No Such Face", 1), nullptr);
+    // An empty name is a name no family has, not "any family".
+    EXPECT_EQ(box.FindLogFont("", 1), nullptr);
     EXPECT_EQ(box.FindLogFont("Arial", 2), nullptr);
     // No name: the first family.
     const LOGFONT* first = box.FindLogFont(nullptr, 1);

@@ -1,3 +1,5 @@
+#include <stdlib.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -8,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "drawing/BoldTTFont.h"
+#include "drawing/PolyFontComboBox.h"
 #include "drawing/PolylineFont.h"
 #include "drawing/TrueTypeFont.h"
 #include "geometry/BezierPoint.h"
+#include "platform/CodePage.h"
 #include "platform/FontCatalog.h"
 #include "platform/FontTypes.h"
 #include "platform/ScreenFont.h"
@@ -378,6 +382,7 @@ TEST_F(OutlineFontTest, FreshFontsAndMissingFaces)
     EXPECT_EQ(face, "");
     EXPECT_EQ(flags, kFontTrueType);
     EXPECT_FALSE(font.CreateFont("No Such Face", kFontTrueType));
+    EXPECT_FALSE(font.CreateFont("", kFontTrueType));
     CPolylineFont base;
     EXPECT_FALSE(base.CreateFont("DejaVu Sans", 0));
     EXPECT_EQ(base.GetChar('A', TRUE), nullptr);
@@ -434,4 +439,74 @@ TEST_F(OutlineFontTest, SymbolEncodedFaceGivesGlyphs)
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->m_pOutline->GetSize(), 0);
     font.ClearCache();
+}
+
+TEST_F(OutlineFontTest, AccentedLettersAreBuiltFromTheirComponents)
+{
+    setenv("VANTRELIA_CODEPAGE", "1252", 1);
+    ResetAnsiCodePage();
+    CBoldTTFont font;
+    ASSERT_TRUE(font.CreateFont("DejaVu Sans", kFontTrueType));
+    CPolylineChar* a = font.GetChar('A', TRUE);
+    // A with diaeresis: the letter and its two dots, at the letter's advance.
+    CPolylineChar* umlaut = font.GetChar(0xC4, TRUE);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(umlaut, nullptr);
+    EXPECT_EQ(umlaut->m_pOutline->GetSize(), a->m_pOutline->GetSize() + 2);
+    EXPECT_EQ(umlaut->m_nAdvanceX, a->m_nAdvanceX);
+    // The dots reach higher (the glyph space is mirrored).
+    EXPECT_LT(umlaut->m_nBottom, a->m_nBottom);
+    font.ClearCache();
+    unsetenv("VANTRELIA_CODEPAGE");
+    ResetAnsiCodePage();
+}
+
+TEST_F(OutlineFontTest, DoubleByteCodesOfTheCodePage)
+{
+    setenv("VANTRELIA_CODEPAGE", "932", 1);
+    ResetAnsiCodePage();
+    CFontCatalog::Get().Reset();
+    {
+        // Families are listed by the name of the code page's language.
+        const std::string gothic = Utf8ToAnsi("IPA\u30B4\u30B7\u30C3\u30AF", 932);
+        CPolyFontComboBox families;
+        const LOGFONT* lf = families.FindLogFont(gothic.c_str(), 1);
+        ASSERT_NE(lf, nullptr);
+        EXPECT_EQ(lf->lfCharSet, SHIFTJIS_CHARSET);
+
+        CBoldTTFont font;
+        ASSERT_TRUE(font.CreateFont(gothic.c_str(), kFontTrueType));
+        // Shift-JIS 0x93FA and 0x967B: two kanji of the full width; 0xB1 a
+        // katakana of half the width.
+        CPolylineChar* sun = font.GetChar(0x93FA, TRUE);
+        CPolylineChar* book = font.GetChar(0x967B, TRUE);
+        CPolylineChar* half = font.GetChar(0xB1, TRUE);
+        ASSERT_NE(sun, nullptr);
+        ASSERT_NE(book, nullptr);
+        ASSERT_NE(half, nullptr);
+        EXPECT_GE(sun->m_pOutline->GetSize(), 1);
+        EXPECT_GE(half->m_pOutline->GetSize(), 1);
+        EXPECT_EQ(sun->m_nAdvanceX, book->m_nAdvanceX);
+        EXPECT_NEAR(2 * half->m_nAdvanceX, sun->m_nAdvanceX, 64);
+        // A lead byte alone is half a character: the break character stands in.
+        CPolylineChar* lead = font.GetChar(0x93, TRUE);
+        CPolylineChar* space = font.GetChar(' ', TRUE);
+        ASSERT_NE(lead, nullptr);
+        ASSERT_NE(space, nullptr);
+        EXPECT_EQ(lead->m_nCode, 0x93);
+        EXPECT_EQ(lead->m_pOutline->GetSize(), 0);
+        EXPECT_EQ(lead->m_nAdvanceX, space->m_nAdvanceX);
+
+        CBoldTTFont vertical;
+        ASSERT_TRUE(vertical.CreateFont(("@" + gothic).c_str(), kFontVertical | kFontTrueType));
+        EXPECT_EQ(vertical.GetAdvance(0x93FA, 0x967B), CPoint(0, 32000));
+        CPolylineChar* standing = vertical.GetChar(0x93FA, TRUE);
+        ASSERT_NE(standing, nullptr);
+        // Centred on the average width.
+        EXPECT_EQ(standing->m_nLeft, (vertical.m_nAveCharWidth - (standing->m_nRight - standing->m_nLeft - 32)) / 32 / 2 * 32);
+        font.ClearCache();
+        vertical.ClearCache();
+    }
+    unsetenv("VANTRELIA_CODEPAGE");
+    ResetAnsiCodePage();
 }
