@@ -13,7 +13,6 @@
 #include "drawing/BoldTTFont.h"
 #include "drawing/DrawCurve.h"
 #include "drawing/DrawDocument.h"
-#include "geometry/BoldOutline.h"
 #include "platform/Archive.h"
 #include "platform/CodePage.h"
 #include "platform/DocVersion.h"
@@ -40,23 +39,6 @@ double PointLength(const CPoint& p)
 {
     const double x = p.x, y = p.y;
     return std::sqrt(x * x + y * y);
-}
-
-BOOL ThickenPolylines(const CPolyPolyline& source, double distance, CPolyPolyline& result)
-{
-    // The engine works on a copy: the source stays as it is.
-    CPolyPolyline copy;
-    copy.Copy(&source);
-    CBoldOutline engine;
-    engine.m_pSource = &copy;
-    engine.m_dMinSideLength = 160.0;
-    engine.m_dMinPerimeter = 3200.0;
-    if (engine.BuildSides() == 0) return FALSE;
-    CPolyPolyline output;
-    if (engine.MakeOutline(distance, &output) == 0) return FALSE;
-    result.DeleteAll();
-    result.Append(&output);
-    return TRUE;
 }
 
 // ---------------------------------------------------------------- construction
@@ -310,7 +292,7 @@ void CDrawText::ReadFontMissing(CDrawDocument* document)
         CWaitCursor wait;
         try {
             CPolyPolyline thick;
-            if (ThickenPolylines(*curve->m_pPolylines, BoldDistance(m_pFont), thick)) {
+            if (OffsetPolylines(*curve->m_pPolylines, BoldDistance(m_pFont), thick)) {
                 curve = std::make_unique<CDrawCurve>(thick);
             }
         } catch (const CException&) {
@@ -430,29 +412,11 @@ BOOL CDrawText::IsCommandEnabled(UINT id) const
 
 BOOL CDrawText::OnCommand(UINT id)
 {
-    if (id == 32880) return ConvertToPolyline();
-    return CDrawObject::OnCommand(id);
-}
-
-BOOL CDrawText::ConvertToPolyline()
-{
-    // The curve needs a page to go to.
-    if (m_pDocument == nullptr) return FALSE;
-    Invalidate();
-    std::unique_ptr<CDrawCurve> curve(ConvertToCurve());
-    if (curve == nullptr) return FALSE;
-    curve->m_pDocument = m_pDocument;
-    if (!m_pDocument->AddObjectToCurrentPage(curve.get(), FALSE)) {
-        curve->m_pDocument = nullptr;
-        return FALSE;
+    if (id == 32880) {
+        Invalidate();
+        return ReplaceWithCurve();
     }
-    CDrawCurve* added = curve.release();
-    CDrawDocument* document = m_pDocument;
-    // The document keeps this text for undo.
-    document->RemoveObject(this);
-    added->EnsureOffsetOutline();
-    document->UpdateAllViews(nullptr, 5, added);
-    return TRUE;
+    return CDrawObject::OnCommand(id);
 }
 
 // ---------------------------------------------------------------- update
@@ -469,7 +433,7 @@ BOOL CDrawText::Update(int flags)
             CWaitCursor wait;
             try {
                 CPolyPolyline thick;
-                if (ThickenPolylines(*m_pPolylines, BoldDistance(m_pFont), thick)) {
+                if (OffsetPolylines(*m_pPolylines, BoldDistance(m_pFont), thick)) {
                     m_pPolylines->DeleteAll();
                     m_pPolylines->Append(&thick);
                 }

@@ -130,7 +130,6 @@ private:
     // The thickening distance of a bold amount in document units.
     double BoldDistance(const CBoldTTFont* font) const;
     void ReadFontMissing(CDrawDocument* document);
-    BOOL ConvertToPolyline();
 };
 
 // A text stored under its second class name; it behaves exactly as a text.
@@ -142,7 +141,3 @@ public:
 
 // Length of a vector.
 double PointLength(const CPoint& p);
-
-// Offsets closed polylines outwards by `distance` with the offset engine set
-// up as for bold text; FALSE, with `result` unchanged, when the engine fails.
-BOOL ThickenPolylines(const CPolyPolyline& source, double distance, CPolyPolyline& result);

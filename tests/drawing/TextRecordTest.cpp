@@ -304,7 +304,7 @@ TEST_F(TextRecordTest, MissingFontBecomesAPendingCurveOfTheStoredOutline)
         CDrawCurve stored(triangle, text.get());
         CPolyPolyline expected;
         expected.Copy(stored.m_pPolylines);
-        if (bold != 0) ASSERT_TRUE(ThickenPolylines(*stored.m_pPolylines, d, expected));
+        if (bold != 0) ASSERT_TRUE(OffsetPolylines(*stored.m_pPolylines, d, expected));
         stored.m_pDocument = nullptr;
         EXPECT_EQ(stored.m_pPolylines->GetBoundRect().Width(), 10000);
         EXPECT_EQ(curve->m_pPolylines->GetBoundRect(), expected.GetBoundRect());
