@@ -4,6 +4,7 @@
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
+#include "drawing/DrawPicture.h"
 #include "drawing/DrawRect.h"
 #include "drawing/DrawText.h"
 #include "platform/Object.h"
@@ -17,6 +18,7 @@ void RegisterDrawingClasses()
     static const CClassRegistration page(RUNTIME_CLASS(CDrawPage));
     static const CClassRegistration text(RUNTIME_CLASS(CDrawText));
     static const CClassRegistration curveText(RUNTIME_CLASS(CDrawCurveText));
+    static const CClassRegistration picture(RUNTIME_CLASS(CDrawPicture));
 }
 
 bool IsKindOfNamed(const CObject* object, std::string_view className)

@@ -49,12 +49,7 @@ BOOL CDrawDocument::AddObjectToCurrentPage(CDrawObject* object, BOOL back)
 
 // ---------------------------------------------------------------- objects put aside
 
-void CDrawDocument::AddPendingObject(CDrawObject* object, CDrawObject* replacement)
-{
-    if (object == nullptr) return;
-    m_pendingTexts.AddTail(object);
-    m_pendingCurves.AddTail(replacement);
-}
+void CDrawDocument::AddPendingObject(CDrawObject*, CDrawObject* replacement) { delete replacement; }
 
 void CDrawDocument::DropPendingObject(CDrawObject* object)
 {

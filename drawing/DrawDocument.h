@@ -1,4 +1,4 @@
-// The narrow interface drawing objects have of their document, and the document an archive is read for.
+// The document as drawing objects see it, and the document an archive is read for.
 #pragma once
 
 #include <string>
@@ -54,10 +54,13 @@ public:
     virtual CBoldTTFont* GetDefaultFont() { return nullptr; }
 
     // ---- objects put aside while reading
-    // An object that must not survive the read that made it (a text whose
-    // font is missing, a picture without its file), with the curve that
-    // takes its place or null. The two lists run in parallel.
-    void AddPendingObject(CDrawObject* object, CDrawObject* replacement);
+    // While a file is read: the object is dropped once the file has been read,
+    // and the replacement (or nothing, when null) takes its place on the page.
+    // Used for objects that cannot be shown as stored: pictures without a
+    // file, texts whose font is missing. A document that does not collect
+    // them keeps the object and deletes the replacement; one that does puts
+    // the pair on m_pendingTexts and m_pendingCurves, which run in parallel.
+    virtual void AddPendingObject(CDrawObject* object, CDrawObject* replacement);
     // Puts each pending object of `objects` out of the list, its curve (if
     // any) in its place, and deletes it: the readers other than the open of
     // a document call it on the list they read before they return.

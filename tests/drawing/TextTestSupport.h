@@ -11,7 +11,8 @@
 
 // A document with a font list like the program's: one font per face and
 // flags (the extra width limited to 2000), DejaVu Sans by default; a face
-// that is not installed gives null (the text becomes shapes).
+// that is not installed gives null (the text becomes shapes). It collects
+// the objects a read puts aside.
 class CFontDocument : public CFakeDocument {
 public:
     std::list<std::unique_ptr<CBoldTTFont>> fonts;
@@ -34,6 +35,12 @@ public:
         return fonts.back().get();
     }
     CBoldTTFont* GetDefaultFont() override { return defaultFace.empty() ? nullptr : GetFont(defaultFace, kFontTrueType); }
+    // Collects what a read puts aside, as the program's document does.
+    void AddPendingObject(CDrawObject* object, CDrawObject* replacement) override
+    {
+        m_pendingTexts.AddTail(object);
+        m_pendingCurves.AddTail(replacement);
+    }
 };
 
 // A text at scale 1 (document units are font units) at the origin, holding
