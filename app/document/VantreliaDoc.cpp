@@ -67,11 +67,11 @@ CVantreliaDoc::CVantreliaDoc(CAppSettings* preferences) : m_pSettings(preference
     UsePictureImages();
     g_nDocVersion = kCurrentDocVersion;
     CreateDocumentPens();
-    LoadDefaultFont();
     m_printPicture = &PrintPicture;
     m_buildPictureDisplay = [](CDrawObject* object, COLORREF sheet, int density) {
         if (auto* picture = dynamic_cast<CDrawPicture*>(object)) picture->BuildDisplayImage(sheet, density);
     };
+    LoadDefaultFont();
 }
 
 BOOL CVantreliaDoc::PrintPicture(CDrawObject* object, DeviceContext* dc, const CRect& rect)
