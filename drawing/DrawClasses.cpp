@@ -6,6 +6,7 @@
 #include "drawing/DrawPage.h"
 #include "drawing/DrawPicture.h"
 #include "drawing/DrawRect.h"
+#include "drawing/DrawText.h"
 #include "platform/Object.h"
 
 void RegisterDrawingClasses()
@@ -15,6 +16,8 @@ void RegisterDrawingClasses()
     static const CClassRegistration rect(RUNTIME_CLASS(CDrawRect));
     static const CClassRegistration group(RUNTIME_CLASS(CDrawGroup));
     static const CClassRegistration page(RUNTIME_CLASS(CDrawPage));
+    static const CClassRegistration text(RUNTIME_CLASS(CDrawText));
+    static const CClassRegistration curveText(RUNTIME_CLASS(CDrawCurveText));
     static const CClassRegistration picture(RUNTIME_CLASS(CDrawPicture));
 }
 

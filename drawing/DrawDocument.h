@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "drawing/DrawObjectList.h"
 #include "platform/Object.h"
 #include "platform/Types.h"
 
@@ -41,12 +42,6 @@ public:
     virtual BOOL AddObjectToCurrentPage(CDrawObject* object, BOOL back);
     // The page being shown and edited, or null.
     virtual CDrawPage* GetCurrentPage() { return nullptr; }
-    // While a file is read: the object is dropped once the file has been read,
-    // and the replacement (or nothing, when null) takes its place on the page.
-    // Used for objects that cannot be shown as stored: pictures without a
-    // file, texts whose font is missing. A document that does not collect
-    // them keeps the object and deletes the replacement.
-    virtual void AddPendingObject(CDrawObject* object, CDrawObject* replacement);
 
     // ---- fonts
     // The document's outline font of a face (ANSI code page) and flags word,
@@ -57,6 +52,27 @@ public:
     virtual CBoldTTFont* GetFont(const std::string& face, UINT flags) { return nullptr; }
     // The font of the preferences' default face, or null.
     virtual CBoldTTFont* GetDefaultFont() { return nullptr; }
+
+    // ---- objects put aside while reading
+    // While a file is read: the object is dropped once the file has been read,
+    // and the replacement (or nothing, when null) takes its place on the page.
+    // Used for objects that cannot be shown as stored: pictures without a
+    // file, texts whose font is missing. A document that does not collect
+    // them keeps the object and deletes the replacement; one that does puts
+    // the pair on m_pendingTexts and m_pendingCurves, which run in parallel.
+    virtual void AddPendingObject(CDrawObject* object, CDrawObject* replacement);
+    // Puts each pending object of `objects` out of the list, its curve (if
+    // any) in its place, and deletes it: the readers other than the open of
+    // a document call it on the list they read before they return.
+    void ReplacePendingObjects(CDrawObjectList& objects);
+    // Forgets an object of the pending lists that is going away; a
+    // replacement curve whose object goes is deleted with it.
+    void DropPendingObject(CDrawObject* object);
+
+    CDrawObjectList m_pendingTexts;
+    CDrawObjectList m_pendingCurves;
+    // Set while a version-100 file is read a second time in its other layout.
+    int m_bLoadRetry = 0;
 };
 
 // The document an archive is being read or written for. Objects created by

@@ -13,6 +13,7 @@
 #include "drawing/DrawDocument.h"
 #include "drawing/DrawObjectList.h"
 #include "drawing/DrawRect.h"
+#include "drawing/DrawText.h"
 #include "drawing/DrawView.h"
 #include "drawing/HandleGlyphs.h"
 #include "platform/Archive.h"
@@ -449,6 +450,7 @@ bool CDrawGroup::FrameRectIsUsable() const
 void CDrawGroup::RelayoutMember(CDrawObject* object)
 {
     if (IsFrame(object)) static_cast<CDrawGroup*>(object)->FitToMembers();
+    if (object != nullptr && object->IsKindOf(RUNTIME_CLASS(CDrawText))) static_cast<CDrawText*>(object)->Layout(0);
 }
 
 void CDrawGroup::SetFrameSize(int width, int height)

@@ -220,6 +220,10 @@ protected:
     // The handle hit test on this object's own handles, for objects that
     // must not hand it on to a group frame.
     int HitTestOwnHandle(int x, int y, CDrawView* view);
+    // Convert to Polyline: the curve of ConvertToCurve goes to the front of
+    // the current page, selected, and this object leaves the page (the
+    // document keeps it for undo). FALSE without a document or a page.
+    BOOL ReplaceWithCurve();
     // The rotate and slant step of a handle drag; 0 when ignored.
     int DragRotateOrSlant(int handle, int x, int y, int flags);
     // The local width and height a resize drag of `handle` to (x, y) asks for,
@@ -234,3 +238,8 @@ private:
 
 // The rounding of the drawing objects: half away from zero, saturated to 32 bits.
 int RoundCoord(double v);
+
+// Offsets closed polylines by `distance` (positive outwards) with the offset
+// engine as the Offset command and bold text set it up (minimum side 160,
+// minimum perimeter 3200). FALSE, with `result` unchanged, when the engine fails.
+BOOL OffsetPolylines(const CPolyPolyline& source, double distance, CPolyPolyline& result);

@@ -272,6 +272,43 @@ BOOL CDrawObject::IsCommandEnabled(UINT id) const
 
 BOOL CDrawObject::IsCommandChecked(UINT id) const { return FALSE; }
 
+BOOL OffsetPolylines(const CPolyPolyline& source, double distance, CPolyPolyline& result)
+{
+    // The engine works on a copy: the source stays as it is.
+    CPolyPolyline copy;
+    copy.Copy(&source);
+    CBoldOutline engine;
+    engine.m_pSource = &copy;
+    engine.m_dMinSideLength = 160.0;
+    engine.m_dMinPerimeter = 3200.0;
+    if (engine.BuildSides() == 0) return FALSE;
+    CPolyPolyline output;
+    if (engine.MakeOutline(distance, &output) == 0) return FALSE;
+    result.DeleteAll();
+    result.Append(&output);
+    return TRUE;
+}
+
+BOOL CDrawObject::ReplaceWithCurve()
+{
+    // The curve needs a page to go to.
+    if (m_pDocument == nullptr) return FALSE;
+    std::unique_ptr<CDrawCurve> curve(ConvertToCurve());
+    if (curve == nullptr) return FALSE;
+    curve->m_pDocument = m_pDocument;
+    if (!m_pDocument->AddObjectToCurrentPage(curve.get(), FALSE)) {
+        curve->m_pDocument = nullptr;
+        return FALSE;
+    }
+    CDrawCurve* added = curve.release();
+    CDrawDocument* document = m_pDocument;
+    document->UpdateAllViews(nullptr, 5, added);
+    added->EnsureOffsetOutline();
+    // The document keeps this object for undo.
+    document->RemoveObject(this);
+    return TRUE;
+}
+
 BOOL CDrawObject::OnCommand(UINT id)
 {
     if (id != 33108) return FALSE;
@@ -282,20 +319,14 @@ BOOL CDrawObject::OnCommand(UINT id)
         if (dialog.DoModal() != IDOK) return TRUE;
 
         CWaitCursor wait;
-        // The engine works on a copy: the object itself stays as it is.
         CPolyPolyline source;
         if (m_pPolylines != nullptr) source.Copy(m_pPolylines);
-        CBoldOutline engine;
-        engine.m_pSource = &source;
-        engine.m_dMinSideLength = 160.0;
-        engine.m_dMinPerimeter = 3200.0;
-        engine.BuildSides();
         double distance = dialog.m_nDirection == 0 ? -static_cast<double>(dialog.m_nDistance)
                                                    : static_cast<double>(dialog.m_nDistance);
         // The engine needs a direction, which a zero distance would not give.
         if (distance == 0) distance = 0.001;
         CPolyPolyline result;
-        engine.MakeOutline(distance, &result);
+        OffsetPolylines(source, distance, result);
 
         if (result.GetSize() == 0) {
             EnsureDrawingStrings();

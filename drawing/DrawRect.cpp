@@ -355,27 +355,8 @@ BOOL CDrawRect::IsCommandEnabled(UINT id) const
 
 BOOL CDrawRect::OnCommand(UINT id)
 {
-    if (id == 32880) return ConvertToPolyline();
+    if (id == 32880) return ReplaceWithCurve();
     return CDrawObject::OnCommand(id);
-}
-
-BOOL CDrawRect::ConvertToPolyline()
-{
-    // The curve needs a page to go to.
-    if (m_pDocument == nullptr) return FALSE;
-    std::unique_ptr<CDrawCurve> curve(ConvertToCurve());
-    if (curve == nullptr) return FALSE;
-    curve->m_pDocument = m_pDocument;
-    if (!m_pDocument->AddObjectToCurrentPage(curve.get(), FALSE)) {
-        curve->m_pDocument = nullptr;
-        return FALSE;
-    }
-    CDrawCurve* added = curve.release();
-    m_pDocument->UpdateAllViews(nullptr, 5, added);
-    added->EnsureOffsetOutline();
-    // The document keeps this object for undo.
-    m_pDocument->RemoveObject(this);
-    return TRUE;
 }
 
 CDrawCurve* CDrawRect::ConvertToCurve() const

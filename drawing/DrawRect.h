@@ -58,7 +58,6 @@ public:
 private:
     // Centre and half sizes of the local bounds, truncating.
     void GetGeometry(int& cx, int& cy, int& a, int& b) const;
-    BOOL ConvertToPolyline();
 };
 
 // Writes the anchors of |n| nodes on an ellipse about (cx, cy), every

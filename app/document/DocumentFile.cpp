@@ -361,8 +361,13 @@ BOOL CVantreliaDoc::LoadObjectsFromFile(const std::string& path, CDrawObjectList
                 for (CDrawObject* object : members) objects.AddTail(object);
             }
         }
+        // What the records put aside is dealt with here, in the list read:
+        // the next open must find no pointer to an object deleted since.
+        ReplacePendingObjects(objects);
         ok = TRUE;
     } catch (...) {
+        // The page read has deleted its objects; their curves go too.
+        ReplacePendingObjects(objects);
         ReportCurrentException();
     }
     g_nDocVersion = kCurrentDocVersion;

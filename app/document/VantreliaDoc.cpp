@@ -418,8 +418,9 @@ void CVantreliaDoc::DetachObject(CDrawObject* object)
     }
     RemoveFromList(m_removedObjects, object);
     // An object put aside while a file was read may die with its page when
-    // the read fails: the list must not delete it a second time.
-    RemoveFromList(m_pendingTexts, object);
+    // the read fails: no pointer to it may stay behind, and its replacement
+    // goes with it.
+    DropPendingObject(object);
     UpdateAllViews(nullptr, kHintObjectLeft, object);
 }
 
@@ -530,25 +531,45 @@ void CVantreliaDoc::ReloadPictures()
 
 void CVantreliaDoc::FreePendingObjects()
 {
-    for (CDrawObject* object : Members(&m_pendingTexts)) {
+    // Taken off the lists first: deleting an object drops it from them.
+    std::vector<CDrawObject*> objects = Members(&m_pendingTexts);
+    std::vector<CDrawObject*> curves = Members(&m_pendingCurves);
+    m_pendingTexts.RemoveAll();
+    m_pendingCurves.RemoveAll();
+    // The lists run in parallel; a curve without its object still goes to the page.
+    const std::size_t pairs = std::max(objects.size(), curves.size());
+    objects.resize(pairs, nullptr);
+    curves.resize(pairs, nullptr);
+    for (std::size_t i = 0; i < pairs; ++i) {
+        CDrawObject* object = objects[i];
+        CDrawObject* curve = curves[i];
+        if (curve != nullptr) {
+            curve->m_pDocument = this;
+            // The curve takes the object's place: same page, same depth.
+            bool placed = false;
+            for (int p = 0; p < static_cast<int>(m_pages.GetSize()) && !placed && object != nullptr; ++p) {
+                CDrawPage* page = m_pages[p];
+                if (page == nullptr) continue;
+                if (POSITION at = page->m_objects.FindObject(object)) {
+                    page->m_objects.InsertBefore(at, curve);
+                    placed = true;
+                }
+            }
+            if (!placed && m_pCurPage != nullptr) {
+                m_pCurPage->AddObject(curve, FALSE);
+                placed = true;
+            }
+            if (!placed) {
+                // Nowhere to put it: it would otherwise be lost with the list.
+                curve->m_pDocument = nullptr;
+                delete curve;
+            }
+        }
         if (object == nullptr) continue;
         DetachObject(object);
         object->m_pDocument = nullptr;
         delete object;
     }
-    m_pendingTexts.RemoveAll();
-    for (CDrawObject* object : Members(&m_pendingCurves)) {
-        if (object == nullptr) continue;
-        if (m_pCurPage != nullptr) {
-            object->m_pDocument = this;
-            m_pCurPage->AddObject(object, FALSE);
-        } else {
-            // Nowhere to put it: it would otherwise be lost with the list.
-            object->m_pDocument = nullptr;
-            delete object;
-        }
-    }
-    m_pendingCurves.RemoveAll();
 }
 
 // ---------------------------------------------------------------- undo and redo

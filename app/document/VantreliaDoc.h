@@ -143,6 +143,9 @@ public:
     void ReloadPictures();
     void ShiftObjects(CDrawObjectList* objects, BOOL originLower);
     void MoveObjectsToOrigin(CDrawObjectList* objects, BOOL originLower, BOOL keepX, BOOL undo);
+    // Deletes the objects put aside by the read of a document file; each
+    // replacement curve takes its object's place on its page (the current
+    // page, in front, when the object is on no page).
     void FreePendingObjects();
 
     // ---- undo and redo
@@ -214,11 +217,10 @@ public:
     std::list<CUndoFile*> m_redoList;  // newest first
     CPrintCutInfo m_printCutInfo;
     CFontReplaceMap m_fontReplace;
-    CDrawObjectList m_pendingTexts;
-    CDrawObjectList m_pendingCurves;
+    // m_pendingTexts, m_pendingCurves: the drawing document's.
     CDivCut m_divCut;
     CCutSettings m_cutSettings;
-    int m_bLoadRetry = 0;
+    // m_bLoadRetry: the drawing document's.
     // Output layout handed to the output dialog by the cutting commands.
     CRect m_rcOutputMargins;
     int m_nOutputCopies = 1;

@@ -7,6 +7,7 @@
 #include "app/view/VantreliaView.h"
 #include "drawing/DrawCurve.h"
 #include "drawing/DrawDocument.h"
+#include "drawing/DrawGroup.h"
 #include "drawing/DrawObject.h"
 #include "platform/WaitCursor.h"
 
@@ -45,9 +46,47 @@ BOOL CanApplyNodeCommand(CVantreliaView& view, UINT id)
     return FALSE;
 }
 
+namespace {
+
+// Convert to Polyline: every selected shape becomes its curve; the group
+// frames among the selection then gather their members afresh.
+void ConvertSelectionToPolylines(CVantreliaView& view)
+{
+    CDrawDocument* document = view.GetDocument();
+    const std::vector<CDrawObject*> selected = view.GetSelectedObjects();
+    if (document == nullptr || selected.empty()) return;
+    document->BeginModifyList(view.GetSelection());
+    for (CDrawObject* object : selected) {
+        if (object != nullptr && !object->IsKindOf(RUNTIME_CLASS(CDrawGroup))) object->OnCommand(ID_CONVERT_POLYLINE);
+    }
+    for (CDrawObject* object : selected) {
+        if (object == nullptr || !object->IsKindOf(RUNTIME_CLASS(CDrawGroup))) continue;
+        auto* frame = static_cast<CDrawGroup*>(object);
+        frame->SetMembers(frame->GetGroupMembers());
+    }
+    document->EndModify(nullptr);
+}
+
+BOOL CanConvertSelection(CVantreliaView& view)
+{
+    const std::vector<CDrawObject*> selected = view.GetSelectedObjects();
+    if (selected.empty()) return FALSE;
+    for (CDrawObject* object : selected) {
+        if (object == nullptr || !object->IsCommandEnabled(ID_CONVERT_POLYLINE)) return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
 void AddNodeCommands(CCmdTarget& target, CVantreliaView& view)
 {
     CVantreliaView* v = &view;
+    target.OnCommand(ID_CONVERT_POLYLINE, [v](UINT) {
+        CWaitCursor wait;
+        ConvertSelectionToPolylines(*v);
+        v->InvalidateAll(true);
+    }, [v](CCmdUI* ui) { ui->Enable(CanConvertSelection(*v)); });
     target.OnCommand(ID_BREAK_POLYLINE, [v](UINT id) {
         CWaitCursor wait;
         ApplyCommandToSelection(*v, id);

@@ -8,6 +8,7 @@ class CVantreliaView;
 
 // Command ids of the curve commands the view hands to the selected curves.
 enum : UINT {
+    ID_CONVERT_POLYLINE = 32880,
     ID_BREAK_POLYLINE = 32882,
     ID_NODE_SMOOTH = 32883,
     ID_NODE_DELETE_HANDLE = 32884,
@@ -31,6 +32,6 @@ BOOL CanApplyToSingleObject(CVantreliaView& view, UINT id);
 // object selected.
 BOOL CanApplyNodeCommand(CVantreliaView& view, UINT id);
 
-// Adds Break Polyline 32882, Close 33097 and the anchor-point commands
+// Adds Convert to Polyline 32880, Break Polyline 32882, Close 33097 and the anchor-point commands
 // 32883 to 32891 with their update rules to the view's command target.
 void AddNodeCommands(CCmdTarget& target, CVantreliaView& view);
