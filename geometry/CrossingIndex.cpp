@@ -77,6 +77,7 @@ int CCrossingIndex::CellY(long long y) const
 
 void CCrossingIndex::FindFor(const CPolyline& line, int otherMember, std::vector<Hit>& hits) const
 {
+    if (m_segments.empty()) return;
     std::vector<int> candidates;
     for (int i = 0; i + 1 < line.GetSize(); ++i) {
         const CPoint& a = line.GetAt(i);

@@ -12,6 +12,8 @@
 #include <QWidget>
 
 #include "app/shell/VantreliaApp.h"
+#include "app/ui/dialogs/SubtractShapeDlg.h"
+#include "app/ui/dialogs/WeedingDlg.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/QtAppHost.h"
 #include "app/ui/view/ViewSession.h"
@@ -67,6 +69,9 @@ int main(int argc, char** argv)
 
     QtPrompter prompter;
     ScopedPrompter prompterScope(prompter);
+    // The shape commands show their dialogs through these.
+    CSubtractShapeRunner subtractShapeRunner;
+    CWeedingRunner weedingRunner;
 
     CVantreliaApp app;
     CViewSession session(app.m_settings);
