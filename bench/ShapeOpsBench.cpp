@@ -4,57 +4,28 @@
 
 #include <clipper.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "drawing/DrawCurve.h"
-#include "drawing/DrawDocument.h"
 #include "drawing/DrawObjectList.h"
 #include "drawing/WeedLineBuilder.h"
 #include "drawing/WorkList.h"
+#include "tests/drawing/ShapeOpsTestSupport.h"
 
 namespace {
 
-// The document the merged curve is linked to; nothing else is asked of it.
-class BenchDocument : public CDrawDocument {
-public:
-    void BeginModify(CDrawObject*) override {}
-    void EndModify(CDrawObject*) override {}
-    void BeginModifyList(CDrawObjectList*) override {}
-    void EndModifyList(CDrawObjectList*) override {}
-    void CancelModify() override {}
-    void DetachObject(CDrawObject*) override {}
-    void RemoveObject(CDrawObject*) override {}
-    void UpdateAllViews(CDrawView*, long, CObject*) override {}
-    CDrawView* GetView() override { return nullptr; }
-};
-
-CBezierSegment Node(int x, int y, int idx, int idy, int odx, int ody)
-{
-    CBezierSegment n;
-    n.x = x, n.y = y, n.inDx = idx, n.inDy = idy, n.outDx = odx, n.outDy = ody, n.kind = 1;
-    return n;
-}
-
 CBezierPoint* Circle(int cx, int cy, int r, bool reverse)
 {
-    const int k = static_cast<int>(std::lround(r * 0.5522847498));
-    auto* path = new CBezierPoint;
-    path->Add(Node(cx, cy - r, -k, 0, k, 0));
-    path->Add(Node(cx + r, cy, 0, -k, 0, k));
-    path->Add(Node(cx, cy + r, k, 0, -k, 0));
-    path->Add(Node(cx - r, cy, 0, k, 0, -k));
+    auto* path = new CBezierPoint(CirclePath(cx, cy, r));
     if (reverse) {
-        CBezierPoint reversed;
-        for (int i = path->GetSize() - 1; i >= 0; --i) {
-            CBezierSegment n = path->GetAt(i);
+        std::reverse(path->Vector().begin(), path->Vector().end());
+        for (CBezierSegment& n : *path) {
             std::swap(n.inDx, n.outDx);
             std::swap(n.inDy, n.outDy);
-            reversed.Add(n);
         }
-        *path = reversed;
     }
-    path->closed = 1;
     return path;
 }
 
@@ -111,21 +82,13 @@ void Glyphs(CDrawObjectList& list, int count)
 // The work of the Weld command on clones of the shapes.
 std::size_t Weld(const CDrawObjectList& shapes, CDrawDocument* document)
 {
-    CWorkList work;
-    work.list.AppendClones(&shapes);
-    work.list.CloseAllCurves();
-    CWorkList unsplit;
-    unsplit.list.AppendClones(&work.list);
-    CWorkShapes geo;
-    work.list.BuildGeoShapes(geo.shapes);
-    CArray<tagOverlapPair> pairs;
-    CDrawObjectList unpaired;
-    work.list.SplitOverlappingPairs(pairs, kSplitWeld, &unpaired);
-    CArray<CPoint> crossings;
-    for (const tagOverlapPair& record : pairs.Vector()) crossings.Append(record.crossings);
-    work.list.DropPiecesByContainment(geo.shapes, kDropWeld, &unsplit.list, crossings);
-    work.list.MergeCurves(document, TRUE, nullptr, crossings);
-    const CDrawObject* merged = work.list.IsEmpty() ? nullptr : work.list.GetTailObject();
+    CWorkList clones;
+    clones.list.AppendClones(&shapes);
+    std::vector<CDrawObject*> members;
+    for (POSITION pos = clones.list.GetHeadPosition(); pos != nullptr;) members.push_back(clones.list.GetNextObject(pos));
+    clones.list.RemoveAll();
+    const auto run = Combine(ShapeOp::Weld, members, document);
+    const CDrawObject* merged = run->result.list.IsEmpty() ? nullptr : run->result.list.GetTailObject();
     return merged != nullptr && merged->m_pPolylines != nullptr ? static_cast<std::size_t>(merged->m_pPolylines->GetSize()) : 0;
 }
 
@@ -147,7 +110,7 @@ void BM_Weld(benchmark::State& state, void (*make)(CDrawObjectList&, int))
 {
     CWorkList shapes;
     make(shapes.list, static_cast<int>(state.range(0)));
-    BenchDocument document;
+    CFakeDocument document;
     std::size_t outlines = 0;
     for (auto _ : state) outlines = Weld(shapes.list, &document);
     state.counters["outlines"] = static_cast<double>(outlines);

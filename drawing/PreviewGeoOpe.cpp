@@ -18,13 +18,26 @@ void ShowMessage(UINT id)
     AfxMessageBox(id, MB_OK | MB_ICONEXCLAMATION);
 }
 
-// Every crossing point of every pair, in record order.
-CArray<CPoint> AllCrossings(const CArray<tagOverlapPair>& pairs)
-{
-    CArray<CPoint> points;
-    for (const tagOverlapPair& record : pairs.Vector()) points.Append(record.crossings);
-    return points;
-}
+// A work list cut at the crossings of its members, with what the piece
+// selection needs: clones of the unsplit members and their shapes.
+struct CSplitWork {
+    CWorkList unsplit;
+    CWorkShapes shapes;
+    CArray<tagOverlapPair> pairs;
+    CArray<CPoint> crossings;
+    BOOL split = FALSE;
+
+    // FALSE when a clone fails.
+    BOOL Split(CDrawObjectList& working)
+    {
+        if (!unsplit.list.AppendClones(&working)) return FALSE;
+        working.BuildGeoShapes(shapes.shapes);
+        CDrawObjectList unpaired;
+        split = working.SplitOverlappingPairs(pairs, kSplitWeld, &unpaired);
+        for (const tagOverlapPair& record : pairs.Vector()) crossings.Append(record.crossings);
+        return TRUE;
+    }
+};
 
 }  // namespace
 
@@ -80,19 +93,12 @@ CDrawObject* CPreviewGeoOpe::FormUnion(const CDrawObjectList& objects) const
     working.list.CloseAllCurves();
     if (working.list.GetCount() == 1) return working.list.GetHeadObject()->Clone();
 
-    // The unsplit shapes stay available to tell each piece's own shape.
-    CWorkList unsplit;
-    if (!unsplit.list.AppendClones(&working.list)) return nullptr;
-    CWorkShapes shapes;
-    working.list.BuildGeoShapes(shapes.shapes);
-    CArray<tagOverlapPair> pairs;
-    CDrawObjectList unpaired;
-    working.list.SplitOverlappingPairs(pairs, kSplitWeld, &unpaired);
-    const CArray<CPoint> crossings = AllCrossings(pairs);
-    working.list.DropPiecesByContainment(shapes.shapes, kDropWeld, &unsplit.list, crossings);
+    CSplitWork work;
+    if (!work.Split(working.list)) return nullptr;
+    working.list.DropPiecesByContainment(work.shapes.shapes, kDropWeld, &work.unsplit.list, work.crossings);
     // Shapes that do not overlap become one compound curve all the same.
     const CDrawObjectList none;
-    if (!working.list.MergeCurves(m_pDocument, TRUE, &none, crossings) || working.list.IsEmpty()) return nullptr;
+    if (!working.list.MergeCurves(m_pDocument, TRUE, &none, work.crossings) || working.list.IsEmpty()) return nullptr;
     return working.list.GetHeadObject()->Clone();
 }
 
@@ -136,24 +142,18 @@ BOOL CPreviewGeoOpe::ComputeResult(const CDrawObject& first, const CDrawObject& 
     working.list.AddHead(cutter);
     working.list.CloseAllCurves();
 
-    CWorkList unsplit;
-    if (!unsplit.list.AppendClones(&working.list)) return FALSE;
-    CWorkShapes shapes;
-    working.list.BuildGeoShapes(shapes.shapes);
-    CArray<tagOverlapPair> pairs;
-    CDrawObjectList unpaired;
-    const BOOL split = working.list.SplitOverlappingPairs(pairs, kSplitWeld, &unpaired);
+    CSplitWork work;
+    if (!work.Split(working.list)) return FALSE;
     int crossingPairs = 0;
-    for (const tagOverlapPair& record : pairs.Vector())
+    for (const tagOverlapPair& record : work.pairs.Vector())
         if (record.crossings.GetSize() >= 2) ++crossingPairs;
-    if (!split || crossingPairs == 0) {
+    if (!work.split || crossingPairs == 0) {
         ShowMessage(IDS_SHAPES_NOT_OVERLAPPING);
         return FALSE;
     }
-    const CArray<CPoint> crossings = AllCrossings(pairs);
-    working.list.DropPiecesForSubtract(shapes.shapes, &unsplit.list, crossings);
+    working.list.DropPiecesForSubtract(work.shapes.shapes, &work.unsplit.list, work.crossings);
     const CDrawObjectList none;
-    if (!working.list.MergeCurves(m_pDocument, TRUE, &none, crossings) || working.list.IsEmpty()) {
+    if (!working.list.MergeCurves(m_pDocument, TRUE, &none, work.crossings) || working.list.IsEmpty()) {
         ShowMessage(IDS_SHAPES_NOT_OVERLAPPING);
         return FALSE;
     }

@@ -442,6 +442,23 @@ TEST_F(RubberBandTest, AShapeWithoutANextPointGivesNoBand)
     EXPECT_FALSE(walker.Walk(empty, bridges, band));
 }
 
+TEST_F(RubberBandTest, AMarchThatNeverMeetsItsStartEnds)
+{
+    // From (1, 5) the start lies straight ahead along a line whose angle
+    // cannot be computed (the cosine comes out a hair above 1), so the march
+    // never takes it: it gives up after four steps a point.
+    CPolyPolyline shape;
+    shape.Add(new CPolyline(Line({{1, 5}, {12, 25}, {9, 45}, {0, 0}, {1, 5}})));
+    CRubberBandWalker walker(nullptr);
+    CPolyPolyline bridges;
+    CPolyline band;
+    EXPECT_FALSE(walker.Walk(shape, bridges, band));
+    // Such a curve gets neither a band nor bridges.
+    auto result = BuildBand({PolygonCurve({{1, 5}, {12, 25}, {9, 45}, {0, 0}})}, 1);
+    EXPECT_TRUE(result->OutlineTexts().empty());
+    EXPECT_TRUE(result->BridgeTexts().empty());
+}
+
 TEST_F(RubberBandTest, ObjectsOtherThanCurvesAreNeitherCountedNorWalked)
 {
     // A rectangle object round the curve holds it, but counts nothing: the

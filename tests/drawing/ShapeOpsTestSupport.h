@@ -1,6 +1,5 @@
-// Shapes for the weld, subtract, overlap and rubber-band tests, the work
-// the shape commands do on a list, and Clipper as an independent judge of
-// straight-edged results.
+// The work the shape commands do on a list, and Clipper as an independent
+// judge of straight-edged results.
 #pragma once
 
 #include <algorithm>
@@ -13,47 +12,11 @@
 
 #include <clipper.hpp>
 
-#include "DrawTestSupport.h"
+#include "ShapeTestSupport.h"
 #include "drawing/DrawCurve.h"
 #include "drawing/DrawObjectList.h"
 #include "drawing/WorkList.h"
 #include "geometry/Polyline.h"
-
-// A closed curve at scale 1 through the points (local units are document units).
-inline CDrawCurve* PolygonCurve(std::initializer_list<CPoint> points)
-{
-    CPolyPolyline set;
-    auto* line = new CPolyline;
-    for (const CPoint& p : points) line->Add(p);
-    line->Add(*points.begin());
-    set.Add(line);
-    return new CDrawCurve(set);
-}
-
-inline CDrawCurve* RectCurve(int l, int t, int r, int b)
-{
-    return PolygonCurve({{l, t}, {l, b}, {r, b}, {r, t}});
-}
-
-// A circle of four smooth Bezier nodes, the first at the top.
-inline CBezierPoint CirclePath(int cx, int cy, int r)
-{
-    const int k = static_cast<int>(std::lround(r * 0.5522847498));
-    CBezierPoint path;
-    auto node = [](int x, int y, int idx, int idy, int odx, int ody) {
-        CBezierSegment n = Node(x, y, idx, idy, odx, ody);
-        n.kind = 1;
-        return n;
-    };
-    path.Add(node(cx, cy - r, -k, 0, k, 0));
-    path.Add(node(cx + r, cy, 0, -k, 0, k));
-    path.Add(node(cx, cy + r, k, 0, -k, 0));
-    path.Add(node(cx - r, cy, 0, k, 0, -k));
-    path.closed = 1;
-    return path;
-}
-
-inline CDrawCurve* CircleCurve(int cx, int cy, int r) { return new CDrawCurve(CirclePath(cx, cy, r), nullptr); }
 
 // The outcome of a shape operation run as the shape commands run it.
 struct CombineRun {
@@ -69,7 +32,7 @@ enum class ShapeOp { Weld, Overlap, Subtract };
 // Closes the curves, splits the crossing pairs, selects the pieces and
 // merges them into one curve, keeping inner subpaths. For Subtract the
 // list's tail is the shape cut from. The list takes the shapes over.
-inline std::unique_ptr<CombineRun> Combine(ShapeOp op, std::initializer_list<CDrawObject*> shapes,
+inline std::unique_ptr<CombineRun> Combine(ShapeOp op, const std::vector<CDrawObject*>& shapes,
                                            CDrawDocument* document)
 {
     auto run = std::make_unique<CombineRun>();

@@ -356,12 +356,7 @@ TEST_F(WeldPiecesTest, StraightEdgedResultsEqualClipper)
                                                                      : ClipperLib::ctDifference;
         const ClipperLib::Paths expected = ClipperResult(type, subject, clip);
 
-        CWorkList holder;
-        std::unique_ptr<CombineRun> run;
-        if (shapes.size() == 2)
-            run = Combine(c.op, {shapes[0], shapes[1]}, &document);
-        else
-            run = Combine(c.op, {shapes[0], shapes[1], shapes[2]}, &document);
+        const auto run = Combine(c.op, std::vector<CDrawObject*>(shapes.begin(), shapes.end()), &document);
         ASSERT_TRUE(run->split);
         ASSERT_TRUE(run->merged);
         ASSERT_EQ(run->result.list.GetCount(), 1);
@@ -373,25 +368,15 @@ TEST_F(WeldPiecesTest, StraightEdgedResultsEqualClipper)
 
 TEST_F(WeldPiecesTest, SubtractDeletesAShapeFarFromTheOneCutFrom)
 {
-    CDrawCurve* far = RectCurve(100000, 0, 110000, 10000);
-    CDrawCurve* cutter = RectCurve(10000, 5000, 30000, 15000);
-    CDrawCurve* back = RectCurve(0, 0, 20000, 10000);
-    CFakeDocument doc;
-    CWorkList work;
-    for (CDrawCurve* s : {far, cutter, back}) work.list.AddTail(s);
-    CWorkList unsplit;
-    unsplit.list.AppendClones(&work.list);
-    CWorkShapes geo;
-    work.list.BuildGeoShapes(geo.shapes);
-    CArray<tagOverlapPair> pairs;
-    CDrawObjectList unpaired;
-    ASSERT_TRUE(work.list.SplitOverlappingPairs(pairs, kSplitSubtract, &unpaired));
-    CArray<CPoint> crossings;
-    for (const tagOverlapPair& r : pairs.Vector()) crossings.Append(r.crossings);
-    work.list.DropPiecesForSubtract(geo.shapes, &unsplit.list, crossings);
-    EXPECT_FALSE(work.list.Contains(far));
+    auto run = Combine(ShapeOp::Subtract,
+                       {RectCurve(100000, 0, 110000, 10000), RectCurve(10000, 5000, 30000, 15000),
+                        RectCurve(0, 0, 20000, 10000)},
+                       &document);
+    ASSERT_TRUE(run->split);
+    ASSERT_TRUE(run->merged);
+    ASSERT_EQ(run->result.list.GetCount(), 1);
     CRect bounds;
-    work.list.GetBoundRect(bounds);
+    run->result.list.GetBoundRect(bounds);
     EXPECT_LE(bounds.right, 20000) << "nothing of the far shape is left";
 }
 

@@ -15,7 +15,7 @@
 #include "app/view/VantreliaView.h"
 #include "drawing/DrawCurve.h"
 #include "drawing/WorkList.h"
-#include "tests/app_ui/ProgramFixture.h"
+#include "tests/app_ui/dialogs/ShapeDialogFixture.h"
 
 namespace {
 
@@ -23,27 +23,14 @@ const std::string kNotOverlapping = "The shapes are not overlapping, so a new sh
 
 CDrawCurve* Box(int l, int t, int r, int b, bool perforated = false)
 {
-    CPolyPolyline set;
-    auto* line = new CPolyline;
-    for (CPoint p : {CPoint(l, t), CPoint(l, b), CPoint(r, b), CPoint(r, t), CPoint(l, t)}) line->Add(p);
-    set.Add(line);
-    auto* curve = new CDrawCurve(set);
+    CDrawCurve* curve = RectCurve(l, t, r, b);
     curve->m_bPerforated = perforated ? 1 : 0;
     return curve;
 }
 
-// The program with shapes on the page and selected, and the Subtract
-// dialog run through its real window.
-class SubtractShapeDlgTest : public ProgramFixture {
+// The Subtract dialog run through its real window.
+class SubtractShapeDlgTest : public ShapeDialogFixture {
 protected:
-    void Select(std::initializer_list<CDrawCurve*> shapes)
-    {
-        CDrawObjectList list;
-        for (CDrawCurve* s : shapes) list.AddTail(s);
-        Doc()->AttachObjects(&list);
-        session.GetView()->SelectObjects(&list, FALSE);
-    }
-
     // Runs the dialog as the Subtract command does; `act` works the window
     // while it is up.
     int Run(const std::function<void(CSubtractShapeDlg&)>& act)

@@ -18,34 +18,16 @@
 #include "app/view/VantreliaView.h"
 #include "drawing/DrawCurve.h"
 #include "drawing/WorkList.h"
-#include "tests/app_ui/ProgramFixture.h"
+#include "tests/app_ui/dialogs/ShapeDialogFixture.h"
 
 namespace {
 
-CDrawCurve* Shape(std::initializer_list<CPoint> points)
-{
-    CPolyPolyline set;
-    auto* line = new CPolyline;
-    for (const CPoint& p : points) line->Add(p);
-    line->Add(*points.begin());
-    set.Add(line);
-    return new CDrawCurve(set);
-}
+CDrawCurve* Box(int l, int t, int r, int b) { return RectCurve(l, t, r, b); }
 
-CDrawCurve* Box(int l, int t, int r, int b) { return Shape({{l, t}, {l, b}, {r, b}, {r, t}}); }
-
-// The program with shapes selected, and the Weeding dialog run over clones
-// of them as the Weeding command prepares them.
-class WeedingDlgTest : public ProgramFixture {
+// The Weeding dialog run over clones of the selection as the Weeding
+// command prepares them.
+class WeedingDlgTest : public ShapeDialogFixture {
 protected:
-    void Select(std::initializer_list<CDrawCurve*> shapes)
-    {
-        CDrawObjectList list;
-        for (CDrawCurve* s : shapes) list.AddTail(s);
-        Doc()->AttachObjects(&list);
-        session.GetView()->SelectObjects(&list, FALSE);
-    }
-
     int Run(const std::function<void(CWeedingDlg&)>& act, BOOL inch = FALSE, BOOL originLower = FALSE)
     {
         clones.list.DeleteAll();
@@ -215,7 +197,7 @@ TEST_F(WeedingDlgTest, ACountOutOfRangeIsRefused)
 TEST_F(WeedingDlgTest, TheRubberBandFollowsTheBorderAndIsReused)
 {
     // A C shape with a deep bay: the band spans the bay with one bridge.
-    Select({Shape({{10000, 10000}, {10000, 20000}, {20000, 20000}, {14000, 17000}, {14000, 13000}, {20000, 10000}})});
+    Select({PolygonCurve({{10000, 10000}, {10000, 20000}, {20000, 20000}, {14000, 17000}, {14000, 13000}, {20000, 10000}})});
     const int result = Run([&](CWeedingDlg& w) {
         Get<QCheckBox>(w, CPreviewWeed::IDC_RUBBER_BAND)->click();
         EXPECT_TRUE(Enabled(w, CPreviewWeed::IDC_LARGE));
