@@ -1,5 +1,7 @@
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -378,6 +380,61 @@ TEST_F(WeldPiecesTest, SubtractDeletesAShapeFarFromTheOneCutFrom)
     CRect bounds;
     run->result.list.GetBoundRect(bounds);
     EXPECT_LE(bounds.right, 20000) << "nothing of the far shape is left";
+}
+
+}  // namespace
+
+namespace {
+
+// Rectangles of random sizes and places, two at a time: wherever their
+// outlines cross, each operation gives Clipper's outline. Rectangles that
+// share an edge line are left out: a piece lying on the other shape's edge
+// is kept or dropped by which side its test point falls on, where Clipper
+// merges the edges.
+TEST_F(WeldPiecesTest, RandomRectanglePairsEqualClipper)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> grid(0, 20);
+    const auto rectangle = [&](int r[4]) {
+        const int x0 = grid(random), x1 = grid(random), y0 = grid(random), y1 = grid(random);
+        r[0] = std::min(x0, x1) * 1000;
+        r[1] = std::min(y0, y1) * 1000;
+        r[2] = (std::max(x0, x1) + (x0 == x1 ? 3 : 0)) * 1000;
+        r[3] = (std::max(y0, y1) + (y0 == y1 ? 2 : 0)) * 1000;
+    };
+    int compared = 0;
+    for (int n = 0; n < 600; ++n) {
+        int a[4], b[4];
+        rectangle(a);
+        rectangle(b);
+        if (a[0] == b[0] || a[0] == b[2] || a[2] == b[0] || a[2] == b[2] || a[1] == b[1] || a[1] == b[3] ||
+            a[3] == b[1] || a[3] == b[3])
+            continue;
+        for (ShapeOp op : {ShapeOp::Weld, ShapeOp::Overlap, ShapeOp::Subtract}) {
+            CDrawCurve* first = RectCurve(a[0], a[1], a[2], a[3]);
+            CDrawCurve* second = RectCurve(b[0], b[1], b[2], b[3]);
+            const ClipperLib::Paths pa = ToPaths(*first), pb = ToPaths(*second);
+            // Subtract cuts from the tail member, the second rectangle.
+            const ClipperLib::Paths expected = op == ShapeOp::Weld      ? ClipperResult(ClipperLib::ctUnion, pa, pb)
+                                               : op == ShapeOp::Overlap ? ClipperResult(ClipperLib::ctIntersection, pa, pb)
+                                                                        : ClipperResult(ClipperLib::ctDifference, pb, pa);
+            const auto run = Combine(op, {first, second}, &document);
+            if (!run->split || run->crossings.GetSize() == 0) continue;
+            ++compared;
+            ASSERT_TRUE(run->merged);
+            ClipperLib::Paths got;
+            for (POSITION pos = run->result.list.GetHeadPosition(); pos != nullptr;) {
+                const ClipperLib::Paths p = ToPaths(*run->result.list.GetNextObject(pos));
+                got.insert(got.end(), p.begin(), p.end());
+            }
+            SCOPED_TRACE(testing::Message() << "op " << static_cast<int>(op) << " a " << a[0] << "," << a[1] << ","
+                                            << a[2] << "," << a[3] << " b " << b[0] << "," << b[1] << "," << b[2]
+                                            << "," << b[3]);
+            ASSERT_DOUBLE_EQ(EnclosedArea(got), EnclosedArea(expected));
+            ASSERT_EQ(VertexSet(got), VertexSet(expected));
+        }
+    }
+    EXPECT_GT(compared, 200) << "enough crossing pairs to judge";
 }
 
 }  // namespace

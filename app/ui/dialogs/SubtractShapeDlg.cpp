@@ -88,7 +88,7 @@ bool CSubtractShapeDlg::Initialize()
     if (!m_model.OnInitDialog()) return false;
     if (QLayout* l = layout()) l->activate();
     m_model.m_rcPreview = m_pPreview->ClientRectIn(this);
-    ShowState();
+    ShowState(true);
     return true;
 }
 
@@ -100,7 +100,7 @@ void CSubtractShapeDlg::ReadControls()
     m_model.m_nLineKind = GetCheckedRadio(m_pLineKinds);
 }
 
-void CSubtractShapeDlg::ShowState()
+void CSubtractShapeDlg::ShowState(bool withOK)
 {
     for (int i = 0; i < 2; ++i) {
         m_pDirection[i]->setEnabled(m_model.m_bDirectionEnabled[i] != FALSE);
@@ -108,7 +108,7 @@ void CSubtractShapeDlg::ShowState()
     }
     SetCheckedRadio(m_pDirections, m_model.m_nDirection);
     SetCheckedRadio(m_pLineKinds, m_model.m_nLineKind);
-    m_pOK->setEnabled(m_model.IsOKEnabled());
+    if (withOK) m_pOK->setEnabled(m_model.IsOKEnabled());
 }
 
 void CSubtractShapeDlg::OnDirection()
@@ -117,7 +117,9 @@ void CSubtractShapeDlg::OnDirection()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_model.OnDirectionChanged();
     QApplication::restoreOverrideCursor();
-    ShowState();
+    // Only a line kind decides OK: a selection without a kind to choose
+    // reads as undecided here, yet stays acceptable.
+    ShowState(false);
     update();
     m_pPreview->update();
 }
@@ -130,7 +132,8 @@ void CSubtractShapeDlg::OnLineKind()
 
 void CSubtractShapeDlg::accept()
 {
-    if (!m_model.IsOKEnabled()) return;
+    // Enter reaches here even while OK is disabled.
+    if (!m_pOK->isEnabled()) return;
     ReadControls();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_model.OnOK();

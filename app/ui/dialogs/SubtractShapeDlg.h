@@ -29,8 +29,8 @@ public:
 private:
     // The radios into the computation's direction and line kind.
     void ReadControls();
-    // The computation's state onto the radios and OK.
-    void ShowState();
+    // The computation's state onto the radios, and onto OK when asked.
+    void ShowState(bool withOK);
     void OnDirection();
     void OnLineKind();
 

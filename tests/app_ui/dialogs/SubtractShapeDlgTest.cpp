@@ -1,4 +1,5 @@
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,11 @@ class SubtractShapeDlgTest : public ShapeDialogFixture {
 protected:
     // Runs the dialog as the Subtract command does; `act` works the window
     // while it is up.
-    int Run(const std::function<void(CSubtractShapeDlg&)>& act)
+    // The line kind is the selection's unless `lineKind` gives another.
+    int Run(const std::function<void(CSubtractShapeDlg&)>& act, std::optional<int> lineKind = std::nullopt)
     {
         dialog = std::make_unique<CPreviewGeoOpe>(Doc(), session.GetView()->GetSelection());
-        dialog->m_nLineKind = session.GetView()->GetSelection()->GetPerforatedState();
+        dialog->m_nLineKind = lineKind ? *lineKind : session.GetView()->GetSelection()->GetPerforatedState();
         shown = false;
         QTimer::singleShot(0, [&] {
             // A dialog that ended at its opening never shows.
@@ -117,6 +119,31 @@ TEST_F(SubtractShapeDlgTest, AMixedSelectionWaitsForAKind)
     EXPECT_EQ(dialog->m_nLineKind, 1);
     WorkObject<> made(dialog->TakeResult());
     EXPECT_NE(made, nullptr);
+}
+
+TEST_F(SubtractShapeDlgTest, WithoutAKindToChooseOKStaysEnabled)
+{
+    // A selection with no rectangle, curve or text among it has no line
+    // kind: no radio is checked, and choosing a direction leaves OK alone
+    // although the radios now read as undecided.
+    Select({Box(10000, 10000, 30000, 20000), Box(20000, 15000, 50000, 25000)});
+    const int result = Run(
+        [&](CSubtractShapeDlg& w) {
+            EXPECT_FALSE(Radio(w, CPreviewGeoOpe::IDC_CUT_LINE)->isChecked());
+            EXPECT_FALSE(Radio(w, CPreviewGeoOpe::IDC_PERFORATED)->isChecked());
+            EXPECT_TRUE(Radio(w, CPreviewGeoOpe::IDC_CUT_LINE)->isEnabled());
+            EXPECT_TRUE(Radio(w, CPreviewGeoOpe::IDC_PERFORATED)->isEnabled());
+            EXPECT_TRUE(Button(w, IDOK)->isEnabled());
+            Radio(w, CPreviewGeoOpe::IDC_FRONT_FROM_BACK)->click();
+            EXPECT_EQ(dialog->m_nLineKind, CPreviewGeoOpe::kLineKindUndecided);
+            EXPECT_TRUE(Button(w, IDOK)->isEnabled());
+            Button(w, IDOK)->click();
+        },
+        CPreviewGeoOpe::kLineKindNone);
+    EXPECT_EQ(result, IDOK);
+    WorkObject<> made(dialog->TakeResult());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetBoundRect(), CRect(20000, 15000, 50000, 25000));
 }
 
 TEST_F(SubtractShapeDlgTest, TouchingShapesCloseTheDialogWithAMessage)
