@@ -25,7 +25,7 @@ public:
 
     // The opening values and states and the first preview.
     void Initialize();
-    // A control by its dialog id (1, 2, 1283 to 1303); the "Offset" label is 1.
+    // A control by its dialog id (1, 2, 1283 to 1303); the "Offset" label has none.
     QWidget* Control(int id) const;
     // Reads (true) or fills (false) the controls; false after a refusal.
     bool UpdateData(bool save);
