@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/dialogs/PreviewFrame.h"
+#include "app/ui/frame/MenuBuilder.h"
 #include "app/ui/dialogs/SubtractShapeDlg.h"
 #include "app/view/VantreliaView.h"
 #include "drawing/DrawCurve.h"
@@ -189,6 +190,38 @@ TEST_F(SubtractShapeDlgTest, TheOtherDirectionChangesThePreview)
     WorkObject<> made(dialog->TakeResult());
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetBoundRect(), CRect(20000, 15000, 50000, 25000));
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(SubtractShapeDlgTest, TheShapeCommandsStayDisabledUntilTheyAreBuilt)
+{
+    // Weld, Minus, Overlap and Weeding come with the document's shape
+    // commands; until then their menu items are offered disabled and do
+    // nothing, even on two crossing shapes.
+    Select({Box(10000, 10000, 30000, 20000), Box(20000, 15000, 40000, 25000)});
+    bool dialogShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            modal->close();
+        }
+    });
+    watch.start(0);
+    for (UINT id : {33140u, 33141u, 33142u, 33173u}) {
+        SCOPED_TRACE(id);
+        const std::vector<QAction*> actions = Frame()->FindActions(id);
+        ASSERT_FALSE(actions.empty()) << "in the menus";
+        for (QAction* a : actions) {
+            ApplyUpdate(a, [this](CCmdUI* ui) { Frame()->UpdateCommand(ui); });
+            EXPECT_FALSE(a->isEnabled());
+        }
+        Frame()->ExecuteCommand(id);
+        QApplication::processEvents();
+    }
+    watch.stop();
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(ObjectCount(), 2);
     EXPECT_TRUE(Messages().empty());
 }
 
