@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "drawing/OverlapPair.h"
 #include "platform/Array.h"
 #include "platform/ObList.h"
 #include "platform/Point.h"
@@ -11,6 +12,7 @@
 class CDrawDocument;
 class CDrawGroup;
 class CDrawObject;
+class CVantreliaGeoPolyline;
 class CVantreliaGeoPolyPolyline;
 
 // The one container of drawing-object pointers: a page's objects, the view's
@@ -94,6 +96,36 @@ public:
     BOOL MergeCurves(CDrawDocument* document, BOOL keepInner, const CDrawObjectList* excluded,
                      const CArray<CPoint>& crossings);
 
+    // ---- weld, subtract and overlap pieces (DrawObjectListPieces.cpp)
+    // Records the member pairs, cuts both curves of every pair whose
+    // polylines cross at the crossing points and lists the members without
+    // a crossing partner in `unpaired` (at its head). Mode kSplitWeld,
+    // kSplitSubtract or kSplitOverlap. FALSE with fewer than two members,
+    // for subtract when two shapes do not cross but one may lie inside the
+    // other, and for overlap when the crossing pairs share no one area.
+    BOOL SplitOverlappingPairs(CArray<tagOverlapPair>& pairs, int mode, CDrawObjectList* unpaired);
+    // AddPairRecord for every index pair (i, j), i < j, in the order (0, 1),
+    // (0, 2) ... (1, 2) ...; fewer than two members still give (0, 1). With
+    // `skipApart` pairs whose polylines' bounds do not meet are left out:
+    // they cannot cross.
+    void EnumeratePairs(int count, CArray<tagOverlapPair>& pairs, BOOL skipApart = FALSE) const;
+    // Appends the record of members `first` and `second` (a missing member
+    // stays null).
+    void AddPairRecord(int first, int second, CArray<tagOverlapPair>& pairs) const;
+    // Puts at the head of `out` every member that no record names.
+    void CollectUnpaired(const CArray<tagOverlapPair>& pairs, CDrawObjectList* out) const;
+    // Weld (kDropWeld) and overlap (kDropOverlap): every member is cut into
+    // its subpaths, and a piece lying inside (weld) or outside (overlap)
+    // another member's shape is deleted; the pieces kept go to the tail.
+    // `shapes` are BuildGeoShapes of the unsplit members, `unsplit` clones
+    // of them in list order; the caller keeps owning both.
+    void DropPiecesByContainment(const std::vector<CVantreliaGeoPolyPolyline*>& shapes, int mode,
+                                 const CDrawObjectList* unsplit, const CArray<CPoint>& crossings);
+    // Subtract: the tail member is the shape cut from. Its pieces inside a
+    // cutting shape go, and so do the cutting shapes' pieces outside it.
+    void DropPiecesForSubtract(const std::vector<CVantreliaGeoPolyPolyline*>& shapes,
+                               const CDrawObjectList* unsplit, const CArray<CPoint>& crossings);
+
     // Perforated cut lines.
     // 0 clears and 1 sets every member's flag; other values change nothing.
     void SetPerforated(int state);
@@ -101,6 +133,16 @@ public:
     // -1 mixed, -2 no such member.
     int GetPerforatedState() const;
 };
+
+// ---- weld, subtract and overlap pieces
+// Whether the shape's polyline `g` takes part in deciding a piece: with no
+// crossing points always; otherwise when a crossing point that touches the
+// piece lies within g's box, or when no crossing point touches the piece.
+BOOL ShapeDecidesPiece(const CDrawObject* piece, const CVantreliaGeoPolyline& g, const CArray<CPoint>& crossings);
+// The point at which a piece is tested against the other shapes: the second
+// point of its first polyline, or the middle of its first two points for a
+// straight line (integer halves, truncated).
+CPoint GetPieceTestPoint(const CDrawObject& piece);
 
 // The largest group id on the document's current page plus 1; 1 without groups.
 int GetNextGroupId(CDrawDocument* document);

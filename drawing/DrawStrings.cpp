@@ -6,6 +6,8 @@ namespace {
 const StringResource kDrawingStrings[] = {
     {IDS_OFFSET_TOO_LARGE,
      "Because the amount of the offset was too large, it was not possible to offset to the inside. \n"},
+    {IDS_SHAPES_NOT_OVERLAPPING, "The shapes are not overlapping, so a new shape cannot be formed."},
+    {IDS_STRAIGHT_LINE_SELECTED, "A straight line is selected, so a new shape cannot be formed."},
 };
 }  // namespace
 

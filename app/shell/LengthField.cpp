@@ -167,6 +167,67 @@ void DDV_MinMaxLength(CDataExchange* pDX, int micrometres, int minimum, int maxi
         FailRange(pDX, FormatGeneral(lo), FormatGeneral(hi));
 }
 
+BOOL ParseInteger(std::string_view text, int& value)
+{
+    std::size_t pos = 0;
+    while (pos < text.size() && IsBlank(text[pos]))
+        ++pos;
+    std::size_t end = text.size();
+    while (end > pos && IsBlank(text[end - 1]))
+        --end;
+    std::string_view digits = text.substr(pos, end - pos);
+    bool negative = false;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
+        negative = digits[0] == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty())
+        return FALSE;
+    long long v = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return FALSE;
+        v = v * 10 + (c - '0');
+        if (v > 2147483648LL)
+            return FALSE;
+    }
+    if (negative)
+        v = -v;
+    if (v > INT_MAX || v < INT_MIN)
+        return FALSE;
+    value = static_cast<int>(v);
+    return TRUE;
+}
+
+void DDX_Int(CDataExchange* pDX, int id, int& value)
+{
+    pDX->PrepareEditCtrl(id);
+    if (!pDX->m_bSaveAndValidate) {
+        pDX->m_pDlg->SetControlText(id, std::to_string(value));
+        return;
+    }
+    if (pDX->m_pDlg->IsControlReadOnly(id))
+        return;
+    if (!ParseInteger(pDX->m_pDlg->GetControlText(id), value)) {
+        RegisterShellStrings();
+        AfxMessageBox(AFX_IDP_PARSE_INT, MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+}
+
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum)
+{
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    if (value < minimum || value > maximum) {
+        RegisterShellStrings();
+        AfxMessageBox(FormatMessageText(LoadString(AFX_IDP_PARSE_INT_RANGE),
+                                        {std::to_string(minimum), std::to_string(maximum)}),
+                      MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+}
+
 std::string FormatLengthText(int micrometres, BOOL inch) { return FormatLength(micrometres, inch); }
 
 std::string FormatPointText(const CPoint& point, BOOL inch)

@@ -13,7 +13,9 @@
 
 // Message ids of the exchange failures.
 enum : UINT {
+    AFX_IDP_PARSE_INT = 61712,         // "Enter an integer."
     AFX_IDP_PARSE_REAL = 61713,        // "Enter a number."
+    AFX_IDP_PARSE_INT_RANGE = 61714,   // "Enter an integer between %1 and %2."
     AFX_IDP_PARSE_REAL_RANGE = 61715,  // "Enter a number between %1 and %2."
 };
 
@@ -83,6 +85,15 @@ void DDX_Length(CDataExchange* pDX, int id, int& micrometres, BOOL inch);
 void DDX_Hundredths(CDataExchange* pDX, int& value);
 // Range check in the display unit; refusal: "Enter a number between %1 and %2."
 void DDV_MinMaxLength(CDataExchange* pDX, int micrometres, int minimum, int maximum, BOOL inch);
+
+// Reads a 32-bit integer: blanks and tabs around it and a sign are allowed,
+// anything else (and a number beyond 32 bits) is refused with "Enter an
+// integer."; shown in decimal.
+BOOL ParseInteger(std::string_view text, int& value);
+void DDX_Int(CDataExchange* pDX, int id, int& value);
+// Range check; refusal: "Enter an integer between %1 and %2." The value was
+// already stored by DDX_Int, as a dialog's other handlers may read it.
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum);
 
 // The length as text in the display unit of the preferences given.
 std::string FormatLengthText(int micrometres, BOOL inch);

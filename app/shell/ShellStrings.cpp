@@ -112,7 +112,9 @@ const StringResource kEnglish[] = {
     {57665, "Quit the application; prompts to save documents\nExit"},
     {59392, "Show or hide the toolbar\nToggle ToolBar"},
     {59393, "Show or hide the status bar\nToggle Status Bar"},
+    {61712, "Enter an integer."},
     {61713, "Enter a number."},
+    {61714, "Enter an integer between %1 and %2."},
     {61715, "Enter a number between %1 and %2."},
 };
 

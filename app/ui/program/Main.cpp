@@ -12,8 +12,10 @@
 #include <QWidget>
 
 #include "app/shell/VantreliaApp.h"
-#include "app/ui/frame/MainFrame.h"
 #include "app/ui/dialogs/ReplaceFontDialog.h"
+#include "app/ui/dialogs/SubtractShapeDlg.h"
+#include "app/ui/dialogs/WeedingDlg.h"
+#include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/QtAppHost.h"
 #include "app/ui/view/ViewSession.h"
 #include "app/ui/view/ViewWidget.h"
@@ -74,6 +76,9 @@ int main(int argc, char** argv)
     // The question about a missing face comes as dialog 216.
     CQtReplaceFontRunner replaceFont;
     CScopedReplaceFontRunner replaceFontScope(replaceFont);
+    // The shape commands show their dialogs through these.
+    CSubtractShapeRunner subtractShapeRunner;
+    CWeedingRunner weedingRunner;
 
     CVantreliaApp app;
     CViewSession session(app.m_settings);

@@ -220,4 +220,56 @@ TEST(LengthFieldTest, PointText)
     EXPECT_EQ(GetInchText(), "inch");
 }
 
+TEST(LengthFieldTest, IntegerExchange)
+{
+    struct Case {
+        const char* text;
+        BOOL ok;
+        int value;
+    } cases[] = {
+        {"3", TRUE, 3},          {" \t-12 ", TRUE, -12},   {"+7", TRUE, 7},        {"0", TRUE, 0},
+        {"2147483647", TRUE, 2147483647}, {"-2147483648", TRUE, -2147483647 - 1},
+        {"2147483648", FALSE, 777}, {"99999999999999999999", FALSE, 777},
+        {"", FALSE, 777},        {"-", FALSE, 777},        {"3.5", FALSE, 777},    {"1 2", FALSE, 777},
+        {"abc", FALSE, 777},     {"12x", FALSE, 777},
+    };
+    for (const Case& c : cases) {
+        FakeControls dlg;
+        dlg.texts[kEdit] = c.text;
+        ScriptedPrompter prompter;
+        ScopedPrompter scope(prompter);
+        int value = 777;
+        EXPECT_EQ(RunDataExchange(dlg, TRUE, [&](CDataExchange* dx) { DDX_Int(dx, kEdit, value); }), c.ok) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        if (!c.ok) {
+            ASSERT_EQ(prompter.messages.size(), 1u) << c.text;
+            EXPECT_EQ(prompter.messages[0].text, "Enter an integer.");
+            EXPECT_EQ(dlg.focused, kEdit);
+        }
+    }
+    FakeControls dlg;
+    int value = 42;
+    EXPECT_TRUE(RunDataExchange(dlg, FALSE, [&](CDataExchange* dx) { DDX_Int(dx, kEdit, value); }));
+    EXPECT_EQ(dlg.texts[kEdit], "42");
+}
+
+TEST(LengthFieldTest, IntegerRangeKeepsTheValueReadAndPointsAtTheField)
+{
+    FakeControls dlg;
+    dlg.texts[kEdit] = "101";
+    ScriptedPrompter prompter;
+    ScopedPrompter scope(prompter);
+    int value = 3;
+    EXPECT_FALSE(RunDataExchange(dlg, TRUE, [&](CDataExchange* dx) {
+        DDX_Int(dx, kEdit, value);
+        DDV_MinMaxInt(dx, value, 1, 100);
+    }));
+    EXPECT_EQ(value, 101);
+    EXPECT_EQ(dlg.focused, kEdit);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "Enter an integer between 1 and 100.");
+    EXPECT_TRUE(RunDataExchange(dlg, FALSE, [](CDataExchange* dx) { DDV_MinMaxInt(dx, 0, 1, 100); }));
+    EXPECT_TRUE(RunDataExchange(dlg, TRUE, [](CDataExchange* dx) { DDV_MinMaxInt(dx, 100, 1, 100); }));
+}
+
 }  // namespace
