@@ -105,15 +105,107 @@ int CCubicBezier::FindNearest(const CPoint& q, tagCurveNearest* out) const
     return d > INT_MAX ? INT_MAX : static_cast<int>(d);
 }
 
+// ---------------------------------------------------------------------------
+// CFlattenAngleRule
+
+namespace {
+
+// Hundredths of a degree per radian, as the rule multiplies them.
+constexpr double kRadiansToHundredths = 57.29577951308232 * 100.0;
+constexpr double kTwoPi = 6.283185307179586;
+// How near the limit a difference must come before the arc tangents decide.
+// Their rounding is below 10^-15 radian; the sign tests below err by less
+// than 10^-14 of the chords' lengths.
+constexpr double kUndecided = 1e-9;
+
+// Products of two differences of 32-bit coordinates need 66 bits.
+__extension__ typedef __int128 Wide;
+
+}  // namespace
+
+CFlattenAngleRule::CFlattenAngleRule(int maxAngle) : m_maxAngle(maxAngle)
+{
+    // trunc(v) > maxAngle, v >= 0, holds exactly when v >= maxAngle + 1.
+    const double limit = static_cast<double>(maxAngle) + 1.0;
+    m_always = limit <= 0.0;
+    m_limit = limit / kRadiansToHundredths;
+    m_cos = std::cos(m_limit);
+    m_sin = std::sin(m_limit);
+}
+
+bool CFlattenAngleRule::ExceedsByAtan2(std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2,
+                                       int maxAngle)
+{
+    const double a1 = std::atan2(static_cast<double>(dy1), static_cast<double>(dx1));
+    const double a2 = std::atan2(static_cast<double>(dy2), static_cast<double>(dx2));
+    return std::trunc(std::fabs(a1 - a2) * 57.29577951308232 * 100.0) > maxAngle;
+}
+
+bool CFlattenAngleRule::Exceeds(std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2) const
+{
+    if (m_always) return true;
+    // atan2 gives (-pi, pi], the negative x axis (y = +0) being pi. The two
+    // angles differ by the turn phi between the chords, |phi| <= pi, unless
+    // the turn crosses the negative x axis: then by 2 pi - |phi|.
+    double cross = 0;
+    double dot = 0;
+    int crossSign = 0;
+    constexpr std::int64_t kExact = std::int64_t{1} << 26;  // products and sums stay exact in doubles
+    if (dx1 > -kExact && dx1 < kExact && dy1 > -kExact && dy1 < kExact && dx2 > -kExact && dx2 < kExact &&
+        dy2 > -kExact && dy2 < kExact) {
+        cross = static_cast<double>(dx1) * static_cast<double>(dy2) - static_cast<double>(dy1) * static_cast<double>(dx2);
+        dot = static_cast<double>(dx1) * static_cast<double>(dx2) + static_cast<double>(dy1) * static_cast<double>(dy2);
+        crossSign = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+    } else {
+        const Wide wideCross = static_cast<Wide>(dx1) * dy2 - static_cast<Wide>(dy1) * dx2;
+        const Wide wideDot = static_cast<Wide>(dx1) * dx2 + static_cast<Wide>(dy1) * dy2;
+        cross = static_cast<double>(wideCross);
+        dot = static_cast<double>(wideDot);
+        crossSign = wideCross > 0 ? 1 : wideCross < 0 ? -1 : 0;
+    }
+    auto upper = [](std::int64_t x, std::int64_t y) { return y > 0 || (y == 0 && x < 0); };
+    const bool crossesCut = (upper(dx1, dy1) && dy2 < 0 && crossSign > 0) || (upper(dx2, dy2) && dy1 < 0 && crossSign < 0);
+    // The difference reaches the limit when |phi| >= limit, or, across the
+    // cut, when |phi| <= 2 pi - limit.
+    const double bound = crossesCut ? kTwoPi - m_limit : m_limit;
+    bool decided = true;
+    bool beyond = false;  // |phi| > bound
+    if (bound < -kUndecided) {
+        beyond = true;
+    } else if (bound > 3.141592653589793 + kUndecided) {
+        beyond = false;
+    } else if (bound > kUndecided && bound < 3.141592653589793 - kUndecided) {
+        // side = sin(|phi| - bound) times both chords' lengths; cos(2 pi - x)
+        // is cos x and sin(2 pi - x) is -sin x.
+        const double side = std::fabs(cross) * m_cos - dot * (crossesCut ? -m_sin : m_sin);
+        const double n1 = static_cast<double>(dx1) * static_cast<double>(dx1) + static_cast<double>(dy1) * static_cast<double>(dy1);
+        const double n2 = static_cast<double>(dx2) * static_cast<double>(dx2) + static_cast<double>(dy2) * static_cast<double>(dy2);
+        // |side| beyond kUndecided times the lengths, compared in squares.
+        if (side * side > kUndecided * kUndecided * n1 * n2) {
+            beyond = side > 0;
+        } else {
+            decided = false;
+        }
+    } else {
+        decided = false;
+    }
+    if (!decided) return ExceedsByAtan2(dx1, dy1, dx2, dy2, m_maxAngle);
+    // Without the cut the difference is |phi|; across it, 2 pi - |phi|.
+    return crossesCut ? !beyond : beyond;
+}
+
+// ---------------------------------------------------------------------------
+
 int CCubicBezier::Flatten(CPolyline* polyline, int maxDeviation, int maxAngle, int minLength) const
 {
     if (polyline == nullptr) return 0;
     const long long minLengthSq = static_cast<long long>(minLength) * minLength;
-    return FlattenInterval(*polyline, 0.0, 1.0, p0, p3, 0, maxDeviation, maxAngle, minLengthSq);
+    const CFlattenAngleRule angleRule(maxAngle);
+    return FlattenInterval(*polyline, 0.0, 1.0, p0, p3, 0, maxDeviation, angleRule, minLengthSq);
 }
 
 int CCubicBezier::FlattenInterval(CPolyline& out, double ta, double tb, const CPoint& pa, const CPoint& pb, int depth,
-                                  int maxDeviation, int maxAngle, long long minLengthSq) const
+                                  int maxDeviation, const CFlattenAngleRule& angleRule, long long minLengthSq) const
 {
     const double tm = (ta + tb) / 2.0;
     const CPoint pm = PointAt(tm);
@@ -124,9 +216,8 @@ int CCubicBezier::FlattenInterval(CPolyline& out, double ta, double tb, const CP
         // the minimum length is tiny.
         if (pm == pa || pm == pb || depth >= kMaxFlattenDepth) return 0;
         bool split = false;
-        const double a1 = std::atan2(static_cast<double>(pm.y) - pa.y, static_cast<double>(pm.x) - pa.x);
-        const double a2 = std::atan2(static_cast<double>(pb.y) - pm.y, static_cast<double>(pb.x) - pm.x);
-        if (std::trunc(std::fabs(a1 - a2) * 57.29577951308232 * 100.0) > maxAngle) {
+        if (angleRule.Exceeds(static_cast<std::int64_t>(pm.x) - pa.x, static_cast<std::int64_t>(pm.y) - pa.y,
+                              static_cast<std::int64_t>(pb.x) - pm.x, static_cast<std::int64_t>(pb.y) - pm.y)) {
             split = true;
         } else {
             const double dx = static_cast<double>(pb.x) - pa.x, dy = static_cast<double>(pb.y) - pa.y;
@@ -145,11 +236,11 @@ int CCubicBezier::FlattenInterval(CPolyline& out, double ta, double tb, const CP
     const bool f1 = SquaredDistance(pm, pa) > minLengthSq;
     const bool f2 = SquaredDistance(pb, pm) > minLengthSq;
     int count = 0;
-    if (f1) count += FlattenInterval(out, ta, tm, pa, pm, depth + 1, maxDeviation, maxAngle, minLengthSq);
+    if (f1) count += FlattenInterval(out, ta, tm, pa, pm, depth + 1, maxDeviation, angleRule, minLengthSq);
     if (f1 && f2) {
         out.Add(pm);
         ++count;
     }
-    if (f2) count += FlattenInterval(out, tm, tb, pm, pb, depth + 1, maxDeviation, maxAngle, minLengthSq);
+    if (f2) count += FlattenInterval(out, tm, tb, pm, pb, depth + 1, maxDeviation, angleRule, minLengthSq);
     return count;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Point.h"
 
 class CPolyline;
@@ -9,6 +11,27 @@ struct tagCurveNearest {
     CPoint point;
     double t = 0.0;
     double angle = 0.0;  // tangent angle in radians, y growing downwards
+};
+
+// The angle rule of the flattening: the directions of two successive chords
+// (dx1, dy1) and (dx2, dy2), taken as atan2 angles, differ by more than
+// maxAngle hundredths of a degree, the difference truncated. Worked out from
+// exact integer cross and dot products and signs: the two arc tangents are
+// only taken when the difference lies within 10^-9 radian of the limit,
+// where rounding could decide, and then the answer is theirs.
+class CFlattenAngleRule {
+public:
+    explicit CFlattenAngleRule(int maxAngle);
+    // The chords must not be (0, 0).
+    bool Exceeds(std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2) const;
+    // The rule itself, by the two arc tangents.
+    static bool ExceedsByAtan2(std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2, int maxAngle);
+
+private:
+    int m_maxAngle;
+    bool m_always = false;  // every difference exceeds the limit
+    double m_limit = 0;     // the limit in radians
+    double m_cos = 1, m_sin = 0;
 };
 
 // One cubic Bezier segment given by its four control points.
@@ -35,5 +58,5 @@ struct CCubicBezier {
 
 private:
     int FlattenInterval(CPolyline& out, double ta, double tb, const CPoint& pa, const CPoint& pb, int depth,
-                        int maxDeviation, int maxAngle, long long minLengthSq) const;
+                        int maxDeviation, const CFlattenAngleRule& angleRule, long long minLengthSq) const;
 };
