@@ -113,10 +113,6 @@ namespace {
 // Hundredths of a degree per radian, as the rule multiplies them.
 constexpr double kRadiansToHundredths = 57.29577951308232 * 100.0;
 constexpr double kTwoPi = 6.283185307179586;
-// How near the limit a difference must come before the arc tangents decide.
-// Their rounding is below 10^-15 radian; the sign tests below err by less
-// than 10^-14 of the chords' lengths.
-constexpr double kUndecided = 1e-9;
 
 // Products of two differences of 32-bit coordinates need 66 bits.
 __extension__ typedef __int128 Wide;
@@ -126,11 +122,27 @@ __extension__ typedef __int128 Wide;
 CFlattenAngleRule::CFlattenAngleRule(int maxAngle) : m_maxAngle(maxAngle)
 {
     // trunc(v) > maxAngle, v >= 0, holds exactly when v >= maxAngle + 1.
-    const double limit = static_cast<double>(maxAngle) + 1.0;
-    m_always = limit <= 0.0;
-    m_limit = limit / kRadiansToHundredths;
-    m_cos = std::cos(m_limit);
-    m_sin = std::sin(m_limit);
+    const double hundredths = static_cast<double>(maxAngle) + 1.0;
+    m_always = hundredths <= 0.0;
+    const double limit = hundredths / kRadiansToHundredths;
+    // The difference of the two angles reaches the limit when |phi| >= limit;
+    // across the cut, where it is 2 pi - |phi|, when |phi| <= 2 pi - limit.
+    const double bounds[2] = {limit, kTwoPi - limit};
+    for (int k = 0; k < 2; ++k) {
+        const double b = bounds[k];
+        Bound& out = m_bounds[k];
+        if (b < -kUndecided) {
+            out.judge = kAlwaysBeyond;
+        } else if (b > kPi + kUndecided) {
+            out.judge = kNeverBeyond;
+        } else if (b > kUndecided && b < kPi - kUndecided) {
+            out.judge = kCompare;
+            out.cos = std::cos(b);
+            out.sin = std::sin(b);
+        } else {
+            out.judge = kAtan2;
+        }
+    }
 }
 
 bool CFlattenAngleRule::ExceedsByAtan2(std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2,
@@ -144,54 +156,54 @@ bool CFlattenAngleRule::ExceedsByAtan2(std::int64_t dx1, std::int64_t dy1, std::
 bool CFlattenAngleRule::Exceeds(std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2) const
 {
     if (m_always) return true;
+    // Below 2^31 the products fit 64 bits exactly.
+    constexpr std::uint64_t kNarrow = std::uint64_t{1} << 31;
+    auto narrow = [](std::int64_t v) { return static_cast<std::uint64_t>(v) + kNarrow < 2 * kNarrow; };
+    if (!(narrow(dx1) && narrow(dy1) && narrow(dx2) && narrow(dy2))) return ExceedsWide(dx1, dy1, dx2, dy2);
+    const std::int64_t c = dx1 * dy2 - dy1 * dx2;
+    const double dot = static_cast<double>(dx1 * dx2 + dy1 * dy2);
+    return Judged(dx1, dy1, dx2, dy2, static_cast<double>(c), dot, c > 0 ? 1 : c < 0 ? -1 : 0);
+}
+
+bool CFlattenAngleRule::Judged(std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2, double cross,
+                               double dot, int crossSign) const
+{
     // atan2 gives (-pi, pi], the negative x axis (y = +0) being pi. The two
     // angles differ by the turn phi between the chords, |phi| <= pi, unless
-    // the turn crosses the negative x axis: then by 2 pi - |phi|.
-    double cross = 0;
-    double dot = 0;
-    int crossSign = 0;
-    constexpr std::int64_t kExact = std::int64_t{1} << 26;  // products and sums stay exact in doubles
-    if (dx1 > -kExact && dx1 < kExact && dy1 > -kExact && dy1 < kExact && dx2 > -kExact && dx2 < kExact &&
-        dy2 > -kExact && dy2 < kExact) {
-        cross = static_cast<double>(dx1) * static_cast<double>(dy2) - static_cast<double>(dy1) * static_cast<double>(dx2);
-        dot = static_cast<double>(dx1) * static_cast<double>(dx2) + static_cast<double>(dy1) * static_cast<double>(dy2);
-        crossSign = cross > 0 ? 1 : cross < 0 ? -1 : 0;
-    } else {
-        const Wide wideCross = static_cast<Wide>(dx1) * dy2 - static_cast<Wide>(dy1) * dx2;
-        const Wide wideDot = static_cast<Wide>(dx1) * dx2 + static_cast<Wide>(dy1) * dy2;
-        cross = static_cast<double>(wideCross);
-        dot = static_cast<double>(wideDot);
-        crossSign = wideCross > 0 ? 1 : wideCross < 0 ? -1 : 0;
+    // the turn crosses the negative x axis: then by 2 pi - |phi|. It crosses
+    // only from a chord in the upper half, the negative x axis included,
+    // counter-clockwise to one in the lower half.
+    bool crossesCut = false;
+    if ((dy1 < 0) != (dy2 < 0)) {
+        const bool firstUpper = dy1 > 0 || (dy1 == 0 && dx1 < 0);
+        const bool secondUpper = dy2 > 0 || (dy2 == 0 && dx2 < 0);
+        crossesCut = (firstUpper && crossSign > 0) || (secondUpper && crossSign < 0);
     }
-    auto upper = [](std::int64_t x, std::int64_t y) { return y > 0 || (y == 0 && x < 0); };
-    const bool crossesCut = (upper(dx1, dy1) && dy2 < 0 && crossSign > 0) || (upper(dx2, dy2) && dy1 < 0 && crossSign < 0);
-    // The difference reaches the limit when |phi| >= limit, or, across the
-    // cut, when |phi| <= 2 pi - limit.
-    const double bound = crossesCut ? kTwoPi - m_limit : m_limit;
-    bool decided = true;
-    bool beyond = false;  // |phi| > bound
-    if (bound < -kUndecided) {
-        beyond = true;
-    } else if (bound > 3.141592653589793 + kUndecided) {
-        beyond = false;
-    } else if (bound > kUndecided && bound < 3.141592653589793 - kUndecided) {
-        // side = sin(|phi| - bound) times both chords' lengths; cos(2 pi - x)
-        // is cos x and sin(2 pi - x) is -sin x.
-        const double side = std::fabs(cross) * m_cos - dot * (crossesCut ? -m_sin : m_sin);
-        const double n1 = static_cast<double>(dx1) * static_cast<double>(dx1) + static_cast<double>(dy1) * static_cast<double>(dy1);
-        const double n2 = static_cast<double>(dx2) * static_cast<double>(dx2) + static_cast<double>(dy2) * static_cast<double>(dy2);
-        // |side| beyond kUndecided times the lengths, compared in squares.
-        if (side * side > kUndecided * kUndecided * n1 * n2) {
-            beyond = side > 0;
-        } else {
-            decided = false;
-        }
+    const Bound& bound = m_bounds[crossesCut ? 1 : 0];
+    bool beyond = false;  // |phi| > the bound
+    if (bound.judge == kCompare) {
+        // side = sin(|phi| - bound) times both chords' lengths, whose product
+        // is sqrt(cross^2 + dot^2) <= |cross| + |dot|.
+        const double across = cross < 0 ? -cross : cross;
+        const double along = dot < 0 ? -dot : dot;
+        const double side = across * bound.cos - dot * bound.sin;
+        const double clear = side < 0 ? -side : side;
+        if (clear <= kUndecided * (across + along)) return ExceedsByAtan2(dx1, dy1, dx2, dy2, m_maxAngle);
+        beyond = side > 0;
+    } else if (bound.judge == kAtan2) {
+        return ExceedsByAtan2(dx1, dy1, dx2, dy2, m_maxAngle);
     } else {
-        decided = false;
+        beyond = bound.judge == kAlwaysBeyond;
     }
-    if (!decided) return ExceedsByAtan2(dx1, dy1, dx2, dy2, m_maxAngle);
     // Without the cut the difference is |phi|; across it, 2 pi - |phi|.
     return crossesCut ? !beyond : beyond;
+}
+
+bool CFlattenAngleRule::ExceedsWide(std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2) const
+{
+    const Wide c = static_cast<Wide>(dx1) * dy2 - static_cast<Wide>(dy1) * dx2;
+    const double dot = static_cast<double>(static_cast<Wide>(dx1) * dx2 + static_cast<Wide>(dy1) * dy2);
+    return Judged(dx1, dy1, dx2, dy2, static_cast<double>(c), dot, c > 0 ? 1 : c < 0 ? -1 : 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -227,7 +239,8 @@ int CCubicBezier::FlattenInterval(CPolyline& out, double ta, double tb, const CP
                 const double ex = mx * dy * dy - my * dx * dy;
                 const double ey = my * dx * dx - mx * dx * dy;
                 const double dev = std::sqrt((ex * ex + ey * ey) / (len2 * len2));
-                if (std::trunc(dev) > maxDeviation) split = true;
+                // trunc(dev) > maxDeviation, dev being finite and not negative.
+                if (dev >= static_cast<double>(maxDeviation) + 1.0) split = true;
             }
         }
         if (!split) return 0;

@@ -28,10 +28,31 @@ public:
     static bool ExceedsByAtan2(std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2, int maxAngle);
 
 private:
+    static constexpr double kPi = 3.141592653589793;
+    // How near the limit a difference must come before the arc tangents
+    // decide. Their rounding is below 10^-15 radian; the sign tests below err
+    // by less than 10^-14 of the chords' lengths.
+    static constexpr double kUndecided = 1e-9;
+
+    // Exceeds for chords whose products need more than 64 bits.
+    bool ExceedsWide(std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2) const;
+
+    // The decision from the cross and dot products of the chords.
+    bool Judged(std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2, double cross, double dot,
+                int crossSign) const;
+
+    // How the turn |phi| between the chords is judged against a bound, for
+    // chords whose turn stays clear of the negative x axis (0) and for those
+    // whose turn crosses it (1).
+    enum Judge { kAlwaysBeyond, kNeverBeyond, kCompare, kAtan2 };
+    struct Bound {
+        Judge judge = kCompare;
+        double cos = 1, sin = 0;  // of the bound
+    };
+
     int m_maxAngle;
     bool m_always = false;  // every difference exceeds the limit
-    double m_limit = 0;     // the limit in radians
-    double m_cos = 1, m_sin = 0;
+    Bound m_bounds[2];
 };
 
 // One cubic Bezier segment given by its four control points.
