@@ -337,8 +337,7 @@ BENCHMARK(BM_CutOrder)
     ->Args({5000, kClustered})
     ->ArgNames({"points", "clustered"})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(1);
+    ->Iterations(3);
 
 void BM_ReferenceTour(benchmark::State& state)
 {

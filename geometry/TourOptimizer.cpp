@@ -365,7 +365,6 @@ void Reverse(tagTour& tour, int a, int b)
     std::reverse(tour.order.begin() + i + 1, tour.order.begin() + j + 1);
 }
 
-
 // Bounds over ranges of a tour's edges, so that the 2-opt step can pass over
 // the ranges where no reversal can shorten the tour and still meet the first
 // shortening reversal where the plain scan meets it.
@@ -375,9 +374,10 @@ void Reverse(tagTour& tour, int a, int b)
 // d(Q,S) - d(R,P) exceeds the end penalty the reversal adds. When the edges of
 // a range have their end points in a box B and E is their longest, the gain is
 // at most d(Q,P) + E - dmin(Q,B) - dmin(P,B), dmin being the distance formula
-// on the gaps between the node and the box: the formula grows with each
-// difference, so this is an exact lower bound in integers, free of rounding
-// slack. A range whose bound does not exceed the penalty is passed over.
+// on the gaps between the node and the box. The formula grows with each
+// difference, so dmin never exceeds the distance to any node in the box, in
+// the same integers and without rounding slack. A range whose bound does not
+// exceed the penalty is passed over.
 class CTwoOptIndex {
 public:
     CTwoOptIndex(const std::vector<tagTourNode>& nodes, const std::vector<int>& order)

@@ -3,12 +3,13 @@
 // The genetic tour optimiser that orders a page's cut paths.
 //
 // Given N tour nodes (start points in whole millimetres, built by the cut
-// order, with the weighted distance between them) it returns an order of the nodes that
-// starts at the start node, should end at the end node and keeps the summed
-// distances small. The process-wide C run-time generator (CrtRand, with the
-// run time's own constants) is reseeded with 0 on every call, so only the
-// 40-second time limit depends on the machine. One progress line per
-// generation goes to the tour output (standard output unless replaced).
+// order, with the weighted distance between them) it returns an order of the
+// nodes that starts at the start node, should end at the end node and keeps
+// the summed distances small. The process-wide C run-time generator
+// (CrtRand, with the run time's own constants) is reseeded with 0 on every
+// call, so only the 40-second time limit depends on the machine. One progress
+// line per generation goes to the tour output (standard output unless
+// replaced).
 
 #include <cstdint>
 #include <functional>
@@ -29,9 +30,9 @@ struct tagTourNode {
 // at 10 000 nodes. Squares are taken in 64 bits; a distance beyond 32 bits
 // saturates at INT_MAX.
 int TourDistance(const tagTourNode& a, const tagTourNode& b);
-// The same for coordinate differences of at least |dx| and |dy|: the formula
-// grows with each of them, so this is a lower bound for every pair of nodes
-// that far apart.
+// The same formula on the differences |dx| and |dy|. It grows with each of
+// them, so it bounds from below the distance of any two nodes at least that
+// far apart along each axis.
 int TourDistanceOf(std::uint64_t absDx, std::uint64_t absDy);
 
 // An order of nodes (normally a permutation of 0 ... N - 1) and its cost.
