@@ -138,6 +138,7 @@ void CBezierPointArray::CopyFrom(const CBezierPointArray& source)
     }
     DeleteAll();
     Vector().assign(copies.begin(), copies.end());
+    m_color = source.m_color;
 }
 
 CRect CBezierPointArray::GetBoundRect() const

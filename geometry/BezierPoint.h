@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Array.h"
+#include "platform/DeviceContext.h"
 #include "platform/Point.h"
 #include "platform/Rect.h"
 
@@ -56,7 +57,11 @@ public:
     int closed = 0;
 };
 
-// A whole outline: an owning array of subpaths.
+// A whole outline: an owning array of subpaths, with the line colour an
+// importer found for it (kNoOutlineColor for none). The colour is not part of
+// the outline's record.
+inline constexpr COLORREF kNoOutlineColor = static_cast<COLORREF>(-1);
+
 class CBezierPointArray : public CTypedPtrArray<CBezierPoint> {
     DECLARE_DYNAMIC(CBezierPointArray)
 public:
@@ -67,7 +72,8 @@ public:
 
     void Serialize(CArchive& ar) override;
     void DeleteAll();
-    // Replaces the contents with deep copies of the source's subpaths.
+    // Replaces the contents with deep copies of the source's subpaths and
+    // takes its colour.
     void CopyFrom(const CBezierPointArray& source);
     // Bounds of the anchors and of the control points of non-zero handles;
     // (INT_MAX, INT_MAX, INT_MIN, INT_MIN) when there are none.
@@ -76,4 +82,6 @@ public:
     // handles stay zero. FALSE, and nothing changed, when a division by zero
     // or a 32-bit overflow would occur.
     BOOL Scale(int numerator, int denominator);
+
+    COLORREF m_color = kNoOutlineColor;
 };

@@ -30,5 +30,8 @@ public:
     virtual void DeselectObject(CDrawObject* object) = 0;
     // The flags of the current output device (kDeviceOriginLower, ...).
     virtual unsigned int GetDeviceFlags() const = 0;
+    // Queues a command for the view's window; a view without a window has
+    // nothing to run it and drops it.
+    virtual void PostCommand(UINT id) { (void)id; }
     BOOL IsOriginLower() const { return (GetDeviceFlags() & kDeviceOriginLower) != 0 ? TRUE : FALSE; }
 };

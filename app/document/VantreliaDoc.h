@@ -21,7 +21,9 @@
 class CAppSettings;
 class CArchive;
 class CDrawPage;
+class CFile;
 class CUndoFile;
+struct tagMetafilePict;
 
 // Command ids routed to the document.
 enum : UINT {
@@ -127,6 +129,17 @@ public:
     // Routes a command id; FALSE when the document does not handle it.
     BOOL OnCommand(UINT id);
 
+    // ---- import
+    // Converts a Windows metafile into one curve on the current page, moved
+    // to the origin, selected, in one undo step; the view then switches to
+    // the select tool. `pict` is the size record that came with the
+    // metafile on the clipboard, or null (the metafile's own units per inch
+    // are used). The bytes form serves the clipboard, which has no file.
+    // FALSE, with the document unchanged, when the metafile cannot be read
+    // or holds no shape.
+    BOOL ImportMetafile(const std::string& path, const tagMetafilePict* pict);
+    BOOL ImportMetafile(const std::vector<BYTE>& metafile, const tagMetafilePict* pict);
+
     // ---- seams to parts built elsewhere
     // The preferences the document reads (cutting conditions of a new
     // document, sheet colour and picture density); null uses the defaults.
@@ -184,6 +197,7 @@ private:
     void FinishLoading(BOOL storedOriginLower);
     void SelectionChanged();
     void DeleteUndoEntries(std::list<CUndoFile*>& entries);
+    BOOL ImportMetafile(CFile& file, const tagMetafilePict* pict);
 
     std::vector<CDocumentView*> m_views;
     const CAppSettings* m_pSettings = nullptr;

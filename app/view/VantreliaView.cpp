@@ -58,6 +58,11 @@ void CVantreliaView::SetViewHost(IViewHost* host)
     SetHost(host);
 }
 
+void CVantreliaView::PostCommand(UINT id)
+{
+    if (m_pViewHost != nullptr) m_pViewHost->PostCommand(id);
+}
+
 BOOL CVantreliaView::ApplyCuttingDevice()
 {
     IViewDeviceSource* source = GetViewDeviceSource();

@@ -117,6 +117,7 @@ public:
     void SelectObject(CDrawObject* object) override { SelectObject(object, FALSE); }
     void DeselectObject(CDrawObject* object) override { DeselectObject(object, FALSE); }
     unsigned int GetDeviceFlags() const override { return m_nDeviceFlags; }
+    void PostCommand(UINT id) override;
 
     // The selection, in the order the objects were picked.
     CDrawObjectList* GetSelection() override;

@@ -62,4 +62,8 @@ public:
     // top-left corner) for drawing outside the paint, such as rubber bands;
     // what it draws shows at once. Null when the window cannot give one.
     virtual std::unique_ptr<DeviceContext> CreateClientDC() = 0;
+    // Queues a command for the window's command route; it runs once the
+    // current message has been handled (an import switches to the select
+    // tool this way, after the import's own command has ended).
+    virtual void PostCommand(UINT id) = 0;
 };

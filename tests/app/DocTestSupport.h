@@ -55,6 +55,9 @@ public:
         selection.RemoveAll();
     }
     unsigned int GetDeviceFlags() const override { return deviceFlags; }
+    void PostCommand(UINT id) override { posted.push_back(id); }
+
+    std::vector<UINT> posted;
 };
 
 // A closed box curve, heap-made for pages that own it.

@@ -25,6 +25,7 @@ public:
     bool HasCapture() const override { return capture; }
     bool IsKeyDown(int vk) const override { return keysDown.count(vk) != 0; }
     std::unique_ptr<DeviceContext> CreateClientDC() override { return std::make_unique<RecordingDC>(); }
+    void PostCommand(UINT id) override { posted.push_back(id); }
 
     bool window = true;
     CSize client{800, 600};
@@ -36,4 +37,5 @@ public:
     int cursor = 0;
     bool capture = false;
     std::set<int> keysDown;
+    std::vector<UINT> posted;
 };

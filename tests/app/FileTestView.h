@@ -14,6 +14,7 @@
 #include "drawing/DrawObject.h"
 #include "drawing/DrawObjectList.h"
 #include "platform/Types.h"
+#include "tests/TempFolder.h"
 
 // A view that only carries the output device's flags and a selection.
 class CFileTestView : public CDocumentView {
@@ -44,30 +45,6 @@ public:
         else OnUpdate(nullptr, 2, object);
     }
     unsigned int GetDeviceFlags() const override { return deviceFlags; }
-};
-
-// A fresh folder for the files of one test, removed afterwards.
-class CTempFolder {
-public:
-    CTempFolder()
-    {
-        std::string tmpl = (std::filesystem::path(::testing::TempDir()) / "docfile-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        m_dir = tmpl;
-    }
-    ~CTempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    CTempFolder(const CTempFolder&) = delete;
-    CTempFolder& operator=(const CTempFolder&) = delete;
-
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
-    const std::filesystem::path& Dir() const { return m_dir; }
-
-private:
-    std::filesystem::path m_dir;
 };
 
 inline std::vector<BYTE> ReadBytes(const std::string& path)

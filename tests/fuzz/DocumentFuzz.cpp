@@ -10,30 +10,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/document/DocumentView.h"
 #include "app/document/VantreliaDoc.h"
 #include "drawing/DrawClasses.h"
 #include "drawing/DrawObject.h"
-#include "drawing/DrawObjectList.h"
 #include "platform/Prompter.h"
+#include "tests/fuzz/FuzzView.h"
 
 namespace {
-
-// The output device's side decides whether the objects move after reading.
-class FuzzView : public CDocumentView {
-public:
-    unsigned int flags = 0;
-    CDrawObjectList selection;
-
-    CPoint DocToClient(const CPoint& p) const override { return p; }
-    CRect DocToClientRect(const CRect& r) const override { return r; }
-    double GetScale() const override { return 1.0; }
-    CDrawObjectList* GetSelection() override { return &selection; }
-    void OnUpdate(CDrawView*, long, CObject*) override { selection.RemoveAll(); }
-    void SelectObject(CDrawObject* object) override { selection.AddTail(object); }
-    void DeselectObject(CDrawObject*) override { selection.RemoveAll(); }
-    unsigned int GetDeviceFlags() const override { return flags; }
-};
 
 std::string FuzzFilePath()
 {

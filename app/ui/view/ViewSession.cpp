@@ -81,6 +81,14 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
     m_pDoc->AddView(m_pView.get());
     m_pWidget->SetView(m_pView.get());
     m_pWidget->viewport()->installEventFilter(this);
+    // Commands the document posts to the view go the frame's route, or to the
+    // view's own commands while there is no frame.
+    m_pWidget->SetCommandSink([this](UINT id) {
+        if (m_sendCommand)
+            m_sendCommand(id);
+        else
+            m_viewTarget.OnCmdMsg(id, nullptr);
+    });
     // The frame takes the window over when it shows it.
     QObject::connect(m_pWidget, &QObject::destroyed, this, [this] { m_pWidget = nullptr; });
 

@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "app/view/VantreliaView.h"
 #include "platform/CodePage.h"
@@ -58,6 +59,15 @@ void CViewWidget::SetView(CVantreliaView* view)
         m_pView->UpdateScrollSizes(m_pView->m_sizeSheet.cx, m_pView->m_sizeSheet.cy);
     }
     viewport()->update();
+}
+
+void CViewWidget::PostCommand(UINT id)
+{
+    // The timer belongs to the widget: a widget destroyed before the loop
+    // comes round takes the command with it.
+    QTimer::singleShot(0, this, [this, id] {
+        if (m_commandSink) m_commandSink(id);
+    });
 }
 
 CSize CViewWidget::GetClientSize() const

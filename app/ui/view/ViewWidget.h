@@ -1,6 +1,7 @@
 // The Qt widget that shows the document view and forwards its events.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QAbstractScrollArea>
@@ -45,6 +46,11 @@ public:
     bool HasCapture() const override { return m_bCapture; }
     bool IsKeyDown(int virtualKey) const override;
     std::unique_ptr<DeviceContext> CreateClientDC() override;
+    // Runs the command through the sink once control is back in the event
+    // loop; dropped when the widget is gone by then or has no sink.
+    void PostCommand(UINT id) override;
+    // Where posted commands go (the session routes them to the frame).
+    void SetCommandSink(std::function<void(UINT)> sink) { m_commandSink = std::move(sink); }
 
     // Windows values of Qt input.
     static UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
@@ -72,4 +78,5 @@ private:
     int m_nCursorId = 0;
     bool m_bCapture = false;
     Qt::KeyboardModifiers m_modifiers;
+    std::function<void(UINT)> m_commandSink;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/LengthField.h"
+#include "tests/CommaLocale.h"
 #include "platform/Prompter.h"
 
 namespace {
@@ -82,26 +83,9 @@ TEST(LengthFieldTest, ParseNumberTable)
     }
 }
 
-// Switches to a comma-decimal locale: an installed one, or else one compiled
-// from the system's locale sources into a temporary folder.
-const char* UseCommaLocale()
-{
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-        if (std::setlocale(LC_ALL, name) != nullptr)
-            return name;
-    static const std::string dir = ::testing::TempDir() + "vantrelia-locales";
-    const std::string command = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
-                                "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return nullptr;
-    ::setenv("LOCPATH", dir.c_str(), 1);
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr ? "de_DE.UTF-8" : nullptr;
-}
-
 TEST(LengthFieldTest, ParsingAndPrintingIgnoreTheUsersLocale)
 {
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = previous ? previous : "C";
+    CLocaleRestore restore;
     if (UseCommaLocale() == nullptr)
         GTEST_SKIP() << "no comma-decimal locale available";
     // The locale is in force: the C library itself now writes a comma.
@@ -119,8 +103,6 @@ TEST(LengthFieldTest, ParsingAndPrintingIgnoreTheUsersLocale)
     EXPECT_FALSE(r.ok);
     r = SaveLength("12.5", FALSE);
     EXPECT_EQ(r.value, 12500);
-    std::setlocale(LC_ALL, saved.c_str());
-    ::unsetenv("LOCPATH");
 }
 
 TEST(LengthFieldTest, SavingTable)
