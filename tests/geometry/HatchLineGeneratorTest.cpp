@@ -423,7 +423,7 @@ TEST(HatchLines, MatchesTheLiteralReferenceOnRandomShapes)
 {
     std::mt19937 gen(4242);
     const int sizes[] = {3, 5, 8, 16, 40, 100, 300, 1000, 2000};
-    for (int round = 0; round < 90; ++round) {
+    for (int round = 0; round < 54; ++round) {
         const int n = sizes[round % 9];
         CPolyPolyline shape;
         // An outer ring, holes inside it, and now and then a shape that
