@@ -156,18 +156,23 @@ bool CFlattenAngleRule::ExceedsByAtan2(std::int64_t dx1, std::int64_t dy1, std::
 bool CFlattenAngleRule::Exceeds(std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2) const
 {
     if (m_always) return true;
-    // Below 2^31 the products fit 64 bits exactly.
+    double cross;
+    double dot;
+    int crossSign;
+    // Below 2^31 the products fit 64 bits exactly; beyond, 128.
     constexpr std::uint64_t kNarrow = std::uint64_t{1} << 31;
     auto narrow = [](std::int64_t v) { return static_cast<std::uint64_t>(v) + kNarrow < 2 * kNarrow; };
-    if (!(narrow(dx1) && narrow(dy1) && narrow(dx2) && narrow(dy2))) return ExceedsWide(dx1, dy1, dx2, dy2);
-    const std::int64_t c = dx1 * dy2 - dy1 * dx2;
-    const double dot = static_cast<double>(dx1 * dx2 + dy1 * dy2);
-    return Judged(dx1, dy1, dx2, dy2, static_cast<double>(c), dot, c > 0 ? 1 : c < 0 ? -1 : 0);
-}
-
-bool CFlattenAngleRule::Judged(std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2, double cross,
-                               double dot, int crossSign) const
-{
+    if (narrow(dx1) && narrow(dy1) && narrow(dx2) && narrow(dy2)) {
+        const std::int64_t c = dx1 * dy2 - dy1 * dx2;
+        cross = static_cast<double>(c);
+        dot = static_cast<double>(dx1 * dx2 + dy1 * dy2);
+        crossSign = c > 0 ? 1 : c < 0 ? -1 : 0;
+    } else {
+        const Wide c = static_cast<Wide>(dx1) * dy2 - static_cast<Wide>(dy1) * dx2;
+        cross = static_cast<double>(c);
+        dot = static_cast<double>(static_cast<Wide>(dx1) * dx2 + static_cast<Wide>(dy1) * dy2);
+        crossSign = c > 0 ? 1 : c < 0 ? -1 : 0;
+    }
     // atan2 gives (-pi, pi], the negative x axis (y = +0) being pi. The two
     // angles differ by the turn phi between the chords, |phi| <= pi, unless
     // the turn crosses the negative x axis: then by 2 pi - |phi|. It crosses
@@ -199,61 +204,86 @@ bool CFlattenAngleRule::Judged(std::int64_t dx1, std::int64_t dy1, std::int64_t 
     return crossesCut ? !beyond : beyond;
 }
 
-bool CFlattenAngleRule::ExceedsWide(std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2) const
-{
-    const Wide c = static_cast<Wide>(dx1) * dy2 - static_cast<Wide>(dy1) * dx2;
-    const double dot = static_cast<double>(static_cast<Wide>(dx1) * dx2 + static_cast<Wide>(dy1) * dy2);
-    return Judged(dx1, dy1, dx2, dy2, static_cast<double>(c), dot, c > 0 ? 1 : c < 0 ? -1 : 0);
-}
-
 // ---------------------------------------------------------------------------
+
+namespace {
+
+// One flattening. The control points are kept as doubles (the conversion is
+// exact, so every probe is the point PointAt gives) and the settings beside
+// them, so the recursion passes only what changes.
+class CFlattening {
+public:
+    CFlattening(const CCubicBezier& c, CPolyline& out, int maxDeviation, int maxAngle, int minLength)
+        : m_x{static_cast<double>(c.p0.x), static_cast<double>(c.p1.x), static_cast<double>(c.p2.x),
+              static_cast<double>(c.p3.x)},
+          m_y{static_cast<double>(c.p0.y), static_cast<double>(c.p1.y), static_cast<double>(c.p2.y),
+              static_cast<double>(c.p3.y)},
+          m_out(out),
+          // trunc(dev) > maxDeviation, dev being finite and not negative.
+          m_deviationLimit(static_cast<double>(maxDeviation) + 1.0),
+          m_angleRule(maxAngle),
+          m_minLengthSq(static_cast<long long>(minLength) * minLength)
+    {
+    }
+
+    int Interval(double ta, double tb, CPoint pa, CPoint pb, int depth)
+    {
+        const double tm = (ta + tb) / 2.0;
+        const CPoint pm = Point(tm);
+
+        if (depth > 0) {
+            // An interval whose probe already coincides with an end cannot get
+            // any finer in integer points; splitting it again could go on
+            // forever when the minimum length is tiny.
+            if (pm == pa || pm == pb || depth >= CCubicBezier::kMaxFlattenDepth) return 0;
+            if (!m_angleRule.Exceeds(static_cast<std::int64_t>(pm.x) - pa.x, static_cast<std::int64_t>(pm.y) - pa.y,
+                                     static_cast<std::int64_t>(pb.x) - pm.x, static_cast<std::int64_t>(pb.y) - pm.y)) {
+                const double dx = static_cast<double>(pb.x) - pa.x, dy = static_cast<double>(pb.y) - pa.y;
+                const double mx = static_cast<double>(pm.x) - pa.x, my = static_cast<double>(pm.y) - pa.y;
+                const double len2 = dx * dx + dy * dy;
+                if (len2 == 0.0) return 0;
+                const double ex = mx * dy * dy - my * dx * dy;
+                const double ey = my * dx * dx - mx * dx * dy;
+                if (!(std::sqrt((ex * ex + ey * ey) / (len2 * len2)) >= m_deviationLimit)) return 0;
+            }
+        }
+
+        const bool f1 = SquaredDistance(pm, pa) > m_minLengthSq;
+        const bool f2 = SquaredDistance(pb, pm) > m_minLengthSq;
+        int count = 0;
+        if (f1) count += Interval(ta, tm, pa, pm, depth + 1);
+        if (f1 && f2) {
+            m_out.Add(pm);
+            ++count;
+        }
+        if (f2) count += Interval(tm, tb, pm, pb, depth + 1);
+        return count;
+    }
+
+private:
+    // CCubicBezier::PointAt, on the kept doubles.
+    CPoint Point(double t) const
+    {
+        const double u = 1.0 - t;
+        const double b0 = u * u * u, b1 = 3.0 * t * u * u, b2 = 3.0 * t * t * u, b3 = t * t * t;
+        const double x = b0 * m_x[0] + b1 * m_x[1] + b2 * m_x[2] + b3 * m_x[3];
+        const double y = b0 * m_y[0] + b1 * m_y[1] + b2 * m_y[2] + b3 * m_y[3];
+        return CPoint(RoundToInt(x), RoundToInt(y));
+    }
+
+    const double m_x[4];
+    const double m_y[4];
+    CPolyline& m_out;
+    const double m_deviationLimit;
+    const CFlattenAngleRule m_angleRule;
+    const long long m_minLengthSq;
+};
+
+}  // namespace
 
 int CCubicBezier::Flatten(CPolyline* polyline, int maxDeviation, int maxAngle, int minLength) const
 {
     if (polyline == nullptr) return 0;
-    const long long minLengthSq = static_cast<long long>(minLength) * minLength;
-    const CFlattenAngleRule angleRule(maxAngle);
-    return FlattenInterval(*polyline, 0.0, 1.0, p0, p3, 0, maxDeviation, angleRule, minLengthSq);
-}
-
-int CCubicBezier::FlattenInterval(CPolyline& out, double ta, double tb, const CPoint& pa, const CPoint& pb, int depth,
-                                  int maxDeviation, const CFlattenAngleRule& angleRule, long long minLengthSq) const
-{
-    const double tm = (ta + tb) / 2.0;
-    const CPoint pm = PointAt(tm);
-
-    if (depth > 0) {
-        // An interval whose probe already coincides with an end cannot get any
-        // finer in integer points; splitting it again could go on forever when
-        // the minimum length is tiny.
-        if (pm == pa || pm == pb || depth >= kMaxFlattenDepth) return 0;
-        bool split = false;
-        if (angleRule.Exceeds(static_cast<std::int64_t>(pm.x) - pa.x, static_cast<std::int64_t>(pm.y) - pa.y,
-                              static_cast<std::int64_t>(pb.x) - pm.x, static_cast<std::int64_t>(pb.y) - pm.y)) {
-            split = true;
-        } else {
-            const double dx = static_cast<double>(pb.x) - pa.x, dy = static_cast<double>(pb.y) - pa.y;
-            const double mx = static_cast<double>(pm.x) - pa.x, my = static_cast<double>(pm.y) - pa.y;
-            const double len2 = dx * dx + dy * dy;
-            if (len2 != 0.0) {
-                const double ex = mx * dy * dy - my * dx * dy;
-                const double ey = my * dx * dx - mx * dx * dy;
-                const double dev = std::sqrt((ex * ex + ey * ey) / (len2 * len2));
-                // trunc(dev) > maxDeviation, dev being finite and not negative.
-                if (dev >= static_cast<double>(maxDeviation) + 1.0) split = true;
-            }
-        }
-        if (!split) return 0;
-    }
-
-    const bool f1 = SquaredDistance(pm, pa) > minLengthSq;
-    const bool f2 = SquaredDistance(pb, pm) > minLengthSq;
-    int count = 0;
-    if (f1) count += FlattenInterval(out, ta, tm, pa, pm, depth + 1, maxDeviation, angleRule, minLengthSq);
-    if (f1 && f2) {
-        out.Add(pm);
-        ++count;
-    }
-    if (f2) count += FlattenInterval(out, tm, tb, pm, pb, depth + 1, maxDeviation, angleRule, minLengthSq);
-    return count;
+    CFlattening flattening(*this, *polyline, maxDeviation, maxAngle, minLength);
+    return flattening.Interval(0.0, 1.0, p0, p3, 0);
 }

@@ -34,13 +34,6 @@ private:
     // by less than 10^-14 of the chords' lengths.
     static constexpr double kUndecided = 1e-9;
 
-    // Exceeds for chords whose products need more than 64 bits.
-    bool ExceedsWide(std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2) const;
-
-    // The decision from the cross and dot products of the chords.
-    bool Judged(std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2, double cross, double dot,
-                int crossSign) const;
-
     // How the turn |phi| between the chords is judged against a bound, for
     // chords whose turn stays clear of the negative x axis (0) and for those
     // whose turn crosses it (1).
@@ -77,7 +70,4 @@ struct CCubicBezier {
     // Deepest subdivision the flattening goes to.
     static constexpr int kMaxFlattenDepth = 60;
 
-private:
-    int FlattenInterval(CPolyline& out, double ta, double tb, const CPoint& pa, const CPoint& pb, int depth,
-                        int maxDeviation, const CFlattenAngleRule& angleRule, long long minLengthSq) const;
 };

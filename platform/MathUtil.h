@@ -29,21 +29,19 @@ inline bool FitsInt32(double v) { return v <= 2147483647.0 && v >= -2147483648.0
 // curves rounds every point it probes.)
 inline int RoundToInt(double v)
 {
-    const double r = RoundHalfAway(v);
-    if (std::isnan(r)) return 0;
-    if (r >= 2147483647.0) return 2147483647;
-    if (r <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(r);
+    // Within the range the conversion truncates exactly as RoundHalfAway does.
+    const double w = v > 0 ? v + 0.5 : v - 0.5;
+    if (w > -2147483649.0 && w < 2147483648.0) return static_cast<int>(w);
+    if (std::isnan(w)) return 0;
+    return w > 0 ? 2147483647 : -2147483647 - 1;
 }
 
 // Truncates toward zero into 32 bits, clamping out-of-range values.
 inline int TruncToInt(double v)
 {
-    const double r = std::trunc(v);
-    if (std::isnan(r)) return 0;
-    if (r >= 2147483647.0) return 2147483647;
-    if (r <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(r);
+    if (v > -2147483649.0 && v < 2147483648.0) return static_cast<int>(v);
+    if (std::isnan(v)) return 0;
+    return v > 0 ? 2147483647 : -2147483647 - 1;
 }
 
 // a * b / c with a 64-bit intermediate, rounded half away from zero; -1 when
