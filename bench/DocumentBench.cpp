@@ -154,9 +154,19 @@ BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBytes(benchmark::State& state)
 {
+    // The file's bytes into memory that is already there, as the reference
+    // of what reading alone costs.
     const SavedDocument& saved = Saved();
+    std::vector<unsigned char> bytes(saved.bytes.size());
     for (auto _ : state) {
-        auto bytes = SavedDocument::ReadAll(saved.path);
+        const int fd = ::open(saved.path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
         benchmark::DoNotOptimize(bytes.data());
     }
 }
