@@ -13,5 +13,15 @@ extern COLORREF g_crSheetColor;
 // Shape handles; glyphs and marks are filled with its inverse.
 extern COLORREF g_crTrackerColor;
 
+// ---- node marks of curves
+// Frames of selected anchors and handles.
+extern COLORREF g_crSelectPointColor;
+// Circles of the handles.
+extern COLORREF g_crHandleColor;
+// Dotted lines from an anchor to its handles.
+extern COLORREF g_crSupportColor;
+// The mark of a chosen segment point.
+extern COLORREF g_crInsertColor;
+
 // Puts the colours above back to their start values.
 void ResetDrawColors();

@@ -147,6 +147,11 @@ void CDrawCurve::SetSelectionMode(int mode, int editMode)
     m_nEditMode = editMode;
 }
 
+void CDrawCurve::DrawPivotMark(DeviceContext* dc, CDrawView* view)
+{
+    if (m_nEditMode == kCurveEditNone) CDrawObject::DrawPivotMark(dc, view);
+}
+
 BOOL CDrawCurve::IsStraightLine() const
 {
     if (m_outline.GetSize() != 1) return FALSE;

@@ -14,6 +14,7 @@
 #include "drawing/DrawPage.h"
 #include "drawing/DrawRect.h"
 #include "geometry/GeoPolyPolyline.h"
+#include "platform/WaitCursor.h"
 
 IMPLEMENT_DYNAMIC(CDrawObjectList, CObList)
 
@@ -336,4 +337,56 @@ int CDrawObjectList::GetPerforatedState() const
     if (!any) return -2;
     if (on && off) return -1;
     return on ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- curve merging
+
+void CDrawObjectList::CloseAllCurves()
+{
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+        CDrawObject* object = GetNextObject(pos);
+        if (object != nullptr && object->IsKindOf(RUNTIME_CLASS(CDrawCurve)))
+            static_cast<CDrawCurve*>(object)->CloseAllSubpaths();
+    }
+}
+
+BOOL CDrawObjectList::MergeCurves(CDrawDocument* document, BOOL keepInner, const CDrawObjectList* excluded,
+                                  const CArray<CPoint>& crossings)
+{
+    if (IsEmpty() || document == nullptr) return TRUE;
+    CWaitCursor wait;
+    // A new curve at scale 1: its local units are document units.
+    auto merged = std::make_unique<CDrawCurve>();
+    CPoint farEnd(0, 0);
+    int joins = 0;
+    CDrawObjectList taken;
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+        CDrawObject* object = GetNextObject(pos);
+        if (object == nullptr || !object->IsKindOf(RUNTIME_CLASS(CDrawCurve))) continue;
+        if (excluded != nullptr && excluded->Contains(object)) continue;
+        if (!merged->MergeCurveNear(object, farEnd, &joins)) {
+            // Stopped early: nothing was taken from the list, and the caller
+            // must not take the list for a merged one.
+            taken.RemoveAll();
+            return FALSE;
+        }
+        taken.AddTail(object);
+    }
+    if (GetCount() == 1 && excluded != nullptr && excluded->Contains(GetHeadObject())) {
+        taken.RemoveAll();
+        return FALSE;
+    }
+    merged->Update(0);
+    if (merged->m_pPolylines == nullptr || merged->m_pPolylines->GetSize() == 0) {
+        taken.RemoveAll();
+        return FALSE;
+    }
+    merged->m_pDocument = document;
+    DeleteObjects(&taken);
+    // Only a join leaves a far end to close; without one the start value
+    // (0, 0) would snap whatever node lies at the origin.
+    if (joins > 0) merged->SnapAtPoint(farEnd);
+    if (merged->m_pPolylines->GetSize() > 1 && !keepInner) merged->RemoveEnclosedSubpaths(crossings);
+    AddTail(merged.release());
+    return TRUE;
 }

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "platform/Array.h"
 #include "platform/ObList.h"
+#include "platform/Point.h"
 #include "platform/Rect.h"
 #include "platform/Types.h"
 
@@ -79,6 +81,18 @@ public:
     // One double-precision set per member, tail first (element 0 belongs to
     // the back-most member), each with its box computed; the caller owns them.
     void BuildGeoShapes(std::vector<CVantreliaGeoPolyPolyline*>& shapes) const;
+
+    // ---- curve merging (weld and overlap)
+    // Closes every open subpath of every curve member.
+    void CloseAllCurves();
+    // The curve members not in `excluded` become one new curve at the tail,
+    // open ends within 2 units joined and the gap at the far end of the last
+    // join closed; without `keepInner`, subpaths enclosed by one around a
+    // crossing point are dropped. The merged members are deleted. TRUE with
+    // nothing to do (empty list, no document); FALSE when nothing could be
+    // merged or merging stopped early, the list then as it was.
+    BOOL MergeCurves(CDrawDocument* document, BOOL keepInner, const CDrawObjectList* excluded,
+                     const CArray<CPoint>& crossings);
 
     // Perforated cut lines.
     // 0 clears and 1 sets every member's flag; other values change nothing.

@@ -38,6 +38,9 @@ public:
 
     // The two end points chosen for Connect; (-1, -1) while unset.
     virtual CArray<CPoint> GetConnectPoints() const;
+    // Both connection points back to (-1, -1), so a second Connect needs
+    // two new points.
+    virtual void ResetConnectPoints() {}
 
     // Output settings of the view's cutting commands.
     // Which objects output draws: 0 all, 1 cut lines only, 2 perforated lines only.

@@ -22,10 +22,77 @@ const MenuPopupResource kPopups[] = {
     {"Single", kSingleItems, std::size(kSingleItems)},
 };
 
+// ---- menu 132, the context menus of curves
+const MenuItemResource kCurveItems[] = {
+    {57635, "Cu&t\tCtrl+X"},
+    {57634, "&Copy\tCtrl+C"},
+    {57632, "&Delete\tDel"},
+    {0, nullptr},
+    {32800, "&Multiple Copy..."},
+    {0, nullptr},
+    {32882, "&Break Polyline"},
+    {33097, "C&lose"},
+    {0, nullptr},
+    {33102, "Add S&ymbol..."},
+    {0, nullptr},
+    {32914, "&Properties...\tAlt+Enter"},
+};
+
+const MenuItemResource kDrawingItems[] = {
+    {33040, "&Back"},
+    {33041, "&Close"},
+    {33042, "&Exit"},
+};
+
+const MenuItemResource kEditAnchorItems[] = {
+    {32883, "Make &Curve Polyline"},
+    {32890, "&Free Handles"},
+    {32884, "Delete &Handle"},
+    {0, nullptr},
+    {32886, "&Delete Point\tDel"},
+    {32887, "Divid&e the point\tAlt+Del"},
+    {32888, "Sn&ap to Nearest Point"},
+    {32892, "Connect\tCtrl+J"},
+    {0, nullptr},
+    {32889, "Se&lect Segment"},
+    {0, nullptr},
+    {32914, "&Properties...\tAlt+Enter"},
+};
+
+const MenuItemResource kEditLineItems[] = {
+    {32883, "Make &Curve Polyline"},
+    {32890, "&Free Handles"},
+    {32884, "Delete &Handle"},
+    {0, nullptr},
+    {32885, "&Insert Point\tIns"},
+    {32887, "Divid&e the point\tAlt+Del"},
+};
+
+const MenuPopupResource kCurvePopups[] = {
+    {"Curve", kCurveItems, std::size(kCurveItems)},
+    {"Drawing", kDrawingItems, std::size(kDrawingItems)},
+    {"EditAnchor", kEditAnchorItems, std::size(kEditAnchorItems)},
+    {"EditLine", kEditLineItems, std::size(kEditLineItems)},
+};
+
 }  // namespace
 
 const MenuPopupResource* GetObjectContextMenu(std::size_t* popupCount)
 {
     if (popupCount != nullptr) *popupCount = std::size(kPopups);
     return kPopups;
+}
+
+const MenuPopupResource* GetCurveContextMenu(std::size_t* popupCount)
+{
+    if (popupCount != nullptr) *popupCount = std::size(kCurvePopups);
+    return kCurvePopups;
+}
+
+const MenuPopupResource* FindContextMenu(UINT menuId, std::size_t* popupCount)
+{
+    if (menuId == IDR_OBJECT_CONTEXT) return GetObjectContextMenu(popupCount);
+    if (menuId == IDR_CURVE_CONTEXT) return GetCurveContextMenu(popupCount);
+    if (popupCount != nullptr) *popupCount = 0;
+    return nullptr;
 }

@@ -13,6 +13,13 @@ enum : UINT { TPM_LEFTALIGN = 0x0000, TPM_RIGHTBUTTON = 0x0002 };
 inline constexpr UINT IDR_OBJECT_CONTEXT = 134;
 inline constexpr int kSingleObjectPopup = 0;
 
+// ---- the context menus of curves: menu resource 132 and its popups.
+inline constexpr UINT IDR_CURVE_CONTEXT = 132;
+inline constexpr int kCurvePopup = 0;       // "Curve": a curve not edited by nodes
+inline constexpr int kDrawingPopup = 1;     // "Drawing": the curve being drawn
+inline constexpr int kEditAnchorPopup = 2;  // "EditAnchor": nodes being edited
+inline constexpr int kEditLinePopup = 3;    // "EditLine": a segment point chosen
+
 // What a drawing object needs of the window that asks for its context menu.
 // The view widget implements it.
 class CDrawWindow {
@@ -40,3 +47,8 @@ struct MenuPopupResource {
 
 // The popups of menu resource IDR_OBJECT_CONTEXT, in order.
 const MenuPopupResource* GetObjectContextMenu(std::size_t* popupCount);
+
+// The popups of menu resource IDR_CURVE_CONTEXT, in order.
+const MenuPopupResource* GetCurveContextMenu(std::size_t* popupCount);
+// The popups of a context-menu resource by id; null for an unknown id.
+const MenuPopupResource* FindContextMenu(UINT menuId, std::size_t* popupCount);

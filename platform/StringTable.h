@@ -25,6 +25,12 @@ enum : UINT {
     AFX_IDP_FILE_HARD_IO,
     AFX_IDP_INTERNAL_FAILURE,
 };
+// The document framework's texts.
+enum : UINT {
+    AFX_IDS_UNTITLED = 0xF120,
+    AFX_IDP_ASK_TO_SAVE,
+    AFX_IDP_FAILED_TO_SAVE_DOC,
+};
 
 // One entry of a string table.
 struct StringResource {

@@ -297,11 +297,21 @@ BOOL CVantreliaDoc::OnSaveDocument(const std::string& path)
         ar.Close();
         file.Flush();
         file.Close();
-    } catch (const CUserException&) {
-        ::unlink(temporary.c_str());
-        return FALSE;
     } catch (...) {
-        ReportCurrentException();
+        // The user hears of the file they chose, never of the temporary one;
+        // a save that ended silently still failed and says so.
+        try {
+            throw;
+        } catch (const CUserException&) {
+            AfxMessageBox(FormatMessageText(LoadString(AFX_IDP_FAILED_TO_SAVE_DOC), {path}),
+                          MB_OK | MB_ICONEXCLAMATION);
+        } catch (const CFileException& e) {
+            CFileException named(e);
+            named.m_strFileName = path;
+            named.ReportError(MB_OK | MB_ICONEXCLAMATION);
+        } catch (...) {
+            ReportCurrentException();
+        }
         try {
             file.Close();
         } catch (...) {

@@ -19,12 +19,17 @@ public:
     // Replaces the document by the one read from the file; FALSE (the old
     // document kept) when it cannot be read.
     virtual BOOL OpenDocument(const std::string& path) = 0;
-    virtual BOOL SaveDocument(const std::string& path) = 0;
+    // Save As with a path (empty: the user chooses one); TRUE when saved.
+    virtual BOOL DoSave(const std::string& path) = 0;
+    // Save: under the document's own path, or as Save As when it has none.
+    virtual BOOL DoFileSave() = 0;
     // Imports a file into the document; `report` shows the importer's own
     // error messages.
     virtual BOOL ImportFile(const std::string& path, BOOL report) = 0;
-    // Whether the document may be closed (asks to save a modified one).
+    // Whether the document may be closed or replaced (asks to save a
+    // modified one; FALSE when the user cancels).
     virtual BOOL SaveModified() = 0;
+    virtual BOOL IsModified() const { return FALSE; }
     virtual std::string GetPathName() const = 0;
     virtual std::string GetTitle() const = 0;
     // Targets of the route; null while there is none.

@@ -24,7 +24,7 @@ BOOL CStandInSession::OpenDocument(const std::string& path)
     return TRUE;
 }
 
-BOOL CStandInSession::SaveDocument(const std::string& path)
+BOOL CStandInSession::DoSave(const std::string& path)
 {
     if (path.empty())
         return FALSE;

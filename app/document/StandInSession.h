@@ -13,7 +13,8 @@ class CStandInSession : public IDocumentSession {
 public:
     BOOL NewDocument() override;
     BOOL OpenDocument(const std::string& path) override;
-    BOOL SaveDocument(const std::string& path) override;
+    BOOL DoSave(const std::string& path) override;
+    BOOL DoFileSave() override { return DoSave(m_strPath); }
     BOOL ImportFile(const std::string& path, BOOL report) override;
     BOOL SaveModified() override { return TRUE; }
     std::string GetPathName() const override { return m_strPath; }

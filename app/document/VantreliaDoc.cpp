@@ -64,6 +64,22 @@ CVantreliaDoc::CVantreliaDoc()
     CreateDocumentPens();
 }
 
+CVantreliaDoc::CVantreliaDoc(CVantreliaDoc& live, ReadAsideTag)
+{
+    // What the file does not hold keeps the open document's values: the
+    // media size, the tiling and cutting conditions of files without them.
+    m_sizeMedia = live.m_sizeMedia;
+    m_printCutInfo = live.m_printCutInfo;
+    m_printCutInfo.Reset(false);
+    m_divCut = live.m_divCut;
+    m_cutSettings = live.m_cutSettings;
+    m_bLoadRetry = live.m_bLoadRetry;
+    m_pSettings = live.m_pSettings;
+    m_buildPictureDisplay = live.m_buildPictureDisplay;
+    m_bReadAside = true;
+    m_pReadAsideView = live.GetView();
+}
+
 CVantreliaDoc::~CVantreliaDoc()
 {
     ClearPages();
@@ -80,7 +96,7 @@ CVantreliaDoc::~CVantreliaDoc()
         delete object;
     }
     m_pendingCurves.RemoveAll();
-    DeleteDocumentPens();
+    if (!m_bReadAside) DeleteDocumentPens();
 }
 
 // ---------------------------------------------------------------- views
@@ -95,7 +111,7 @@ void CVantreliaDoc::RemoveView(CDocumentView* view)
     m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
 }
 
-CDocumentView* CVantreliaDoc::GetView() { return m_views.empty() ? nullptr : m_views.front(); }
+CDocumentView* CVantreliaDoc::GetView() { return m_views.empty() ? m_pReadAsideView : m_views.front(); }
 
 void CVantreliaDoc::UpdateAllViews(CDrawView* sender, long hint, CObject* hintObject)
 {
@@ -134,6 +150,7 @@ void CVantreliaDoc::DeleteContents()
 BOOL CVantreliaDoc::OnNewDocument()
 {
     DeleteContents();
+    SetPathName(std::string(), FALSE);
     SetModifiedFlag(FALSE);
 
     m_pCurPage = AppendPage();
@@ -151,31 +168,73 @@ BOOL CVantreliaDoc::OnNewDocument()
     return TRUE;
 }
 
-BOOL CVantreliaDoc::ReadDocumentFile(const std::string& path)
+BOOL CVantreliaDoc::ReadDocumentFile(const std::string& path, CVantreliaDoc& aside)
 {
-    DeleteContents();
-    SetModifiedFlag(FALSE);
     CStdFile file;
-    if (!file.Open(path, CFile::modeRead)) {
-        AfxMessageBox(AFX_IDP_FILE_NOT_FOUND, MB_OK | MB_ICONEXCLAMATION);
+    int err = 0;
+    if (!file.Open(path, CFile::modeRead, &err)) {
+        // Missing, a folder, no permission: the message names the file and why.
+        CFileException(CFileException::CauseFromErrno(err), err, path).ReportError(MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     try {
         CArchive ar(&file, CArchive::load);
         ar.m_strFileName = path;
-        CArchiveDocumentScope scope(ar, this);
-        Serialize(ar);
+        CArchiveDocumentScope scope(ar, &aside);
+        aside.Serialize(ar);
         ar.Close();
     } catch (const CUserException&) {
         // Already reported, or meant to fail silently.
-        DeleteContents();
+        return FALSE;
+    } catch (const CFileException& e) {
+        CFileException named(e);
+        named.m_strFileName = path;
+        named.ReportError(MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     } catch (...) {
         ReportCurrentException();
-        DeleteContents();
         return FALSE;
     }
     return TRUE;
+}
+
+std::unique_ptr<CVantreliaDoc> CVantreliaDoc::ReadAside(const std::string& path)
+{
+    std::unique_ptr<CVantreliaDoc> aside(new CVantreliaDoc(*this, ReadAsideTag{}));
+    BOOL ok = ReadDocumentFile(path, *aside);
+    m_bLoadRetry = aside->m_bLoadRetry;
+    if (!ok || aside->m_pCurPage == nullptr) return nullptr;
+    // A page that lost objects was read in the wrong layout.
+    for (int i = 0; i < static_cast<int>(aside->m_pages.GetSize()); ++i) {
+        CDrawPage* page = aside->m_pages[i];
+        if (page == nullptr || page->m_objects.Find(nullptr) == nullptr) continue;
+        m_bLoadRetry = 1;
+        return nullptr;
+    }
+    return aside;
+}
+
+void CVantreliaDoc::TakeOver(CVantreliaDoc& aside)
+{
+    DeleteContents();
+    for (int i = 0; i < static_cast<int>(aside.m_pages.GetSize()); ++i) {
+        CDrawPage* page = aside.m_pages[i];
+        m_pages.Add(page);
+        if (page == nullptr) continue;
+        for (CDrawObject* object : Members(&page->m_objects)) {
+            if (object != nullptr) object->m_pDocument = this;
+        }
+    }
+    m_nCurPage = aside.m_nCurPage;
+    m_pCurPage = aside.m_pCurPage;
+    aside.m_pages.RemoveAll();
+    aside.m_pCurPage = nullptr;
+    aside.m_nCurPage = -1;
+    // The records come over too; anything else that the read made for the
+    // objects and that the reading document owns must move with them here.
+    m_printCutInfo = aside.m_printCutInfo;
+    m_divCut = aside.m_divCut;
+    m_cutSettings = aside.m_cutSettings;
 }
 
 BOOL CVantreliaDoc::OnOpenDocument(const std::string& path)
@@ -187,22 +246,26 @@ BOOL CVantreliaDoc::OnOpenDocument(const std::string& path)
 
 BOOL CVantreliaDoc::OpenDocument(const std::string& path)
 {
-    BOOL ok = ReadDocumentFile(path);
-    if (!ok || m_pCurPage == nullptr) {
-        if (m_bLoadRetry != 0) {
-            ok = ReadDocumentFile(path);
-            m_bLoadRetry = 0;
-        } else {
-            ok = FALSE;
-        }
+    // The file is read into a document of its own: whatever goes wrong, the
+    // open document keeps its pages, objects, records and undo history.
+    std::unique_ptr<CVantreliaDoc> aside = ReadAside(path);
+    if (aside == nullptr && m_bLoadRetry != 0) {
+        // The second layout of version 100 is tried once; its outcome decides.
+        aside = ReadAside(path);
+        m_bLoadRetry = 0;
     }
-    if (!ok || m_pCurPage == nullptr) {
+    m_bLoadRetry = 0;
+    if (aside == nullptr) {
         if (m_pages.GetSize() == 0) AppendPage();
-        m_nCurPage = 0;
-        m_pCurPage = m_pages[0];
+        if (m_pCurPage == nullptr) {
+            m_nCurPage = 0;
+            m_pCurPage = m_pages[0];
+        }
         UpdateAllViews(nullptr, kHintAll, nullptr);
         return FALSE;
     }
+    TakeOver(*aside);
+    aside.reset();
 
     if (m_pCurPage->m_size != m_sizeMedia) SetPageSize(m_pCurPage->m_size, FALSE);
     TrimUndo(0);
@@ -212,19 +275,7 @@ BOOL CVantreliaDoc::OpenDocument(const std::string& path)
     for (int i = 0; i < static_cast<int>(m_pages.GetSize()); ++i) {
         CDrawPage* page = m_pages[i];
         if (page == nullptr) continue;
-        for (CDrawObject* object : Members(&page->m_objects)) {
-            if (object == nullptr) {
-                // A page that lost objects was read in the wrong layout; the
-                // second layout is tried once.
-                if (m_bLoadRetry == 0) {
-                    m_bLoadRetry = 1;
-                    OpenDocument(path);
-                }
-                m_bLoadRetry = 0;
-                return TRUE;
-            }
-            object->EnsureOffsetOutline();
-        }
+        for (CDrawObject* object : Members(&page->m_objects)) object->EnsureOffsetOutline();
     }
 
     if (CDocumentView* view = GetView()) view->InvalidateAll();

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,20 @@ public:
     // document version, or throws for a wrong signature or version.
     int SerializeHeader(CArchive& ar);
     // Writes the document to a temporary file next to path and puts it in
-    // place of the old file only once it is complete. Failures are reported.
+    // place of the old file only once it is complete. Failures are reported,
+    // naming the file the user chose.
     virtual BOOL OnSaveDocument(const std::string& path);
+    // A modified document asks "Save changes to <title>?": Yes saves (FALSE
+    // when that fails or the user gives up choosing a path), No goes on
+    // without saving, Cancel returns FALSE and changes nothing.
+    BOOL SaveModified();
+    // Saves under path, or, with an empty path, under a path the user
+    // chooses (Save As; ".vnl" is added when missing). On success the
+    // document takes the path and its name as its title.
+    BOOL DoSave(const std::string& path);
+    // Save: under the document's path, or as Save As when it has none or
+    // the file cannot be written.
+    BOOL DoFileSave();
     // Reads the first page of a native file (a symbol) for insertion: the
     // objects, owned by the caller from then on, are appended to objects.
     BOOL LoadObjectsFromFile(const std::string& path, CDrawObjectList& objects);
@@ -93,6 +106,11 @@ public:
     void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::string& title) { m_strTitle = title; }
+    // The file the document was read from or saved to; empty while untitled.
+    const std::string& GetPathName() const { return m_strPathName; }
+    // Takes the path and its file name as the title ("Untitled" for an empty
+    // path); with addToRecent the path heads the recent-file list.
+    void SetPathName(const std::string& path, BOOL addToRecent = TRUE);
 
     // ---- pages and objects
     CDrawPage* GetCurrentPage() override { return m_pCurPage; }
@@ -176,11 +194,23 @@ public:
     BYTE m_bOutputLayoutFlag = 0;
 
 protected:
-    // The framework's open: empties the document and reads the file. Tests
-    // put their own reader in its place.
-    virtual BOOL ReadDocumentFile(const std::string& path);
+    // The framework's open: reads the file into `aside`, a document of its
+    // own (see ReadAside), and reports what went wrong. Tests put their own
+    // reader in its place.
+    virtual BOOL ReadDocumentFile(const std::string& path, CVantreliaDoc& aside);
 
 private:
+    struct ReadAsideTag {};
+    // A document that a file is read into before the open document takes
+    // its pages over. It starts from this document's media size and records,
+    // answers questions through this document's view and sends no hints;
+    // making and dropping it leaves the process-wide pens alone.
+    CVantreliaDoc(CVantreliaDoc& live, ReadAsideTag);
+    // One reading attempt; null when it failed (or gave no usable pages).
+    std::unique_ptr<CVantreliaDoc> ReadAside(const std::string& path);
+    // Drops the present contents and takes over the pages and records that
+    // were read aside.
+    void TakeOver(CVantreliaDoc& aside);
     // A new page of the media size at the end of the page array.
     CDrawPage* AppendPage();
     CDrawObjectList* GetSelection();
@@ -203,6 +233,11 @@ private:
     const CAppSettings* m_pSettings = nullptr;
     BOOL m_bModified = FALSE;
     std::string m_strTitle;
+    std::string m_strPathName;
+    // Set in a document made by ReadAside: it owns no pens, and its view is
+    // the open document's, asked but never sent hints.
+    bool m_bReadAside = false;
+    CDocumentView* m_pReadAsideView = nullptr;
     // The head of the undo list was pushed by an end bracket and may be
     // dropped by CancelModify.
     bool m_bHeadFromEndBracket = false;

@@ -51,7 +51,7 @@ public:
     static void ParsePair(std::string_view text, int& x, int& y);
 
 private:
-    int m_nMode = 0;  // 0: the application's settings; no other storage is used
+    // Every value lives in the application's settings; no other storage is used.
     CSettingsStore* m_pStore;
     std::string m_strSection;
     std::string m_strFile;  // reserved for a private file; never set

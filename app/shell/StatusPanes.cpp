@@ -72,6 +72,39 @@ std::string FormatSizePaneText(const CRect& bounds, BOOL inch)
     return Labelled(IDS_SIZE, FormatPointText(CPoint(clamp(w), clamp(h)), inch));
 }
 
+std::vector<std::string> GetLongestPaneTexts(UINT id)
+{
+    constexpr int kFar = -2222200;  // micrometres
+    std::vector<std::string> texts;
+    for (const BOOL inch : {FALSE, TRUE}) {
+        switch (id) {
+        case 120:
+            texts.push_back(FormatCursorPaneText(CPoint(kFar, kFar), inch, FALSE));
+            break;
+        case 121:
+            texts.push_back(FormatCenterPaneText(CRect(kFar, kFar, kFar, kFar), inch, FALSE));
+            break;
+        case 122:
+            texts.push_back(FormatSizePaneText(CRect(0, 0, -kFar, -kFar), inch));
+            break;
+        case 124: {
+            CAppSettings grid;
+            grid.m_nUnit = inch ? 2 : 1;
+            grid.m_nGridType = 1 | 4;
+            grid.m_sizeGrid = CSize(22222, 22222);
+            texts.push_back(FormatGridPaneText(grid));
+            break;
+        }
+        case 125:
+            texts.push_back(FormatZoomPaneText(100.0));
+            break;
+        default:
+            break;
+        }
+    }
+    return texts;
+}
+
 void ClearStatusPane(IStatusPanes* bar, UINT id)
 {
     if (bar != nullptr && bar->HasPane(id))

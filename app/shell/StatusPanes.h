@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Point.h"
 #include "platform/Rect.h"
@@ -42,6 +43,11 @@ std::string FormatCursorPaneText(const CPoint& docPoint, BOOL inch, BOOL originL
 // side is still at the start value of an empty union (nothing selected).
 std::string FormatCenterPaneText(const CRect& bounds, BOOL inch, BOOL originLower);
 std::string FormatSizePaneText(const CRect& bounds, BOOL inch);
+
+// The longest texts a pane shows in practice, in both units (a position of
+// -2222.2 mm, a grid of 22.222 mm with snapping, a zoom of 10000 %): the bar
+// makes each pane as wide as these in its font.
+std::vector<std::string> GetLongestPaneTexts(UINT id);
 
 // The bar that shows these texts.
 class IStatusPanes {

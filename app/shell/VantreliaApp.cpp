@@ -4,9 +4,11 @@
 
 #include "app/shell/CommandIds.h"
 #include "platform/Prompter.h"
+#include "app/settings/DrawColorSettings.h"
 #include "app/settings/ProfileSection.h"
 #include "app/shell/ShellStrings.h"
 #include "app/shell/StatusPanes.h"
+#include "drawing/DrawColors.h"
 #include "drawing/DrawGlobals.h"
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
@@ -75,6 +77,7 @@ BOOL CVantreliaApp::InitInstance(const std::vector<std::string>& args)
 
     m_settings.Load();
     ApplyCurveValues();
+    ApplyDrawingValues();
 
     m_windowSettings.Load();
     m_nCmdShow = m_windowSettings.m_nShowCmd;
@@ -165,6 +168,12 @@ void CVantreliaApp::ApplyCurveValues() const
     g_bShowDebug = m_settings.m_nShowDebug;
 }
 
+void CVantreliaApp::ApplyDrawingValues() const
+{
+    ApplyDrawColors(m_settings);
+    g_bDisableOutputSort = m_settings.m_bDisableOutputSort ? 1 : 0;
+}
+
 BOOL CVantreliaApp::OnPreferences(int page)
 {
     if (!m_runPreferenceSheet)
@@ -175,6 +184,7 @@ BOOL CVantreliaApp::OnPreferences(int page)
     if (result == IDOK && !(working == m_settings)) {
         m_settings = working;
         m_settings.Save();
+        ApplyDrawingValues();
         if (m_pHost != nullptr) {
             if (m_pHost->HasActiveDocument())
                 ApplyCurveValues();
@@ -187,3 +197,8 @@ BOOL CVantreliaApp::OnPreferences(int page)
 }
 
 void CVantreliaApp::AddToRecentFileList(const std::string& path) { m_recentFiles.Add(path); }
+
+std::string CVantreliaApp::DoPromptFileName(const std::string& suggested)
+{
+    return m_pHost != nullptr ? m_pHost->PromptSaveFileName(suggested) : std::string();
+}

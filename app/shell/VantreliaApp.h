@@ -61,6 +61,13 @@ public:
     virtual void ApplyChangedPreferences(BOOL toolBarText) { (void)toolBarText; }
     // Whether a document is open (its objects then follow the new values).
     virtual BOOL HasActiveDocument() { return FALSE; }
+    // Asks where to save a document, starting from `suggested`; empty when
+    // the user cancelled.
+    virtual std::string PromptSaveFileName(const std::string& suggested)
+    {
+        (void)suggested;
+        return {};
+    }
 };
 
 // The application object: start-up, shut-down, idle work and the commands
@@ -91,6 +98,9 @@ public:
     static std::string FormatVersionText(int major, int minor, int build);
 
     void AddToRecentFileList(const std::string& path);
+    // The path a document is saved under (Save As); empty when cancelled or
+    // when there is no desktop to ask.
+    std::string DoPromptFileName(const std::string& suggested);
 
     // The preference sheet at a page (-1: the page it was left at). The sheet
     // edits a copy; an accepted sheet with a change is stored and applied.
@@ -102,6 +112,9 @@ public:
     // Copies the curve and debug values of the preferences into the values
     // the drawing objects read.
     void ApplyCurveValues() const;
+    // Copies the other preferences the drawing side reads (colours, output
+    // order) into its process-wide values.
+    void ApplyDrawingValues() const;
 
     CAppSettings m_settings;
     CWindowSettings m_windowSettings;

@@ -8,6 +8,7 @@
 #include "app/tools/RectTool.h"
 #include "app/tools/SelectTool.h"
 #include "app/tools/TextTool.h"
+#include "drawing/DrawToolQuery.h"
 
 // Defined here, beside the tools, so that every program that looks a tool
 // up links the tools too.
@@ -31,4 +32,13 @@ CCurveTool s_polylineTool(kToolPolyline);
 CCurveTool s_curveTool(kToolCurve);
 CEditCurveTool s_editCurveTool;
 CTextTool s_textTool;
+
+// Curves ask which tool is current (their node marks and menus follow the
+// select and anchor-point tools); the answer comes from this registry.
+UINT CurrentToolCommand()
+{
+    const CDrawTool* tool = GetCurrentTool();
+    return tool != nullptr ? tool->GetCommandId() : 0;
+}
+const bool s_toolQueryInstalled = (SetCurrentToolCommandQuery(&CurrentToolCommand), true);
 }  // namespace

@@ -9,12 +9,17 @@
 
 namespace {
 
-// Rounds half away from zero into 64 bits; the caller clamps.
-long long RoundLL(double v)
+// Rounds half away from zero into 64 bits (RoundHalfAway, limited to
+// +-4e18, NaN as 0); the caller clamps. Every point of every stroke passes
+// here, so the usual case converts directly: within the limits the
+// conversion truncates exactly as std::trunc does.
+inline long long RoundLL(double v)
 {
-    double r = RoundHalfAway(v);
+    // v + 0.5 above zero, v - 0.5 otherwise (both zeros end at 0 alike).
+    const double r = v + std::copysign(0.5, v);
+    if (r > -4.0e18 && r < 4.0e18) return static_cast<long long>(r);
     if (std::isnan(r)) return 0;
-    return static_cast<long long>(std::clamp(r, -4.0e18, 4.0e18));
+    return r > 0 ? 4000000000000000000LL : -4000000000000000000LL;
 }
 
 long long TruncLL(double v)
@@ -101,8 +106,17 @@ BOOL CSheetView::UpdateScrollSizes(int sheetWidth, int sheetHeight)
 BOOL CSheetView::SetZoomAt(int x, int y, BOOL centre, double displayZoom)
 {
     const CPoint scroll = m_pHost ? m_pHost->GetScrollPosition() : CPoint();
-    const long long rx = static_cast<long long>(x) - scroll.x;
-    const long long ry = static_cast<long long>(y) - scroll.y;
+    CPoint doc(x, y);
+    ClientToDoc(doc);  // with the old mapping
+    return ZoomAroundDocPoint(doc, CPoint(ClampToInt32(static_cast<long long>(x) - scroll.x),
+                                          ClampToInt32(static_cast<long long>(y) - scroll.y)),
+                              centre, displayZoom);
+}
+
+BOOL CSheetView::ZoomAroundDocPoint(const CPoint& doc, const CPoint& client0, BOOL centre, double displayZoom)
+{
+    const long long rx = client0.x;
+    const long long ry = client0.y;
     const double z = displayZoom / m_dDisplayRatio;
     const double s = m_dDotsPerMicron * z;
     const long long pw = TruncLL(m_sizeSheet.cx * s);
@@ -112,11 +126,10 @@ BOOL CSheetView::SetZoomAt(int x, int y, BOOL centre, double displayZoom)
     const int my = m_rcMargins.top + m_rcMargins.bottom;
     long long totalW = pw + mx, totalH = ph + my;
 
-    CPoint doc(x, y);
-    ClientToDoc(doc);  // with the old mapping
-
     const bool hasWindow = m_pHost && m_pHost->HasWindow();
-    const CSize client = hasWindow ? m_pHost->GetClientSize() : CSize();
+    // Centring and scrolling use the window as the new scroll bars leave it.
+    const CSize client = hasWindow ? m_pHost->GetClientSizeFor(CSize(ClampToInt32(totalW), ClampToInt32(totalH)))
+                                   : CSize();
     int offX = 0, offY = 0;
     if (hasWindow) {
         offX = CentringOffset(client.cx, static_cast<int>(std::min<long long>(totalW, INT32_MAX)));
@@ -149,17 +162,55 @@ BOOL CSheetView::SetZoomAt(int x, int y, BOOL centre, double displayZoom)
     return TRUE;
 }
 
+double CSheetView::FitZoom(double width, double height) const
+{
+    auto zoomFor = [&](const CSize& client) {
+        const double zx = static_cast<double>(client.cx) / width;
+        const double zy = static_cast<double>(client.cy) / height;
+        return std::min(std::min(zx, zy), 100.0);
+    };
+    // The zoom is worked out for the window as the scroll bars of that zoom
+    // will leave it, so that one zoom fits the area whatever bars the window
+    // shows now. Starting from a window without bars, a bar that the zoom
+    // needs narrows the window and the zoom is worked out again.
+    CSize client = m_pHost ? m_pHost->GetClientSizeFor(CSize()) : CSize();
+    double zoom = zoomFor(client);
+    for (int pass = 0; pass < 3 && m_pHost != nullptr; ++pass) {
+        const double s = m_dDotsPerMicron * zoom / m_dDisplayRatio;
+        const long long totalW = TruncLL(m_sizeSheet.cx * s) + m_rcMargins.left + m_rcMargins.right;
+        const long long totalH = TruncLL(m_sizeSheet.cy * s) + m_rcMargins.top + m_rcMargins.bottom;
+        const CSize bars = m_pHost->GetClientSizeFor(CSize(ClampToInt32(totalW), ClampToInt32(totalH)));
+        // A bar once needed stays: the smaller zoom then fits either way.
+        const CSize next(std::min(client.cx, bars.cx), std::min(client.cy, bars.cy));
+        if (next == client) break;
+        client = next;
+        zoom = zoomFor(client);
+    }
+    return zoom;
+}
+
 void CSheetView::ZoomToRect(CRect rect)
 {
     rect.NormalizeRect();
     if (rect.Width() == 0 || rect.Height() == 0) return;
     const CPoint c = rect.CenterPoint();
+    // The rectangle's size at display zoom 1.
     const double d = m_dZoom * m_dDisplayRatio;
-    const CSize client = m_pHost ? m_pHost->GetClientSize() : CSize();
-    const double zx = static_cast<double>(client.cx) / rect.Width() * d;
-    const double zy = static_cast<double>(client.cy) / rect.Height() * d;
-    const double zoom = std::min(std::min(zx, zy), 100.0);
-    SetZoomAt(c.x, c.y, TRUE, zoom);
+    SetZoomAt(c.x, c.y, TRUE, FitZoom(rect.Width() / d, rect.Height() / d));
+}
+
+void CSheetView::ZoomToDocRect(CRect rect, int margin)
+{
+    rect.NormalizeRect();
+    // Pixels per micrometre at display zoom 1; the margin is in those pixels.
+    const double k = m_dDotsPerMicron / m_dDisplayRatio;
+    if (!(k > 0.0)) return;
+    const double width = (static_cast<double>(rect.right) - rect.left) * k + 2.0 * margin;
+    const double height = (static_cast<double>(rect.bottom) - rect.top) * k + 2.0 * margin;
+    if (!(width > 0.0) || !(height > 0.0)) return;
+    const CPoint centre(static_cast<int>((static_cast<long long>(rect.left) + rect.right) / 2),
+                        static_cast<int>((static_cast<long long>(rect.top) + rect.bottom) / 2));
+    ZoomAroundDocPoint(centre, CPoint(), TRUE, FitZoom(width, height));
 }
 
 void CSheetView::ZoomToSheet()
@@ -247,7 +298,18 @@ CSize CSheetView::DocToClientSize(int width, int height) const
 void CSheetView::DocToClientPoints(CPoint* points, int count) const
 {
     if (points == nullptr) return;
-    for (int i = 0; i < count; ++i) points[i] = DocToClient(points[i].x, points[i].y);
+    // DocToClient of every point, with what it reads taken out of the loop.
+    const double factor = m_bPrintMapping ? m_dDotsPerMicron : m_dScale;
+    const long long ox = m_bPrintMapping ? 0 : m_ptSheetOrigin.x, oy = m_bPrintMapping ? 0 : m_ptSheetOrigin.y;
+    const long long lift = m_bOriginLower ? m_sizeSheet.cy : 0;
+    const long long left = m_rcClamp.left, right = std::max(m_rcClamp.left, m_rcClamp.right);
+    const long long top = m_rcClamp.top, bottom = std::max(m_rcClamp.top, m_rcClamp.bottom);
+    for (int i = 0; i < count; ++i) {
+        const long long docY = static_cast<long long>(points[i].y) + lift;
+        const long long x = std::clamp<long long>(RoundLL(points[i].x * factor) + ox, left, right);
+        const long long y = std::clamp<long long>(RoundLL(static_cast<double>(docY) * factor) + oy, top, bottom);
+        points[i] = CPoint(static_cast<int>(x), static_cast<int>(y));
+    }
 }
 
 CPoint CSheetView::SnapToGrid(int x, int y) const

@@ -17,6 +17,15 @@ public:
     virtual ~IScrollHost() = default;
     virtual bool HasWindow() const = 0;
     virtual CSize GetClientSize() const = 0;
+    // The client size the window will have once its scroll bars suit a
+    // scrollable size of `total`: a bar shows where the total is larger,
+    // and takes its room from the other direction. Without scroll bars of
+    // its own a window keeps its present size.
+    virtual CSize GetClientSizeFor(const CSize& total) const
+    {
+        (void)total;
+        return GetClientSize();
+    }
     virtual CPoint GetScrollPosition() const = 0;
     // Total scrollable size in pixels.
     virtual void SetScrollSizes(const CSize& total) = 0;
@@ -55,6 +64,11 @@ public:
     // document point under (x, y) in place or centring it. FALSE when refused.
     BOOL SetZoomAt(int x, int y, BOOL centre, double displayZoom);
     void ZoomToRect(CRect rect);
+    // Zooms and scrolls so that the document rectangle, with `margin` pixels
+    // (at display zoom 1) around it, fills the window. Worked out from the
+    // document's own units, so the result does not depend on the zoom the
+    // view had before.
+    void ZoomToDocRect(CRect rect, int margin);
     void ZoomToSheet();
     BOOL SetColors(COLORREF sheet, COLORREF shadow, COLORREF background, COLORREF secondBackground);
 
@@ -118,6 +132,12 @@ private:
     void DrawFigure(DeviceContext* dc, const CPoint* points, int count, int dx, int dy, Figure figure);
     // Centring offset of one axis for a total extent.
     static int CentringOffset(int client, int total);
+    // Sets the zoom keeping the document point at the client point (or, with
+    // centre, in the middle of the window). FALSE when refused.
+    BOOL ZoomAroundDocPoint(const CPoint& doc, const CPoint& client, BOOL centre, double displayZoom);
+    // The display zoom at which an area of width x height pixels at display
+    // zoom 1 fills the window with the scroll bars that zoom brings.
+    double FitZoom(double width, double height) const;
     long long MapX(long long x, double factor) const;
     CPoint ClampPoint(long long x, long long y) const;
 

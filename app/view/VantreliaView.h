@@ -102,6 +102,7 @@ public:
     }
     int GetGridType() const override { return m_nGridType; }
     CArray<CPoint> GetConnectPoints() const override;
+    void ResetConnectPoints() override;
     int GetOutputObjectFilter() const override { return m_nOutputFilter; }
     BOOL GetOutputShift() const override { return m_bOutputShift; }
     BOOL IsAllColors() const override { return m_bAllColors; }

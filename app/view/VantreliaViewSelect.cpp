@@ -37,7 +37,9 @@ bool CVantreliaView::IsGroupFrame(const CDrawObject* object)
     return object != nullptr && object->IsKindOf(RUNTIME_CLASS(CDrawGroup));
 }
 
-bool CVantreliaView::IsPicture(const CDrawObject* object) { return IsKindOfNamed(object, "CDrawPicture"); }
+// Asked of every object at every paint: the object's own answer, which the
+// picture class gives, instead of a search of its class names.
+bool CVantreliaView::IsPicture(const CDrawObject* object) { return object != nullptr && object->IsPicture(); }
 
 bool CVantreliaView::IsTextOnCurve(CDrawObject* object)
 {
@@ -87,6 +89,11 @@ CArray<CPoint> CVantreliaView::GetConnectPoints() const
     CArray<CPoint> points;
     for (const CPoint& p : m_connectPoints) points.Add(p);
     return points;
+}
+
+void CVantreliaView::ResetConnectPoints()
+{
+    m_connectPoints.assign(2, CPoint(-1, -1));
 }
 
 COLORREF CVantreliaView::GetCutColor(int index) const

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kAutoScrollStep = 20;
 constexpr int kZoomClickLimit = 8;
+// Room around the drawing that Fit leaves, in pixels at full size.
+constexpr int kFitMargin = 16;
 
 CPoint ClientSizeOf(const CVantreliaView& view)
 {
@@ -216,10 +218,11 @@ void FitToScreen(CVantreliaView& view)
         view.ZoomToSheet();
         return;
     }
-    CRect r = view.DocToClientRect(u);
-    const int grow = TruncToInt(GetZoomFactor(view) * 16.0);
-    r.InflateRect(grow, grow);
-    view.ZoomToRect(r);
+    // A margin of 16 pixels at full size. The zoom comes from the document's
+    // own units: at the View All zoom a drawing may be a few pixels wide, and
+    // a rectangle rounded to those pixels would give a zoom several percent
+    // off, so that a second Fit changed it again.
+    view.ZoomToDocRect(u, kFitMargin);
 }
 
 void ViewOrigin(CVantreliaView& view)

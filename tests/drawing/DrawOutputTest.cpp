@@ -378,6 +378,22 @@ TEST_F(DrawOutputTest, PivotMarkOnlyWhenTheGridSnaps)
     EXPECT_EQ(marks[0].points, (std::vector<CPoint>{{p.x - 2, p.y - 2}, {p.x + 3, p.y + 3}}));
 }
 
+TEST_F(DrawOutputTest, CurveShowsItsPivotMarkOnlyOutsideDrawingAndNodeEditing)
+{
+    CDrawCurve curve(Path({Node(0, 0), Node(1000, 0), Node(1000, 800)}, true), nullptr);
+    ASSERT_TRUE(curve.Update(0));
+    SnapView snap;
+    snap.gridType = 0x4;
+    for (const auto& [editMode, marks] : {std::pair{kCurveEditNone, 1u}, std::pair{kCurveEditDrawing, 0u},
+                                           std::pair{kCurveEditNodes, 0u}}) {
+        SCOPED_TRACE(editMode);
+        curve.SetSelectionMode(1, editMode);
+        RecordingDC dc;
+        curve.DrawPivotMark(&dc, &snap);
+        EXPECT_EQ(dc.CallsOf(Op::PatBlt).size(), marks);
+    }
+}
+
 // ---------------------------------------------------------------- debug overlay
 
 TEST_F(DrawOutputTest, DebugOverlay)

@@ -7,7 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 using testing::ElementsAre;
@@ -225,7 +228,12 @@ class UsbPrintFileTest : public UsbPrinterTransportTest {
 protected:
     void SetUp() override {
         UsbPrinterTransportTest::SetUp();
-        path_ = std::string(getenv("HOME") ? getenv("HOME") : "/tmp") + "/usb-job.bin";
+        // A file of its own: the tests of this suite run side by side.
+        std::string pattern = ::testing::TempDir() + "usb-job-XXXXXX";
+        const int fd = ::mkstemp(pattern.data());
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        path_ = pattern;
         std::ofstream out(path_, std::ios::binary);
         for (int i = 0; i < 70000; ++i) out.put(static_cast<char>(i % 251));
     }

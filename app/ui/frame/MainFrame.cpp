@@ -10,8 +10,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
-#include <QRegularExpression>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
@@ -24,6 +22,7 @@
 #include "app/shell/ShellStrings.h"
 #include "app/shell/StatusPanes.h"
 #include "app/shell/VantreliaApp.h"
+#include "app/ui/frame/CommandIcons.h"
 #include "app/ui/frame/MenuBuilder.h"
 #include "app/ui/frame/SplashWnd.h"
 #include "app/ui/frame/VantreliaStatusBar.h"
@@ -34,32 +33,6 @@ namespace {
 // Set while a menu is browsed and the prompt pane is wide.
 bool g_bPromptWidened = false;
 
-// A small picture for a toolbar button: the first letters of its tooltip.
-QIcon MakeCommandIcon(UINT id)
-{
-    QString tip = QString::fromStdString(GetCommandTooltip(id));
-    QString letters;
-    for (const QString& word : tip.split(QRegularExpression(QStringLiteral("[^A-Za-z]+")), Qt::SkipEmptyParts)) {
-        letters += word[0].toUpper();
-        if (letters.size() == 2)
-            break;
-    }
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(60, 80, 120));
-    p.setBrush(QColor(220, 228, 240));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
-    QFont f = p.font();
-    f.setPixelSize(10);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, letters);
-    p.end();
-    return QIcon(pm);
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame(CVantreliaApp* app, IDocumentSession* session, QWidget* parent)
@@ -67,6 +40,7 @@ CMainFrame::CMainFrame(CVantreliaApp* app, IDocumentSession* session, QWidget* p
 {
     RegisterShellStrings();
     setWindowTitle(QStringLiteral("Vantrelia"));
+    setWindowIcon(LoadProgramIcon());
     setAcceptDrops(true);
 }
 
@@ -116,8 +90,13 @@ void CMainFrame::BuildMenuBar()
     auto onCommand = [this](UINT id) { ExecuteCommand(id); };
     for (const tagMenuItem& popup : GetMainMenu()) {
         QMenu* menu = bar->addMenu(QString::fromStdString(popup.text));
-        for (QAction* a : BuildMenu(menu, popup.children, onCommand))
-            m_actions.emplace(ActionCommandId(a), a);
+        for (QAction* a : BuildMenu(menu, popup.children, onCommand)) {
+            const UINT id = ActionCommandId(a);
+            // Menu items show the picture of their toolbar button.
+            if (HasCommandIcon(id))
+                a->setIcon(LoadCommandIcon(id));
+            m_actions.emplace(id, a);
+        }
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
             if (menu == m_pFileMenu)
                 RebuildRecentFileMenu();
@@ -151,7 +130,7 @@ QToolBar* CMainFrame::BuildToolBar(const char* name, const std::vector<UINT>& id
             bar->addSeparator();
             continue;
         }
-        QAction* a = bar->addAction(MakeCommandIcon(id), QString());
+        QAction* a = bar->addAction(LoadCommandIcon(id), QString());
         a->setData(static_cast<uint>(id));
         a->setToolTip(QString::fromStdString(GetCommandTooltip(id)));
         a->setStatusTip(QString::fromStdString(GetCommandPrompt(id)));
@@ -177,6 +156,10 @@ void CMainFrame::AddFrameCommands()
         if (index >= files.size())
             return;
         const std::string path = files[index];
+        // Cancel keeps the document and the list as they are; only a file
+        // that cannot be opened leaves the list.
+        if (m_pSession != nullptr && !m_pSession->SaveModified())
+            return;
         if (m_openDocument && !m_openDocument(path))
             m_pApp->m_recentFiles.Remove(static_cast<int>(index));
     }, [this](CCmdUI* ui) {
@@ -227,8 +210,22 @@ void CMainFrame::OnIdle()
         if (bar != nullptr && bar->isVisible())
             for (QAction* a : bar->actions())
                 ApplyUpdate(a, update);
+    OnUpdateFrameTitle();
     if (m_onIdleStatus)
         m_onIdleStatus(this);
+}
+
+void CMainFrame::OnUpdateFrameTitle()
+{
+    if (m_pSession == nullptr)
+        return;
+    // Qt shows the mark in place of "[*]" while the window is modified.
+    const std::string name = m_pSession->GetTitle();
+    const QString app = QString::fromLatin1(CVantreliaApp::kAppName);
+    const QString title = name.empty() ? app : QString::fromStdString(name + "[*] - ") + app;
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    setWindowModified(m_pSession->IsModified() != FALSE);
 }
 
 void CMainFrame::SetToolbarTextLabels(BOOL show)
@@ -291,6 +288,8 @@ void CMainFrame::OnDropFiles(const std::vector<std::string>& paths)
     if (m_pSession != nullptr && !paths.empty() && m_pSession->ImportFile(paths.front(), FALSE))
         return;
     // Otherwise the files are opened as documents, as dropping does anywhere.
+    if (paths.empty() || (m_pSession != nullptr && !m_pSession->SaveModified()))
+        return;
     for (const std::string& path : paths)
         if (m_openDocument)
             m_openDocument(path);

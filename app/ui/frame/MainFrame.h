@@ -44,6 +44,10 @@ public:
     void OnIdle();
     std::function<void(CMainFrame*)> m_onIdleStatus;
 
+    // The window's title: the document's title with a mark while it has
+    // unsaved changes, then the program's name.
+    void OnUpdateFrameTitle();
+
     void SetToolbarTextLabels(BOOL show);
     BOOL GetToolbarTextLabels() const { return m_bToolbarText; }
     void SetBarCaptions();
@@ -53,7 +57,8 @@ public:
     static bool IsPromptWidened();
 
     // Dropped files: the first is imported into the document; when that
-    // fails the files are opened as documents.
+    // fails the files are opened as documents (after the question about
+    // unsaved changes).
     void OnDropFiles(const std::vector<std::string>& paths);
     std::function<BOOL(const std::string&)> m_openDocument;
 

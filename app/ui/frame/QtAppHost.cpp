@@ -10,12 +10,15 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "app/shell/CommandIds.h"
 #include "app/document/DocumentSession.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/ShellStrings.h"
 #include "app/shell/StatusPanes.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/SplashWnd.h"
 #include "app/ui/frame/VantreliaStatusBar.h"
+#include "platform/Prompter.h"
+#include "platform/StringTable.h"
 
 #ifndef VANTRELIA_VERSION_MAJOR
 #define VANTRELIA_VERSION_MAJOR 1
@@ -91,9 +94,8 @@ BOOL CQtAppHost::EnsureFrame()
 
 BOOL CQtAppHost::NewDocument()
 {
-    if (!EnsureFrame())
-        return FALSE;
-    if (!m_session.SaveModified() || !m_session.NewDocument())
+    // The commands that replace a document have asked about its changes.
+    if (!EnsureFrame() || !m_session.NewDocument())
         return FALSE;
     UpdateTitle();
     return TRUE;
@@ -101,11 +103,8 @@ BOOL CQtAppHost::NewDocument()
 
 BOOL CQtAppHost::OpenDocument(const std::string& path)
 {
-    if (!EnsureFrame())
+    if (!EnsureFrame() || !m_session.OpenDocument(path))
         return FALSE;
-    if (!m_session.SaveModified() || !m_session.OpenDocument(path))
-        return FALSE;
-    m_app.AddToRecentFileList(path);
     UpdateTitle();
     return TRUE;
 }
@@ -167,25 +166,46 @@ void CQtAppHost::ApplyChangedPreferences(BOOL toolBarText)
 void CQtAppHost::UpdateTitle()
 {
     if (m_pFrame)
-        m_pFrame->setWindowTitle(QString::fromStdString(m_session.GetTitle() + " - Vantrelia"));
+        m_pFrame->OnUpdateFrameTitle();
 }
 
 std::string CQtAppHost::GetHelpFilePath() const
 {
+    if (!m_strHelpPath.empty())
+        return m_strHelpPath;
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     if (dir.isEmpty())
         return {};
-    for (const QString& candidate : {QDir(dir).filePath(QStringLiteral("vantrelia.html")),
-                                     QDir(dir).filePath(QStringLiteral("../share/doc/vantrelia/vantrelia.html"))}) {
+    const QString beside = QDir(dir).filePath(QStringLiteral("vantrelia.html"));
+    const QString installed = QDir(dir).filePath(QStringLiteral("../share/doc/vantrelia/vantrelia.html"));
+    for (const QString& candidate : {beside, installed}) {
         if (QFileInfo::exists(candidate))
             return QFile::encodeName(QDir::cleanPath(candidate)).toStdString();
     }
-    return {};
+    return QFile::encodeName(QDir::cleanPath(installed)).toStdString();
+}
+
+void CQtAppHost::OnHelp()
+{
+    const std::string help = GetHelpFilePath();
+    const QString path = QFile::decodeName(help.c_str());
+    if (help.empty() || !QFileInfo::exists(path)) {
+        AfxMessageBox(FormatMessageText(LoadString(IDS_HELP_NOT_FOUND), {help}), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const bool shown = m_openHelpPage ? m_openHelpPage(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!shown)
+        AfxMessageBox(FormatMessageText(LoadString(IDS_HELP_NO_VIEWER), {help}), MB_OK | MB_ICONINFORMATION);
 }
 
 void CQtAppHost::AddAppCommands()
 {
-    m_app.OnCommand(ID_FILE_NEW, [this](UINT) { NewDocument(); });
+    // New and Open ask about unsaved changes before anything else happens;
+    // Cancel leaves the document as it is.
+    m_app.OnCommand(ID_FILE_NEW, [this](UINT) {
+        if (m_session.SaveModified())
+            NewDocument();
+    });
     m_app.OnCommand(ID_FILE_OPEN, [this](UINT) { OnFileOpen(); });
     m_app.OnCommand(ID_FILE_SAVE, [this](UINT) { OnFileSave(false); });
     m_app.OnCommand(ID_FILE_SAVE_AS, [this](UINT) { OnFileSave(true); });
@@ -194,35 +214,44 @@ void CQtAppHost::AddAppCommands()
         g_nSplashDelay = -1;
         CSplashWnd::ShowSplashScreen(m_pFrame.get());
     });
-    m_app.OnCommand(ID_HELP_CONTENTS, [this](UINT) {
-        const std::string help = GetHelpFilePath();
-        if (!help.empty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(help.c_str())));
-    });
+    m_app.OnCommand(ID_HELP_CONTENTS, [this](UINT) { OnHelp(); });
 }
 
 void CQtAppHost::OnFileOpen()
 {
-    const QString path = QFileDialog::getOpenFileName(m_pFrame.get(), QString(), QString(),
-                                                      QString::fromLatin1(kFileFilter));
-    if (!path.isEmpty())
-        OpenDocument(QFile::encodeName(path).toStdString());
+    const QString path = m_getOpenFileName
+                             ? m_getOpenFileName(m_pFrame.get())
+                             : QFileDialog::getOpenFileName(m_pFrame.get(), QString(), QString(),
+                                                            QString::fromLatin1(kFileFilter));
+    if (path.isEmpty() || !m_session.SaveModified())
+        return;
+    OpenDocument(QFile::encodeName(path).toStdString());
 }
 
 void CQtAppHost::OnFileSave(bool saveAs)
 {
-    std::string path = m_session.GetPathName();
-    if (saveAs || path.empty()) {
-        const QString chosen = QFileDialog::getSaveFileName(m_pFrame.get(), QString(), QString(),
-                                                            QString::fromLatin1(kFileFilter));
-        if (chosen.isEmpty())
-            return;
-        path = QFile::encodeName(chosen).toStdString();
+    if (saveAs)
+        m_session.DoSave(std::string());
+    else
+        m_session.DoFileSave();
+    UpdateTitle();
+}
+
+std::string CQtAppHost::PromptSaveFileName(const std::string& suggested)
+{
+    const QString start = QFile::decodeName(suggested.c_str());
+    QString chosen;
+    if (m_getSaveFileName) {
+        chosen = m_getSaveFileName(m_pFrame.get(), start);
+    } else {
+        QFileDialog dialog(m_pFrame.get(), QString(), start, QString::fromLatin1(kFileFilter));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("vnl"));
+        dialog.setObjectName(QStringLiteral("SaveAsDialog"));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().front();
     }
-    if (m_session.SaveDocument(path)) {
-        m_app.AddToRecentFileList(path);
-        UpdateTitle();
-    }
+    return chosen.isEmpty() ? std::string() : QFile::encodeName(chosen).toStdString();
 }
 
 bool CQtAppHost::eventFilter(QObject* watched, QEvent* event)

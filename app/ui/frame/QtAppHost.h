@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QObject>
+#include <QString>
 
 #include "app/shell/VantreliaApp.h"
 
@@ -33,14 +34,27 @@ public:
     BOOL ReadVersionInfo(std::string& version, std::string& legal) override;
     void ApplyChangedPreferences(BOOL toolBarText) override;
     BOOL HasActiveDocument() override { return m_pFrame ? TRUE : FALSE; }
+    std::string PromptSaveFileName(const std::string& suggested) override;
 
     CMainFrame* GetMainFrame() const { return m_pFrame.get(); }
-    // The frame's title from the document ("name - Vantrelia").
+    // The frame's title from the document ("name - Vantrelia", with a mark
+    // while it has unsaved changes).
     void UpdateTitle();
 
     // The help file beside the program or in the installed documentation;
-    // empty when there is none.
+    // where it would be installed when there is none.
     std::string GetHelpFilePath() const;
+    // Help > Contents: the help page in the desktop's viewer, or a message
+    // with the page's path when the desktop has none (or the page is missing).
+    void OnHelp();
+
+    // The file dialogs and the desktop's handler of the help page; tests
+    // answer in their place. The dialogs return an empty text when cancelled.
+    std::function<QString(QWidget* parent, const QString& suggested)> m_getSaveFileName;
+    std::function<QString(QWidget* parent)> m_getOpenFileName;
+    std::function<bool(const QString& path)> m_openHelpPage;
+    // The help page to show instead of the one beside the program (tests).
+    std::string m_strHelpPath;
     // Gives the frame its central window (the document's view) when it is made.
     std::function<QWidget*()> m_takeCentralWidget;
     // Where the shared data folder lives (tests move it).

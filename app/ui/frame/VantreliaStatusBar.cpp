@@ -1,5 +1,9 @@
 #include "app/ui/frame/VantreliaStatusBar.h"
 
+#include <algorithm>
+
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -7,27 +11,80 @@
 #include "app/shell/MenuResources.h"
 #include "app/ui/frame/MenuBuilder.h"
 
+namespace {
+
+// Room on either side of a pane's text inside its frame.
+constexpr int kPaneTextPadding = 3;
+
+// A pane of a set width whatever text it shows; a window too narrow for
+// every pane cuts panes off instead of refusing to get narrower.
+class CPaneLabel : public QLabel {
+public:
+    explicit CPaneLabel(QWidget* parent) : QLabel(parent)
+    {
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    }
+    void SetPaneWidth(int width)
+    {
+        m_nWidth = width;
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return QSize(m_nWidth, QLabel::sizeHint().height()); }
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+private:
+    int m_nWidth = 0;
+};
+
+}  // namespace
+
 CVantreliaStatusBar::CVantreliaStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setSizeGripEnabled(true);
     for (const tagStatusPane& pane : kStatusPanes) {
-        auto* label = new QLabel(this);
-        label->setTextFormat(Qt::PlainText);
         if (pane.id == 0 && pane.stretch) {
-            m_pPrompt = label;
-            label->setMinimumWidth(pane.width);
-            addWidget(label, 1);
+            m_pPrompt = new QLabel(this);
+            m_pPrompt->setTextFormat(Qt::PlainText);
+            m_pPrompt->setMinimumWidth(pane.width);
+            addWidget(m_pPrompt, 1);
             continue;
         }
+        auto* label = new CPaneLabel(this);
+        label->setTextFormat(Qt::PlainText);
         if (pane.border)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setFixedWidth(pane.width);
+        label->SetPaneWidth(pane.width);
         addPermanentWidget(label);
         if (pane.id != 0)
             m_panes[pane.id] = label;
     }
     // The zoom text is right-aligned in its four-character field.
     m_panes[125]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    UpdatePaneWidths();
+}
+
+void CVantreliaStatusBar::UpdatePaneWidths()
+{
+    // Each pane is as wide as its longest text in the font it shows it in.
+    for (auto& [id, label] : m_panes) {
+        int widest = 0;
+        const QFontMetrics metrics(label->font());
+        for (const std::string& text : GetLongestPaneTexts(id))
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)));
+        if (widest == 0)
+            continue;
+        const QMargins margins = label->contentsMargins();
+        const int frame = label->frameWidth();
+        static_cast<CPaneLabel*>(label)->SetPaneWidth(widest + 2 * frame + margins.left() + margins.right() +
+                                                      2 * label->margin() + 2 * kPaneTextPadding);
+    }
+}
+
+void CVantreliaStatusBar::changeEvent(QEvent* event)
+{
+    QStatusBar::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        UpdatePaneWidths();
 }
 
 bool CVantreliaStatusBar::HasPane(UINT id) const { return m_panes.count(id) != 0; }

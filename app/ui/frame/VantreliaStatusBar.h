@@ -50,8 +50,12 @@ public:
     // Opens popups without blocking (tests).
     bool m_bModelessPopups = false;
 
+    // Sizes every pane to its longest text in the bar's present font.
+    void UpdatePaneWidths();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QLabel* m_pPrompt = nullptr;

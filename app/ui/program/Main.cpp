@@ -78,6 +78,10 @@ int main(int argc, char** argv)
         if (CMainFrame* frame = host.GetMainFrame())
             frame->ExecuteCommand(id);
     };
+    session.m_updateCommand = [&host](CCmdUI* ui) {
+        if (CMainFrame* frame = host.GetMainFrame())
+            frame->UpdateCommand(ui);
+    };
     session.m_preferences = [&app](int page) { return app.OnPreferences(page); };
     CloseOnSignals(qapp);
     if (!app.InitInstance(args)) {

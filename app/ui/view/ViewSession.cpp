@@ -15,6 +15,7 @@
 #include "app/document/VantreliaDoc.h"
 #include "app/view/VantreliaView.h"
 #include "app/view/ViewNavigation.h"
+#include "app/view/ViewNodeCommands.h"
 #include "app/ui/view/ViewWidget.h"
 #include "app/ui/frame/MenuBuilder.h"
 #include "drawing/DrawObject.h"
@@ -22,14 +23,19 @@
 
 namespace {
 
-// A popup of menu data at a global point; the chosen command or 0.
-UINT RunPopup(const std::vector<tagMenuItem>& items, const QPoint& at, QWidget* parent)
+// A popup of menu data at a global point, its items enabled and checked
+// by `update`; the chosen command or 0.
+UINT RunPopup(const std::vector<tagMenuItem>& items, const QPoint& at, QWidget* parent,
+              const std::function<void(CCmdUI*)>& update,
+              const std::function<QAction*(QMenu*, const QPoint&)>& exec)
 {
     QMenu menu(parent);
-    UINT chosen = 0;
-    BuildMenu(&menu, items, [&chosen](UINT id) { chosen = id; });
-    menu.exec(at);
-    return chosen;
+    BuildMenu(&menu, items, {});
+    if (update)
+        UpdateMenuActions(&menu, update);
+    QAction* chosen = exec ? exec(&menu, at) : menu.exec(at);
+    // A disabled item cannot be chosen.
+    return chosen != nullptr && chosen->isEnabled() ? ActionCommandId(chosen) : 0;
 }
 
 // The objects' own context menu ("Single") shown for the view's window.
@@ -47,11 +53,9 @@ public:
     }
     void TrackPopupMenu(UINT menuId, int popupIndex, UINT, int x, int y) override
     {
-        if (menuId != IDR_OBJECT_CONTEXT)
-            return;
         std::size_t count = 0;
-        const MenuPopupResource* popups = GetObjectContextMenu(&count);
-        if (popupIndex < 0 || static_cast<std::size_t>(popupIndex) >= count)
+        const MenuPopupResource* popups = FindContextMenu(menuId, &count);
+        if (popups == nullptr || popupIndex < 0 || static_cast<std::size_t>(popupIndex) >= count)
             return;
         std::vector<tagMenuItem> items;
         const MenuPopupResource& popup = popups[popupIndex];
@@ -95,6 +99,7 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
     AddNavigationCommands(m_viewTarget, *m_pView, m_settings, [this](int page) {
         return m_preferences ? m_preferences(page) : FALSE;
     });
+    AddNodeCommands(m_viewTarget, *m_pView);
     m_docTarget.OnCommand(ID_EDIT_UNDO, [this](UINT id) { m_pDoc->OnCommand(id); }, [this](CCmdUI* ui) {
         CCmdUIState state;
         m_pDoc->OnUpdateEditUndo(state);
@@ -125,29 +130,24 @@ BOOL CViewSession::NewDocument()
     m_pDoc->DeleteContents();
     if (!m_pDoc->OnNewDocument())
         return FALSE;
-    m_strPath.clear();
     m_pView->OnInitialUpdate();
     return TRUE;
 }
 
 BOOL CViewSession::OpenDocument(const std::string& path)
 {
-    m_pView->DeselectObject(nullptr, FALSE);
-    if (!m_pDoc->OnOpenDocument(path)) {
-        m_pView->OnInitialUpdate();
+    // A file that cannot be read leaves the document, its view and its
+    // selection as they were.
+    if (!m_pDoc->OnOpenDocument(path))
         return FALSE;
-    }
-    m_strPath = path;
+    m_pDoc->SetPathName(path);
     m_pView->OnInitialUpdate();
     return TRUE;
 }
 
-BOOL CViewSession::SaveDocument(const std::string&)
-{
-    // Writing the native file belongs to the document's file code, which
-    // this program does not have yet: saving is refused rather than faked.
-    return FALSE;
-}
+BOOL CViewSession::DoSave(const std::string& path) { return m_pDoc->DoSave(path); }
+
+BOOL CViewSession::DoFileSave() { return m_pDoc->DoFileSave(); }
 
 BOOL CViewSession::ImportFile(const std::string&, BOOL)
 {
@@ -156,15 +156,13 @@ BOOL CViewSession::ImportFile(const std::string&, BOOL)
     return FALSE;
 }
 
-BOOL CViewSession::SaveModified() { return TRUE; }
+BOOL CViewSession::SaveModified() { return m_pDoc->SaveModified(); }
 
-std::string CViewSession::GetTitle() const
-{
-    if (m_strPath.empty())
-        return "Untitled";
-    const std::size_t slash = m_strPath.find_last_of('/');
-    return slash == std::string::npos ? m_strPath : m_strPath.substr(slash + 1);
-}
+BOOL CViewSession::IsModified() const { return m_pDoc->IsModified(); }
+
+std::string CViewSession::GetPathName() const { return m_pDoc->GetPathName(); }
+
+std::string CViewSession::GetTitle() const { return m_pDoc->GetTitle(); }
 
 void CViewSession::RefreshFromPreferences()
 {
@@ -201,7 +199,7 @@ void CViewSession::OnContextMenu(const QPoint& client, bool keyboard)
         return;
     QWidget* viewport = m_pWidget->viewport();
     auto track = [this, viewport](const std::vector<tagMenuItem>& items, const QPoint& at) -> UINT {
-        return m_trackPopup ? m_trackPopup(items, at) : RunPopup(items, at, viewport);
+        return m_trackPopup ? m_trackPopup(items, at) : RunPopup(items, at, viewport, m_updateCommand, m_execPopup);
     };
     // Commands are posted: the menu has closed before they run.
     auto send = [this](UINT id) {

@@ -1,22 +1,25 @@
 // The open document with its one view in its window.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QPoint>
-
 #include <QObject>
+#include <QPoint>
 
 #include "app/shell/CmdTarget.h"
 #include "app/document/DocumentSession.h"
 #include "app/shell/MenuResources.h"
 
 class CAppSettings;
+class CCmdUI;
 class CVantreliaDoc;
 class CVantreliaView;
 class CViewWidget;
+class QAction;
+class QMenu;
 class QWidget;
 
 // The open document with its one view in its window: the session the main
@@ -41,15 +44,22 @@ public:
     // Runs a popup at a global point and returns the chosen command, 0 for
     // none; tests answer in its place.
     std::function<UINT(const std::vector<tagMenuItem>& items, const QPoint& at)> m_trackPopup;
+    // Enables and checks the items of the context menus (the frame's route).
+    std::function<void(CCmdUI*)> m_updateCommand;
+    // Runs a context menu built and updated here and returns the action
+    // chosen (null for none); tests answer in its place.
+    std::function<QAction*(QMenu* menu, const QPoint& at)> m_execPopup;
     // The context menu at a client point (negative: from the keyboard).
     void OnContextMenu(const QPoint& client, bool keyboard);
 
     BOOL NewDocument() override;
     BOOL OpenDocument(const std::string& path) override;
-    BOOL SaveDocument(const std::string& path) override;
+    BOOL DoSave(const std::string& path) override;
+    BOOL DoFileSave() override;
     BOOL ImportFile(const std::string& path, BOOL report) override;
     BOOL SaveModified() override;
-    std::string GetPathName() const override { return m_strPath; }
+    BOOL IsModified() const override;
+    std::string GetPathName() const override;
     std::string GetTitle() const override;
     CCmdTarget* GetViewTarget() override { return &m_viewTarget; }
     CCmdTarget* GetDocumentTarget() override { return &m_docTarget; }
@@ -66,5 +76,4 @@ private:
     std::unique_ptr<CViewWidget> m_pOwnedWidget;
     CCmdTarget m_viewTarget;
     CCmdTarget m_docTarget;
-    std::string m_strPath;
 };

@@ -76,6 +76,29 @@ CSize CViewWidget::GetClientSize() const
     return CSize(s.width(), s.height());
 }
 
+CSize CViewWidget::GetClientSizeFor(const CSize& total) const
+{
+    // The room inside the frame without bars, then the bars this total
+    // needs: each takes room from the other direction, so a second look
+    // settles a bar that only the first one made necessary.
+    const QSize full = maximumViewportSize();
+    const int barWidth = verticalScrollBar()->sizeHint().width();
+    const int barHeight = horizontalScrollBar()->sizeHint().height();
+    const int fullWidth = full.width();
+    const int fullHeight = full.height();
+    int width = fullWidth;
+    int height = fullHeight;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool needH = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+                           (horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded && total.cx > width);
+        const bool needV = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+                           (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && total.cy > height);
+        width = fullWidth - (needV ? barWidth : 0);
+        height = fullHeight - (needH ? barHeight : 0);
+    }
+    return CSize(std::max(0, width), std::max(0, height));
+}
+
 CPoint CViewWidget::GetScrollPosition() const
 {
     return CPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
@@ -89,7 +112,12 @@ void CViewWidget::SetScrollSizes(const CSize& total)
 
 void CViewWidget::UpdateScrollBars()
 {
-    const QSize client = viewport()->size();
+    // The ranges are those of the window as the bars of this total will
+    // leave it: Qt shows or hides the bars only later, and a range worked
+    // out from the present window would clamp the scroll position the view
+    // asks for next.
+    const CSize size = GetClientSizeFor(m_sizeTotal);
+    const QSize client(size.cx, size.cy);
     QScrollBar* h = horizontalScrollBar();
     QScrollBar* v = verticalScrollBar();
     h->setRange(0, std::max(0, m_sizeTotal.cx - client.width()));

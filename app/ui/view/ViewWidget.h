@@ -34,6 +34,7 @@ public:
     // IViewHost.
     bool HasWindow() const override { return true; }
     CSize GetClientSize() const override;
+    CSize GetClientSizeFor(const CSize& total) const override;
     CPoint GetScrollPosition() const override;
     void SetScrollSizes(const CSize& total) override;
     void ScrollToPosition(const CPoint& position) override;

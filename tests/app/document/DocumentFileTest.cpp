@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/document/DocumentPens.h"
 #include "app/document/VantreliaDoc.h"
 #include "drawing/DrawClasses.h"
 #include "drawing/DrawCurve.h"
@@ -565,11 +566,97 @@ public:
         if (ar.IsStoring()) {
             SerializeHeader(ar);
             ar.Flush();
-            throw CFileException(CFileException::diskFull, 28, "x");
+            // As the file being written reports it: under its own (temporary) name.
+            throw CFileException(CFileException::diskFull, 28, ar.GetFile()->GetFilePath());
         }
         CVantreliaDoc::Serialize(ar);
     }
 };
+
+// A failed open names the file and the reason, and leaves the document that
+// was open as it was: pages, objects, records, undo history and modified flag.
+TEST_F(DocumentRoundTripTest, FailedOpenNamesTheFileAndKeepsTheDocument)
+{
+    Fill();
+    doc.m_divCut.m_ptTiles = CPoint(2, 3);
+    doc.m_cutSettings.nForce = 77;
+    doc.m_printCutInfo.m_bPrintAndCut = 1;
+    doc.EndModify(nullptr);
+    const std::vector<std::vector<BYTE>> before = Records();
+    const std::vector<BYTE> saved = SaveNew();
+    doc.SetModifiedFlag(TRUE);
+    CDrawPage* page = doc.m_pCurPage;
+    const std::size_t undoEntries = doc.m_undoList.size();
+
+    const std::string missing = folder.Path("missing.vnl");
+    const std::string directory = folder.Path("a folder.vnl");
+    std::filesystem::create_directory(directory);
+    const std::string locked = folder.Path("locked.vnl");
+    WriteBytes(locked, saved);
+    ::chmod(locked.c_str(), 0);
+    const std::string garbage = folder.Path("garbage.vnl");
+    WriteBytes(garbage, std::vector<BYTE>(300, 0x41));
+    const std::string truncated = folder.Path("truncated.vnl");
+    WriteBytes(truncated, std::vector<BYTE>(saved.begin(), saved.begin() + 200));
+
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    for (const Case& c : {Case{missing, missing + " was not found."},
+                          Case{directory, "Access to " + directory + " was denied."},
+                          Case{locked, "Access to " + locked + " was denied."},
+                          Case{garbage, kUnexpected}, Case{truncated, kUnexpected}}) {
+        SCOPED_TRACE(c.path);
+        prompter.messages.clear();
+        // The superuser reads any file: the permission case runs as nobody.
+        const bool dropRights = c.path == locked && ::geteuid() == 0;
+        if (dropRights) {
+            ::chmod(folder.Dir().c_str(), 0755);
+            ASSERT_EQ(::seteuid(65534), 0);
+        }
+        const BOOL opened = doc.OnOpenDocument(c.path);
+        if (dropRights) {
+            ASSERT_EQ(::seteuid(0), 0);
+        }
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(doc.m_pCurPage, page);
+        EXPECT_EQ(Records(), before);
+        EXPECT_EQ(doc.m_divCut.m_ptTiles, CPoint(2, 3));
+        EXPECT_EQ(doc.m_cutSettings.nForce, 77);
+        EXPECT_EQ(doc.m_printCutInfo.m_bPrintAndCut, 1);
+        EXPECT_EQ(doc.m_undoList.size(), undoEntries);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(g_nDocVersion, kCurrentDocVersion);
+        for (POSITION pos = page->m_objects.GetHeadPosition(); pos != nullptr;)
+            EXPECT_EQ(page->m_objects.GetNextObject(pos)->m_pDocument, &doc);
+    }
+}
+
+// The pages read aside become the document's own: every object names it, and
+// reading left the process-wide pens as the document made them.
+TEST_F(DocumentRoundTripTest, OpenedObjectsBelongToTheDocumentAndThePensStay)
+{
+    Fill();
+    const std::vector<BYTE> saved = SaveNew();
+    g_pens[3] = LogPen{PS_SOLID, 0, RGB(1, 2, 3)};
+    ASSERT_TRUE(OpenBytes(saved));
+    EXPECT_EQ(g_pens[3], (LogPen{PS_SOLID, 0, RGB(1, 2, 3)}));
+    EXPECT_FALSE(OpenBytes(std::vector<BYTE>(saved.begin(), saved.begin() + 150)));
+    EXPECT_EQ(g_pens[3], (LogPen{PS_SOLID, 0, RGB(1, 2, 3)}));
+    g_pens[3] = GetDefaultDocumentPen(3);
+
+    int objects = 0;
+    for (POSITION pos = doc.m_pCurPage->m_objects.GetHeadPosition(); pos != nullptr; ++objects) {
+        CDrawObject* o = doc.m_pCurPage->m_objects.GetNextObject(pos);
+        EXPECT_EQ(o->m_pDocument, &doc);
+    }
+    EXPECT_GT(objects, 0);
+    EXPECT_EQ(doc.m_undoList.size(), 1u);
+    // The old objects have left: undo cannot bring them back.
+    EXPECT_EQ(doc.m_removedObjects.GetCount(), 0);
+}
 
 TEST_F(DocumentFileTest, FailedSaveKeepsTheOldFileAndTellsTheUser)
 {
@@ -582,7 +669,8 @@ TEST_F(DocumentFileTest, FailedSaveKeepsTheOldFileAndTellsTheUser)
     failing.SetModifiedFlag(TRUE);
     EXPECT_FALSE(failing.OnSaveDocument(path));
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].text, "x could not be written: the disk is full.");
+    // The message names the user's file, not the temporary one written first.
+    EXPECT_EQ(prompter.messages[0].text, path + " could not be written: the disk is full.");
     EXPECT_TRUE(failing.IsModified());
     EXPECT_EQ(ReadBytes(path), old);
     // Nothing is left behind in the folder.

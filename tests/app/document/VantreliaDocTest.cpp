@@ -361,24 +361,23 @@ TEST(VantreliaDoc, ReloadPicturesUsesTheSheetColourAndDensity)
 
 namespace {
 
-// A document whose file reading is scripted: each read runs the next step.
+// A document whose file reading is scripted: each read runs the next step
+// on the document the file is read into.
 class CScriptedReadDoc : public CVantreliaDoc {
 public:
-    std::vector<std::function<BOOL(CScriptedReadDoc&)>> reads;
+    std::vector<std::function<BOOL(CVantreliaDoc&)>> reads;
     int readCount = 0;
 
 protected:
-    BOOL ReadDocumentFile(const std::string&) override
+    BOOL ReadDocumentFile(const std::string&, CVantreliaDoc& aside) override
     {
-        DeleteContents();
-        SetModifiedFlag(FALSE);
         g_nDocVersion = 100;
         const std::size_t step = static_cast<std::size_t>(readCount++);
-        return step < reads.size() ? reads[step](*this) : FALSE;
+        return step < reads.size() ? reads[step](aside) : FALSE;
     }
 };
 
-BOOL ReadOnePage(CScriptedReadDoc& doc, bool withNull)
+BOOL ReadOnePage(CVantreliaDoc& doc, bool withNull)
 {
     auto* page = new CDrawPage(1000, 2000);
     page->m_objects.AddTail(NewBox(0, 0, 10, 10));
@@ -395,7 +394,7 @@ TEST(VantreliaDoc, OpenGivesOneUndoEntryAndAnUnmodifiedDocument)
 {
     CScriptedReadDoc doc;
     doc.m_sizeMedia = CSize(1000, 2000);
-    doc.reads.push_back([](CScriptedReadDoc& d) { return ReadOnePage(d, false); });
+    doc.reads.push_back([](CVantreliaDoc& d) { return ReadOnePage(d, false); });
     EXPECT_TRUE(doc.OnOpenDocument("any.vnl"));
     EXPECT_EQ(doc.m_undoList.size(), 1u);
     EXPECT_FALSE(doc.IsModified());
@@ -407,7 +406,7 @@ TEST(VantreliaDoc, OpenTakesThePageSizeAsTheMediaSize)
 {
     CScriptedReadDoc doc;
     doc.m_sizeMedia = CSize(5, 5);
-    doc.reads.push_back([](CScriptedReadDoc& d) { return ReadOnePage(d, false); });
+    doc.reads.push_back([](CVantreliaDoc& d) { return ReadOnePage(d, false); });
     EXPECT_TRUE(doc.OnOpenDocument("any.vnl"));
     EXPECT_EQ(doc.m_sizeMedia, CSize(1000, 2000));
 }
@@ -431,22 +430,41 @@ TEST(VantreliaDoc, OpenRetriesOnceInTheSecondLayout)
 {
     // The first read fails and asks for the retry; the second succeeds.
     CScriptedReadDoc doc;
-    doc.reads.push_back([](CScriptedReadDoc& d) {
+    doc.reads.push_back([](CVantreliaDoc& d) {
         d.m_bLoadRetry = 1;
         return FALSE;
     });
-    doc.reads.push_back([](CScriptedReadDoc& d) { return ReadOnePage(d, false); });
+    doc.reads.push_back([](CVantreliaDoc& d) { return ReadOnePage(d, false); });
     EXPECT_TRUE(doc.OnOpenDocument("any.vnl"));
     EXPECT_EQ(doc.readCount, 2);
     EXPECT_EQ(doc.m_bLoadRetry, 0);
 
-    // A page with a lost object runs the whole open once more.
+    // A page with a lost object is read once more in the second layout,
+    // whose outcome decides.
+    CScriptedReadDoc found;
+    found.reads.push_back([](CVantreliaDoc& d) { return ReadOnePage(d, true); });
+    found.reads.push_back([](CVantreliaDoc& d) { return ReadOnePage(d, false); });
+    EXPECT_TRUE(found.OnOpenDocument("any.vnl"));
+    EXPECT_EQ(found.readCount, 2);
+    EXPECT_EQ(found.m_bLoadRetry, 0);
+    ASSERT_NE(found.m_pCurPage, nullptr);
+    EXPECT_EQ(found.m_pCurPage->m_objects.Find(nullptr), nullptr);
+
+    // When the second layout loses objects too, the open fails and the
+    // document keeps what it had.
     CScriptedReadDoc lost;
-    lost.reads.push_back([](CScriptedReadDoc& d) { return ReadOnePage(d, true); });
-    lost.reads.push_back([](CScriptedReadDoc& d) { return ReadOnePage(d, true); });
-    lost.reads.push_back([](CScriptedReadDoc& d) { return ReadOnePage(d, true); });
-    EXPECT_TRUE(lost.OnOpenDocument("any.vnl"));
+    lost.m_sizeMedia = CSize(1000, 2000);
+    lost.OnNewDocument();
+    CDrawCurve* kept = NewBox(0, 0, 5, 5);
+    kept->m_pDocument = &lost;
+    lost.m_pCurPage->AddObject(kept, FALSE);
+    lost.reads.push_back([](CVantreliaDoc& d) { return ReadOnePage(d, true); });
+    lost.reads.push_back([](CVantreliaDoc& d) { return ReadOnePage(d, true); });
+    lost.reads.push_back([](CVantreliaDoc& d) { return ReadOnePage(d, true); });
+    EXPECT_FALSE(lost.OnOpenDocument("any.vnl"));
     EXPECT_EQ(lost.readCount, 2);
     EXPECT_EQ(lost.m_bLoadRetry, 0);
     EXPECT_EQ(g_nDocVersion, 140);
+    ASSERT_EQ(lost.m_pCurPage->m_objects.GetCount(), 1);
+    EXPECT_EQ(lost.m_pCurPage->m_objects.GetHeadObject(), kept);
 }

@@ -9,7 +9,12 @@
 #include "app/shell/RecentFileList.h"
 #include "app/shell/StatusPanes.h"
 #include "app/shell/VantreliaApp.h"
+#include "drawing/DrawColors.h"
 #include "drawing/DrawGlobals.h"
+#include "drawing/DrawPage.h"
+#include "drawing/DrawRect.h"
+#include "platform/RecordingDC.h"
+#include "tests/app/DocTestSupport.h"
 #include "platform/Prompter.h"
 
 namespace {
@@ -59,7 +64,11 @@ struct AppFixture : ::testing::Test {
         host.app = &app;
         app.SetHost(&host);
     }
-    ~AppFixture() override { ResetDrawGlobals(); }
+    ~AppFixture() override
+    {
+        ResetDrawGlobals();
+        ResetDrawColors();
+    }
     TempSettings settings;
     CVantreliaApp app;
     FakeHost host;
@@ -136,6 +145,80 @@ TEST_F(AppFixture, PreferencesReachTheCurveValues)
     EXPECT_EQ(g_nCurveTolerance, 77);
     EXPECT_EQ(g_nCurveAngle, app.m_settings.m_nCurveAngle);
     EXPECT_EQ(g_nCurveMinLength, app.m_settings.m_nCurveMinLength);
+}
+
+// The strokes of a device context: where each starts and its pen colour.
+std::vector<std::pair<CPoint, COLORREF>> Strokes(const RecordingDC& dc)
+{
+    std::vector<std::pair<CPoint, COLORREF>> strokes;
+    for (const RecordingDC::Call& c : dc.CallsOf(RecordingDC::Op::Polyline))
+        strokes.emplace_back(c.points.front(), c.pen.color);
+    return strokes;
+}
+
+TEST_F(AppFixture, PreferencesReachNewObjectsPerforationAndOutputOrder)
+{
+    const COLORREF object = RGB(10, 20, 30);
+    const COLORREF perforation = RGB(0, 200, 100);
+    const COLORREF selected = RGB(1, 2, 250);
+    const COLORREF tracker = RGB(40, 50, 60);
+    const COLORREF sheet = RGB(250, 250, 200);
+    settings.WriteFile("[Settings]\nDisableOutputSort=1\n[Color]\nObject=" + std::to_string(object) +
+                       "\nPerforation=" + std::to_string(perforation) + "\nSelectObject=" + std::to_string(selected) +
+                       "\nTracker=" + std::to_string(tracker) + "\nSheet=" + std::to_string(sheet) + "\n");
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(g_crSelectObjectColor, selected);
+    EXPECT_EQ(g_crTrackerColor, tracker);
+    EXPECT_EQ(g_crSheetColor, sheet);
+
+    // A new rectangle takes the Object colour.
+    CDrawRect rect(CRect(0, 0, 1000, 1000), 0);
+    EXPECT_EQ(rect.m_crColor, object);
+
+    // A page of three boxes whose page order is not the shortest travel.
+    CFakeView view;
+    CDrawPage page(210000, 297000);
+    for (int x : {0, 90000, 10000}) {
+        CDrawCurve* box = NewBox(x, 0, 5000, 5000);
+        box->m_crColor = object;
+        page.AddObject(box, FALSE);
+    }
+    page.m_objects.GetHeadObject()->m_bPerforated = 1;
+
+    // On the screen a perforated box paints in the Perforation colour.
+    RecordingDC screen;
+    page.Draw(&screen, &view, FALSE);
+    std::vector<COLORREF> colours;
+    for (const auto& stroke : Strokes(screen))
+        colours.push_back(stroke.second);
+    EXPECT_EQ(colours, (std::vector<COLORREF>{object, object, perforation}));
+
+    // Output keeps the page order, back to front.
+    RecordingDC cutter;
+    cutter.printing = true;
+    page.Draw(&cutter, &view, FALSE);
+    std::vector<int> xs;
+    for (const auto& stroke : Strokes(cutter))
+        xs.push_back(stroke.first.x);
+    EXPECT_EQ(xs, (std::vector<int>{0, 90000, 10000}));
+
+    // Preferences changed in the sheet apply at once: the cut order comes
+    // back, and new objects take the new colour.
+    app.m_runPreferenceSheet = [](CAppSettings& working, int, int&) {
+        working.m_bDisableOutputSort = FALSE;
+        working.m_crObject = RGB(7, 7, 7);
+        return IDOK;
+    };
+    ASSERT_TRUE(app.OnPreferences(-1));
+    EXPECT_EQ(CDrawRect(CRect(0, 0, 10, 10), 0).m_crColor, RGB(7, 7, 7));
+    RecordingDC sorted;
+    sorted.printing = true;
+    page.Draw(&sorted, &view, FALSE);
+    xs.clear();
+    for (const auto& stroke : Strokes(sorted))
+        xs.push_back(stroke.first.x);
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_NE(xs, (std::vector<int>{0, 90000, 10000}));
 }
 
 TEST_F(AppFixture, ShutDownWritesEverythingBackAndTheNextRunReadsIt)

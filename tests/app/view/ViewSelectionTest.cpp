@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/DocTestSupport.h"
+#include "tests/app/DocViewFixture.h"
 #include "tests/app/FakeViewHost.h"
 #include "app/tools/DrawTool.h"
 #include "app/document/VantreliaDoc.h"
@@ -17,31 +18,8 @@ namespace {
 
 // A document with the real view on a 100 x 200 mm page, one pixel per
 // 100 micrometres.
-class ViewSelectionTest : public ::testing::Test {
+class ViewSelectionTest : public DocViewFixture {
 protected:
-    ViewSelectionTest()
-    {
-        ResetDrawTools();
-        view = std::make_unique<CVantreliaView>(&host);
-        view->SetDocument(&doc);
-        doc.m_sizeMedia = CSize(100000, 200000);
-        doc.AddView(view.get());
-        doc.OnNewDocument();
-    }
-    ~ViewSelectionTest() override
-    {
-        view->DeselectObject(nullptr, FALSE);
-        doc.RemoveView(view.get());
-        ResetDrawTools();
-    }
-
-    CDrawObject* Add(CDrawObject* object)
-    {
-        CDrawObjectList list;
-        list.AddTail(object);
-        doc.AttachObjects(&list);
-        return object;
-    }
     // Three boxes grouped under a frame; returns the members head to tail.
     std::vector<CDrawObject*> AddGroup(int x)
     {
@@ -64,9 +42,6 @@ protected:
         return modes;
     }
 
-    FakeViewHost host;
-    CVantreliaDoc doc;
-    std::unique_ptr<CVantreliaView> view;
     CDrawObject* frame = nullptr;
 };
 

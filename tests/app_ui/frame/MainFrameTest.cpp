@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QThread>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -17,8 +19,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/TempSettings.h"
+#include "tests/app_ui/ViewFrameFixture.h"
 #include "app/shell/CmdUI.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/StatusPanes.h"
 #include "app/tools/DrawTool.h"
 #include "app/document/StandInSession.h"
 #include "app/shell/VantreliaApp.h"
@@ -121,11 +125,21 @@ TEST_F(FrameFixture, MenusToolbarsAndStatusPanes)
     EXPECT_EQ(frame->toolBarArea(frame->GetStandardBar()), Qt::TopToolBarArea);
     EXPECT_EQ(frame->toolBarArea(frame->GetObjectBar()), Qt::LeftToolBarArea);
 
+    // Every pane is as wide as its longest text in the font in use, and no
+    // wider than it needs: a position far from the origin shows whole.
     CVantreliaStatusBar* bar = frame->GetStatusBar();
-    const std::pair<UINT, int> panes[] = {{120, 136}, {121, 136}, {122, 136}, {124, 152}, {125, 48}};
-    for (auto [id, width] : panes) {
+    EXPECT_EQ(GetLongestPaneTexts(120).front(), "Cursor: -2222.2, -2222.2 mm");
+    for (UINT id : {120u, 121u, 122u, 124u, 125u}) {
         ASSERT_TRUE(bar->HasPane(id)) << id;
-        EXPECT_EQ(bar->GetPane(id)->width(), width) << id;
+        QLabel* pane = bar->GetPane(id);
+        const QFontMetrics metrics(pane->font());
+        int widest = 0;
+        for (const std::string& text : GetLongestPaneTexts(id)) {
+            bar->SetPaneText(id, text);
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)));
+            EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(text)), pane->contentsRect().width()) << text;
+        }
+        EXPECT_LE(pane->width(), widest + 24) << id;
     }
     EXPECT_FALSE(bar->HasPane(123));
 
@@ -369,33 +383,6 @@ TEST(SplashPictureTest, IsA256ColourPictureOf480By300)
     EXPECT_EQ(picture.format(), QImage::Format_Indexed8);
     EXPECT_LE(picture.colorCount(), 256);
 }
-
-// The real session: the view in the frame, reached through the route.
-struct ViewFrameFixture : ::testing::Test {
-    ViewFrameFixture() : session(app.m_settings)
-    {
-        ResetDrawTools();
-        g_nSplashDelay = 0;
-        host = std::make_unique<CQtAppHost>(app, session);
-        host->m_takeCentralWidget = [this] { return session.TakeWidget(); };
-        EXPECT_TRUE(host->NewDocument());
-        host->ShowMainWindow(1);
-        QApplication::processEvents();
-    }
-    ~ViewFrameFixture() override
-    {
-        host.reset();
-        ResetDrawTools();
-        g_nSplashDelay = 3000;
-    }
-    CMainFrame* Frame() { return host->GetMainFrame(); }
-    int Percent() { return ZoomPercent(GetZoomFactor(*session.GetView())); }
-
-    TempSettings settings;
-    CVantreliaApp app;
-    CViewSession session;
-    std::unique_ptr<CQtAppHost> host;
-};
 
 TEST_F(ViewFrameFixture, WheelOverTheViewZoomsAndTheStatusBarShowsIt)
 {
