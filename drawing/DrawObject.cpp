@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "drawing/DrawCurve.h"
 #include "drawing/DrawDocument.h"
@@ -538,21 +539,25 @@ BOOL CDrawObject::BuildPolylines(BOOL coarse)
         angle *= 2;
         minLength *= 10;
     }
+    // Each subpath is flattened into one buffer kept from call to call, then
+    // copied into its polyline at its exact size: one allocation a subpath
+    // instead of one each time the points outgrow their storage.
+    static thread_local CPolyline scratch;
     try {
         if (m_pPolylines == nullptr) m_pPolylines = new CPolyPolyline;
         m_pPolylines->SetSizeDeleting(n);
         for (int i = 0; i < n; ++i) {
-            CPolyline* line = m_pPolylines->GetAt(i);
-            if (line == nullptr) {
-                line = new CPolyline;
-                m_pPolylines->SetAt(i, line);
-            } else {
-                // Free the storage too: a reshaped curve may need far fewer points.
-                line->Vector().clear();
-                line->Vector().shrink_to_fit();
+            CPolyline* target = m_pPolylines->GetAt(i);
+            if (target == nullptr) {
+                target = new CPolyline;
+                m_pPolylines->SetAt(i, target);
             }
+            // Free the storage too: a reshaped curve may need far fewer points.
+            std::vector<CPoint>().swap(target->Vector());
             CBezierPoint* path = m_outline.GetAt(i);
             if (path == nullptr || path->GetSize() < 2) continue;
+            CPolyline* line = &scratch;
+            line->Vector().clear();
             const int segments = path->GetSegmentCount();
             for (int j = 0; j < segments; ++j) {
                 CCubicBezier local;
@@ -571,7 +576,10 @@ BOOL CDrawObject::BuildPolylines(BOOL coarse)
             }
             const CBezierSegment& last = path->IsClosedPath() ? path->GetAt(0) : path->GetAt(path->GetSize() - 1);
             line->Add(LocalToDoc(last.Anchor()));
+            target->Vector().assign(line->Vector().begin(), line->Vector().end());
         }
+        // A rare giant does not keep its storage.
+        if (scratch.Vector().capacity() > (1u << 20)) std::vector<CPoint>().swap(scratch.Vector());
     } catch (const CException&) {
         ReportCurrentException();
         return FALSE;

@@ -1,7 +1,6 @@
 #include "drawing/DrawPage.h"
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "drawing/DrawColors.h"
@@ -9,6 +8,7 @@
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawView.h"
+#include "platform/AddressMap.h"
 #include "platform/Archive.h"
 #include "geometry/CutOrder.h"
 #include "platform/DeviceCapabilities.h"
@@ -22,10 +22,11 @@ CDrawPage::CDrawPage(int width, int height) : m_size(width, height) {}
 CDrawPage::~CDrawPage()
 {
     // A damaged file may name one object twice; it is still deleted once.
-    std::unordered_set<const CObject*> deleted;
+    CAddressSet deleted;
+    deleted.Reserve(static_cast<std::size_t>(m_objects.GetCount()));
     for (POSITION pos = m_objects.GetHeadPosition(); pos != nullptr;) {
         CObject* o = m_objects.GetNext(pos);
-        if (o != nullptr && deleted.insert(o).second) delete o;
+        if (o != nullptr && deleted.Insert(o)) delete o;
     }
     m_objects.RemoveAll();
     m_bLoadError = 0;
@@ -46,10 +47,11 @@ void CDrawPage::Serialize(CArchive& ar)
         m_objects.Serialize(ar);
         // The program never stores an empty slot or one object twice on a
         // page; such a page would be drawn, cut and deleted wrongly.
-        std::unordered_set<const CObject*> seen;
+        CAddressSet seen;
+        seen.Reserve(static_cast<std::size_t>(m_objects.GetCount()));
         for (POSITION pos = m_objects.GetHeadPosition(); pos != nullptr;) {
             const CObject* o = m_objects.GetNext(pos);
-            if (o == nullptr || !seen.insert(o).second) ThrowArchiveException(CArchiveException::badIndex);
+            if (o == nullptr || !seen.Insert(o)) ThrowArchiveException(CArchiveException::badIndex);
         }
     } catch (const CArchiveException&) {
         m_bLoadError = 1;

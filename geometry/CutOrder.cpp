@@ -36,19 +36,9 @@ std::vector<tagTourNode> BuildTourNodes(const CObjectPointPageArray& records, in
         std::int64_t yy = static_cast<std::int64_t>(y) * y;
         node.key = static_cast<int>(std::sqrt(0.15 * static_cast<double>(xx) + 4.0 * static_cast<double>(yy)));
         node.index = i;
-        node.distances.assign(static_cast<std::size_t>(n), 0);
     }
-    for (int i = 0; i < n; ++i) {
-        tagTourNode& a = nodes[static_cast<std::size_t>(i)];
-        for (int j = i + 1; j < n; ++j) {
-            tagTourNode& b = nodes[static_cast<std::size_t>(j)];
-            std::int64_t dy = static_cast<std::int64_t>(b.y) - a.y;
-            std::int64_t dx = static_cast<std::int64_t>(b.x) - a.x;
-            int d = static_cast<int>(std::sqrt(4.0 * static_cast<double>(dy * dy) + 0.15 * static_cast<double>(dx * dx)));
-            a.distances[static_cast<std::size_t>(j)] = d;
-            b.distances[static_cast<std::size_t>(i)] = d;
-        }
-    }
+    // The distances between the nodes are worked out when the optimiser asks
+    // for them (TourDistance).
     return nodes;
 }
 

@@ -25,8 +25,9 @@ struct tagObjectPointPage {
 using CObjectPointPageArray = CArray<tagObjectPointPage>;
 
 // One tour node per record, in record order: position in whole millimetres
-// (y shifted by the y offset, x and y exchanged when swap is set), key and
-// distance row. Squares are taken in 64 bits.
+// (y shifted by the y offset, x and y exchanged when swap is set) and key.
+// Squares are taken in 64 bits. The weighted distance between two nodes is
+// TourDistance.
 std::vector<tagTourNode> BuildTourNodes(const CObjectPointPageArray& records, int yOffset, bool swap);
 
 // On a print-preview device context: order := 0, 1, ..., N-1 and true.

@@ -1,6 +1,9 @@
 #include "HatchLineGenerator.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
@@ -93,10 +96,23 @@ void CHatchShapeSide::CalcBoundBox()
 
 CHatchShapeOutline::~CHatchShapeOutline() { RemoveAll(); }
 
+bool CHatchShapeOutline::InBlock(const CHatchShapeSide* side) const
+{
+    const std::less<const CHatchShapeSide*> before;
+    for (const Block& block : m_blocks) {
+        const CHatchShapeSide* first = block.sides.get();
+        if (!before(side, first) && before(side, first + block.count)) return true;
+    }
+    return false;
+}
+
 void CHatchShapeOutline::RemoveAll()
 {
-    for (CHatchShapeSide* side : *this) delete side;
+    for (CHatchShapeSide* side : *this) {
+        if (!InBlock(side)) delete side;
+    }
     CTypedPtrArray<CHatchShapeSide>::RemoveAll();
+    m_blocks.clear();
 }
 
 bool CHatchShapeOutline::AddSides(const CPolyline& polyline)
@@ -105,18 +121,23 @@ bool CHatchShapeOutline::AddSides(const CPolyline& polyline)
     if (n == 0) return true;
     const int m = polyline[0] == polyline[n - 1] ? n - 1 : n;
     try {
+        Block block;
+        block.sides = std::make_unique<CHatchShapeSide[]>(static_cast<std::size_t>(m));
+        block.count = static_cast<std::size_t>(m);
+        CHatchShapeSide* sides = block.sides.get();
+        m_blocks.push_back(std::move(block));
+        Vector().reserve(Vector().size() + static_cast<std::size_t>(m));
         for (int i = 0; i < m; ++i) {
             const CPoint& p = polyline[i];
             const CPoint& q = polyline[i + 1 == m ? 0 : i + 1];
-            auto side = std::make_unique<CHatchShapeSide>();
+            CHatchShapeSide* side = sides + i;
             side->x1 = p.x;
             side->y1 = p.y;
             side->x2 = q.x;
             side->y2 = q.y;
             side->CalcLineEquation();
             side->CalcBoundBox();
-            Add(side.get());
-            side.release();
+            Add(side);
         }
     } catch (const std::bad_alloc&) {
         return false;
@@ -207,6 +228,96 @@ bool CHatchScanLine::Intersect(const CHatchShapeSide& s, CHatchPoint& out) const
 }
 
 // ---------------------------------------------------------------------------
+// CHatchSweep
+
+bool CHatchSweep::Prepare(const CHatchShape& shape, const CHatchShapeSide& first, double stepX, double stepY)
+{
+    m_spans.clear();
+    m_firstAt.clear();
+    m_active.clear();
+    // Line numbers measure along the unit normal of the lines, divided by
+    // what one step moves along it.
+    const double ux = first.x2 - first.x1;
+    const double uy = first.y2 - first.y1;
+    const double length = std::sqrt(ux * ux + uy * uy);
+    if (!(length >= 1.0)) return false;
+    const double nx = -uy / length;
+    const double ny = ux / length;
+    const double perStep = nx * stepX + ny * stepY;
+    if (!std::isfinite(perStep) || std::fabs(perStep) < 0.5) return false;
+    auto number = [&](double x, double y) { return (nx * (x - first.x1) + ny * (y - first.y1)) / perStep; };
+    // A quarter of a unit in line numbers, and a hundredth of a line for
+    // rounding.
+    const double margin = 0.25 / std::fabs(perStep) + 0.01;
+
+    std::size_t sides = 0;
+    for (const CHatchShapeOutline* outline : shape) sides += static_cast<std::size_t>(outline->GetSize());
+    m_spans.resize(sides);
+    // The lines run across the shape's box, so first lines lie within a
+    // little of their count; a side starting later than the cap arrives at
+    // the cap, which only makes it a candidate for a few lines more.
+    const std::size_t cap = 4 * sides + 1024;
+    std::vector<int> firstLine(sides, -1);
+    std::size_t k = 0;
+    int lastFirst = -1;
+    for (int o = 0; o < shape.GetSize(); ++o) {
+        for (const CHatchShapeSide* side : *shape[o]) {
+            const double t1 = number(side->x1, side->y1);
+            const double t2 = number(side->x2, side->y2);
+            if (!std::isfinite(t1) || !std::isfinite(t2)) return false;
+            const double lo = std::ceil(std::min(t1, t2) - margin);
+            const double hi = std::floor(std::max(t1, t2) + margin);
+            Span& span = m_spans[k];
+            span.outline = o;
+            span.side = side;
+            // Lines are numbered from 0 up.
+            if (hi >= 0) {
+                span.hi = hi > INT_MAX ? INT_MAX : static_cast<int>(hi);
+                const double clamped = std::min(std::max(lo, 0.0), static_cast<double>(cap));
+                firstLine[k] = static_cast<int>(clamped);
+                lastFirst = std::max(lastFirst, firstLine[k]);
+            }
+            ++k;
+        }
+    }
+    // Chains of sides by first line, each in shape order.
+    m_firstAt.assign(static_cast<std::size_t>(lastFirst + 1), -1);
+    for (std::size_t j = sides; j-- > 0;) {
+        if (firstLine[j] < 0) continue;
+        int& head = m_firstAt[static_cast<std::size_t>(firstLine[j])];
+        m_spans[j].next = head;
+        head = static_cast<int>(j);
+    }
+    return true;
+}
+
+const std::vector<int>& CHatchSweep::SidesFor(int line)
+{
+    // Sides whose last line has passed leave; the order of the rest stays.
+    std::size_t kept = 0;
+    for (int k : m_active) {
+        if (m_spans[static_cast<std::size_t>(k)].hi >= line) m_active[kept++] = k;
+    }
+    m_active.resize(kept);
+    // Sides whose first line has come are merged in by shape order.
+    if (line < 0 || static_cast<std::size_t>(line) >= m_firstAt.size()) return m_active;
+    int arriving = m_firstAt[static_cast<std::size_t>(line)];
+    if (arriving < 0) return m_active;
+    m_merged.clear();
+    std::size_t i = 0;
+    while (i < m_active.size() || arriving >= 0) {
+        if (arriving < 0 || (i < m_active.size() && m_active[i] < arriving)) {
+            m_merged.push_back(m_active[i++]);
+        } else {
+            if (m_spans[static_cast<std::size_t>(arriving)].hi >= line) m_merged.push_back(arriving);
+            arriving = m_spans[static_cast<std::size_t>(arriving)].next;
+        }
+    }
+    m_active.swap(m_merged);
+    return m_active;
+}
+
+// ---------------------------------------------------------------------------
 // CHatchLineGenerator
 
 CHatchLineGenerator::CHatchLineGenerator() { Reset(); }
@@ -221,6 +332,7 @@ void CHatchLineGenerator::Reset()
     stepY = 1000.0;
     minx = miny = kHatchEmptyMin;
     maxx = maxy = kHatchEmptyMax;
+    m_swept = false;
     shape.RemoveAll();
     firstLine.Reset();
     currentLine.Reset();
@@ -307,6 +419,7 @@ void CHatchLineGenerator::SetupFirstLine()
 
 bool CHatchLineGenerator::PlaceLine(int i)
 {
+    m_line = i;
     currentLine.Reset();
     const double dx = i * stepX;
     const double dy = i * stepY;
@@ -326,7 +439,26 @@ bool CHatchLineGenerator::IntersectLine()
 {
     CHatchScanLine& l = currentLine;
     l.points.clear();
+    m_distances.clear();
     try {
+        if (m_swept) {
+            // The same sides in the same order as the walk below, less those
+            // the line cannot meet.
+            int current = -1;
+            bool overlaps = false;
+            for (int k : m_sweep.SidesFor(m_line)) {
+                const int o = m_sweep.OutlineOf(k);
+                if (o != current) {
+                    current = o;
+                    const CHatchShapeOutline* outline = shape[o];
+                    overlaps = BoxesOverlap(outline->minx, outline->miny, outline->maxx, outline->maxy, l.minx,
+                                            l.miny, l.maxx, l.maxy);
+                }
+                CHatchPoint p;
+                if (overlaps && l.Intersect(*m_sweep.SideOf(k), p)) InsertIntersection(p);
+            }
+            return true;
+        }
         for (const CHatchShapeOutline* outline : shape) {
             if (!BoxesOverlap(outline->minx, outline->miny, outline->maxx, outline->maxy, l.minx, l.miny, l.maxx,
                               l.maxy)) {
@@ -334,19 +466,26 @@ bool CHatchLineGenerator::IntersectLine()
             }
             for (const CHatchShapeSide* side : *outline) {
                 CHatchPoint p;
-                if (!l.Intersect(*side, p)) continue;
-                const double dist = Distance(p, l.x1, l.y1);
-                auto it = l.points.begin();
-                for (; it != l.points.end(); ++it) {
-                    if (Greater(Distance(*it, l.x1, l.y1), dist)) break;
-                }
-                l.points.insert(it, p);
+                if (l.Intersect(*side, p)) InsertIntersection(p);
             }
         }
     } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
+}
+
+void CHatchLineGenerator::InsertIntersection(const CHatchPoint& p)
+{
+    // Sorted by distance from the line's start; a point goes before the
+    // first one strictly farther, so equal distances keep their order of
+    // arrival. Each distance is worked out once and kept beside its point.
+    CHatchScanLine& l = currentLine;
+    const double dist = Distance(p, l.x1, l.y1);
+    std::size_t at = 0;
+    while (at < m_distances.size() && !Greater(m_distances[at], dist)) ++at;
+    l.points.insert(l.points.begin() + static_cast<std::ptrdiff_t>(at), p);
+    m_distances.insert(m_distances.begin() + static_cast<std::ptrdiff_t>(at), dist);
 }
 
 void CHatchLineGenerator::OrderIntersections(int i)
@@ -389,10 +528,22 @@ bool CHatchLineGenerator::Generate(CPolyPolyline* out)
     SetupFirstLine();
     // A spacing of 0 or less would never let the lines pass the shape.
     if (spacing <= 0) return true;
-    for (int i = 0;; ++i) {
-        if (PlaceLine(i)) return true;
-        if (!IntersectLine()) return false;
-        OrderIntersections(i);
-        if (!EmitSegments()) return false;
+    try {
+        m_swept = m_sweep.Prepare(shape, firstLine, stepX, stepY);
+    } catch (const std::bad_alloc&) {
+        // Without the numbering every side is tested, as the walk does.
+        m_swept = false;
     }
+    bool ok = true;
+    for (int i = 0; ok; ++i) {
+        if (PlaceLine(i)) break;
+        ok = IntersectLine();
+        if (ok) {
+            OrderIntersections(i);
+            ok = EmitSegments();
+        }
+    }
+    // The numbering belongs to this run's shape and lines only.
+    m_swept = false;
+    return ok;
 }

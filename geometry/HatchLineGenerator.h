@@ -5,6 +5,8 @@
 // holes are skipped by the even-odd rule. The result is a CPolyPolyline of
 // two-point polylines in document units.
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "Polyline.h"
@@ -57,6 +59,18 @@ public:
     void RemoveAll();
 
     double minx = kHatchEmptyMin, miny = kHatchEmptyMin, maxx = kHatchEmptyMax, maxy = kHatchEmptyMax;
+
+private:
+    // Whether the side lives in one of the blocks below.
+    bool InBlock(const CHatchShapeSide* side) const;
+
+    // AddSides makes the sides of a polyline in one block rather than one
+    // allocation each; a side added from outside is deleted on its own.
+    struct Block {
+        std::unique_ptr<CHatchShapeSide[]> sides;
+        std::size_t count = 0;
+    };
+    std::vector<Block> m_blocks;
 };
 
 // An owning array of outlines.
@@ -87,6 +101,42 @@ struct CHatchScanLine : CHatchShapeSide {
     void Reset();
     // The crossing with a side, under the boxes, sides and vertex rules.
     bool Intersect(const CHatchShapeSide& side, CHatchPoint& out) const;
+};
+
+// The sides each scan line can meet, found from the line number instead of
+// testing every side against every line. Every line is the first line moved
+// by a whole number of steps, so the two ends of a side have (real) line
+// numbers t1 and t2. The full test keeps a side for a line only when its ends
+// lie on both sides of the line, or when the product of their line-equation
+// values is at most 0.05: the line equations are scaled so that their larger
+// coefficient is at least 1, so a value is at least the distance from the
+// line, and one end must then be nearer than 0.224. Widening [t1, t2] by a
+// quarter unit (in line numbers) and a hundredth of a line for rounding
+// therefore keeps every side the full test can accept.
+class CHatchSweep {
+public:
+    // Numbers the sides for lines placed from first by (stepX, stepY).
+    // False when the lines are too short to carry a direction or the numbers
+    // would not be finite; the caller then tests every side.
+    bool Prepare(const CHatchShape& shape, const CHatchShapeSide& first, double stepX, double stepY);
+    // The sides that line i can meet, as positions in shape order
+    // (ascending). Lines are asked for in ascending order.
+    const std::vector<int>& SidesFor(int line);
+    int OutlineOf(int k) const { return m_spans[static_cast<std::size_t>(k)].outline; }
+    const CHatchShapeSide* SideOf(int k) const { return m_spans[static_cast<std::size_t>(k)].side; }
+
+private:
+    // One side, in shape order.
+    struct Span {
+        int hi = 0;       // its last line
+        int next = -1;    // the next side with the same first line
+        int outline = 0;  // index of its outline
+        const CHatchShapeSide* side = nullptr;
+    };
+    std::vector<Span> m_spans;
+    std::vector<int> m_firstAt;  // by line: the first side whose first line it is, or -1
+    std::vector<int> m_active;   // positions in shape order
+    std::vector<int> m_merged;
 };
 
 class CHatchLineGenerator {
@@ -123,7 +173,19 @@ public:
     void SetupFirstLine();
     // Places line i; true when it lies beyond the shape.
     bool PlaceLine(int i);
+    // The current line's crossings with the shape, sorted along the line.
+    // Once Generate has numbered the sides, only those the line can meet
+    // are tested; the result is the same as testing every side.
     bool IntersectLine();
     void OrderIntersections(int i);
     bool EmitSegments();
+
+private:
+    // Adds a crossing after those not farther from the line's start.
+    void InsertIntersection(const CHatchPoint& p);
+
+    int m_line = 0;            // number of the current line
+    bool m_swept = false;      // m_sweep holds the sides of this Generate
+    CHatchSweep m_sweep;
+    std::vector<double> m_distances;  // of the current line's crossings from its start
 };

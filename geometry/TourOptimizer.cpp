@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <utility>
@@ -38,7 +39,7 @@ int RandMod(int m) { return CrtRand() % m; }
 
 int Dist(const std::vector<tagTourNode>& nodes, int u, int v)
 {
-    return nodes[static_cast<std::size_t>(u)].distances[static_cast<std::size_t>(v)];
+    return TourDistance(nodes[static_cast<std::size_t>(u)], nodes[static_cast<std::size_t>(v)]);
 }
 
 bool IsPermutation(const std::vector<int>& order, int n)
@@ -209,6 +210,20 @@ std::int64_t ProcessMilliseconds()
         .count();
 }
 
+int TourDistanceOf(std::uint64_t absDx, std::uint64_t absDy)
+{
+    // Each difference is below 2^32, so each square fits in 64 unsigned bits.
+    const double d = std::sqrt(4.0 * static_cast<double>(absDy * absDy) + 0.15 * static_cast<double>(absDx * absDx));
+    return d >= 2147483647.0 ? INT_MAX : static_cast<int>(d);
+}
+
+int TourDistance(const tagTourNode& a, const tagTourNode& b)
+{
+    const std::int64_t dx = static_cast<std::int64_t>(b.x) - a.x;
+    const std::int64_t dy = static_cast<std::int64_t>(b.y) - a.y;
+    return TourDistanceOf(static_cast<std::uint64_t>(dx < 0 ? -dx : dx), static_cast<std::uint64_t>(dy < 0 ? -dy : dy));
+}
+
 bool CompareNodeKey(const tagTourNode& a, const tagTourNode& b)
 {
     return a.key != 0 && (b.key == 0 || a.key < b.key);
@@ -350,6 +365,139 @@ void Reverse(tagTour& tour, int a, int b)
     std::reverse(tour.order.begin() + i + 1, tour.order.begin() + j + 1);
 }
 
+// Bounds over ranges of a tour's edges, so that the 2-opt step can pass over
+// the ranges where no reversal can shorten the tour and still meet the first
+// shortening reversal where the plain scan meets it.
+//
+// Reversing positions a+1 ... i trades the edges (P, Q) at a and (R, S) at i
+// for (Q, S) and (R, P). It is taken only when the gain d(Q,P) + d(R,S) -
+// d(Q,S) - d(R,P) exceeds the end penalty the reversal adds. When the edges of
+// a range have their end points in a box B and E is their longest, the gain is
+// at most d(Q,P) + E - dmin(Q,B) - dmin(P,B), dmin being the distance formula
+// on the gaps between the node and the box. The formula grows with each
+// difference, so dmin never exceeds the distance to any node in the box, in
+// the same integers and without rounding slack. A range whose bound does not
+// exceed the penalty is passed over.
+class CTwoOptIndex {
+public:
+    CTwoOptIndex(const std::vector<tagTourNode>& nodes, const std::vector<int>& order)
+        : m_nodes(nodes), m_order(order), m_edges(static_cast<int>(order.size()) - 1)
+    {
+        while (m_leaves < m_edges) m_leaves *= 2;
+        m_tree.assign(static_cast<std::size_t>(2 * m_leaves), Range{});
+        Update(0, m_edges - 1);
+    }
+
+    // Edges lo ... hi (edge i joins positions i and i+1) have changed.
+    void Update(int lo, int hi)
+    {
+        lo = std::max(lo, 0);
+        hi = std::min(hi, m_edges - 1);
+        if (lo > hi) return;
+        for (int i = lo; i <= hi; ++i) {
+            const tagTourNode& u = Node(i);
+            const tagTourNode& v = Node(i + 1);
+            Range& r = m_tree[static_cast<std::size_t>(m_leaves + i)];
+            r.minx = std::min(u.x, v.x);
+            r.maxx = std::max(u.x, v.x);
+            r.miny = std::min(u.y, v.y);
+            r.maxy = std::max(u.y, v.y);
+            r.longest = TourDistance(u, v);
+        }
+        for (int l = (m_leaves + lo) / 2, h = (m_leaves + hi) / 2; l >= 1; l /= 2, h /= 2) {
+            for (int k = l; k <= h; ++k) {
+                const Range& a = m_tree[static_cast<std::size_t>(2 * k)];
+                const Range& b = m_tree[static_cast<std::size_t>(2 * k + 1)];
+                Range& r = m_tree[static_cast<std::size_t>(k)];
+                r.minx = std::min(a.minx, b.minx);
+                r.maxx = std::max(a.maxx, b.maxx);
+                r.miny = std::min(a.miny, b.miny);
+                r.maxy = std::max(a.maxy, b.maxy);
+                r.longest = std::max(a.longest, b.longest);
+            }
+        }
+    }
+
+    // The first edge i of lo ... hi, in ascending order, for which test(i)
+    // holds among those whose range may hold a gain above the penalty; -1
+    // when none. (P, Q) is the edge at a, dQP its length.
+    template <class Test>
+    int FindFirst(int lo, int hi, const tagTourNode& p, const tagTourNode& q, int dQP, int penalty, Test& test) const
+    {
+        if (lo > hi) return -1;
+        Query<Test> query{lo, hi, p, q, dQP, penalty, test};
+        return Visit(1, 0, m_leaves - 1, query);
+    }
+
+private:
+    struct Range {
+        int minx = INT_MAX;
+        int miny = INT_MAX;
+        int maxx = INT_MIN;
+        int maxy = INT_MIN;
+        int longest = -1;  // -1: no edge
+    };
+
+    template <class Test>
+    struct Query {
+        int lo, hi;
+        const tagTourNode& p;
+        const tagTourNode& q;
+        int dQP;
+        int penalty;
+        Test& test;
+    };
+
+    const tagTourNode& Node(int position) const
+    {
+        return m_nodes[static_cast<std::size_t>(m_order[static_cast<std::size_t>(position)])];
+    }
+
+    static std::uint64_t Gap(int v, int lo, int hi)
+    {
+        if (v < lo) return static_cast<std::uint64_t>(static_cast<std::int64_t>(lo) - v);
+        if (v > hi) return static_cast<std::uint64_t>(static_cast<std::int64_t>(v) - hi);
+        return 0;
+    }
+
+    static int MinDistance(const tagTourNode& n, const Range& r)
+    {
+        return TourDistanceOf(Gap(n.x, r.minx, r.maxx), Gap(n.y, r.miny, r.maxy));
+    }
+
+    // A quicker, weaker lower bound of MinDistance without the square root:
+    // the formula is at least 2 |dy| exactly and more than 0.387 |dx|
+    // (sqrt 0.15 = 0.38729...).
+    static std::int64_t QuickMinDistance(const tagTourNode& n, const Range& r)
+    {
+        const std::uint64_t gx = Gap(n.x, r.minx, r.maxx);
+        const std::uint64_t gy = Gap(n.y, r.miny, r.maxy);
+        const std::int64_t alongX = static_cast<std::int64_t>(0.387 * static_cast<double>(gx));
+        return std::max(static_cast<std::int64_t>(2 * gy), alongX);
+    }
+
+    template <class Test>
+    int Visit(int k, int nodeLo, int nodeHi, Query<Test>& query) const
+    {
+        if (nodeHi < query.lo || nodeLo > query.hi) return -1;
+        const Range& r = m_tree[static_cast<std::size_t>(k)];
+        if (r.longest < 0) return -1;
+        const std::int64_t most = static_cast<std::int64_t>(query.dQP) + r.longest;
+        if (most - QuickMinDistance(query.q, r) - QuickMinDistance(query.p, r) <= query.penalty) return -1;
+        if (most - MinDistance(query.q, r) - MinDistance(query.p, r) <= query.penalty) return -1;
+        if (nodeLo == nodeHi) return query.test(nodeLo) ? nodeLo : -1;
+        const int mid = nodeLo + (nodeHi - nodeLo) / 2;
+        const int found = Visit(2 * k, nodeLo, mid, query);
+        return found >= 0 ? found : Visit(2 * k + 1, mid + 1, nodeHi, query);
+    }
+
+    const std::vector<tagTourNode>& m_nodes;
+    const std::vector<int>& m_order;
+    int m_edges;
+    int m_leaves = 1;
+    std::vector<Range> m_tree;
+};
+
 }  // namespace
 
 int ReverseSegmentGain(tagTour& tour, const std::vector<tagTourNode>& nodes, int a, int b, int end)
@@ -385,7 +533,34 @@ void ImproveTourTwoOpt(tagTour& tour, const std::vector<tagTourNode>& nodes, int
     // untouched and a successful one makes it the best. One tour suffices.
     const int n = static_cast<int>(nodes.size());
     if (tour.cost == INT_MAX) return;
-    for (int a = 1; a < n; ++a) TryReverseSegments(tour, nodes, a, end);
+    if (static_cast<int>(tour.order.size()) != n || n < 4) {
+        for (int a = 1; a < n; ++a) TryReverseSegments(tour, nodes, a, end);
+        return;
+    }
+    // Each step takes the first shortening reversal (a, i) in ascending i, as
+    // TryReverseSegments does; the index only leaves out the candidates that
+    // cannot shorten the tour. From a = n - 2 on no two positions are far
+    // enough apart.
+    std::vector<int>& order = tour.order;
+    CTwoOptIndex index(nodes, order);
+    for (int a = 1; a + 2 < n; ++a) {
+        const tagTourNode& p = nodes[static_cast<std::size_t>(order[static_cast<std::size_t>(a)])];
+        const tagTourNode& q = nodes[static_cast<std::size_t>(order[static_cast<std::size_t>(a + 1)])];
+        // Below the last position the reversal keeps the last entry, and with
+        // it whether the penalty is added.
+        const int penalty = order[static_cast<std::size_t>(n - 1)] != end ? kTourEndPenalty : 0;
+        auto shortens = [&](int i) {
+            bool apply = false;
+            return ReverseCost(tour, nodes, a, i, end, apply) < tour.cost;
+        };
+        int found = index.FindFirst(a + 2, n - 2, p, q, TourDistance(q, p), penalty, shortens);
+        if (found < 0 && shortens(n - 1)) found = n - 1;
+        if (found < 0) continue;
+        bool apply = false;
+        tour.cost = ReverseCost(tour, nodes, a, found, end, apply);
+        if (apply) Reverse(tour, a, found);
+        index.Update(a, found);
+    }
 }
 
 void CrossoverTours(std::vector<int>& child, const std::vector<int>& b, const std::vector<int>& a, int c, int n,

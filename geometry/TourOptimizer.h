@@ -2,13 +2,14 @@
 
 // The genetic tour optimiser that orders a page's cut paths.
 //
-// Given N tour nodes (start points in whole millimetres with a weighted
-// distance matrix, built by the cut order) it returns an order of the nodes that
-// starts at the start node, should end at the end node and keeps the summed
-// distances small. The process-wide C run-time generator (CrtRand, with the
-// run time's own constants) is reseeded with 0 on every call, so only the
-// 40-second time limit depends on the machine. One progress line per
-// generation goes to the tour output (standard output unless replaced).
+// Given N tour nodes (start points in whole millimetres, built by the cut
+// order, with the weighted distance between them) it returns an order of the
+// nodes that starts at the start node, should end at the end node and keeps
+// the summed distances small. The process-wide C run-time generator
+// (CrtRand, with the run time's own constants) is reseeded with 0 on every
+// call, so only the 40-second time limit depends on the machine. One progress
+// line per generation goes to the tour output (standard output unless
+// replaced).
 
 #include <cstdint>
 #include <functional>
@@ -21,8 +22,18 @@ struct tagTourNode {
     int y = 0;
     int key = 0;    // weighted distance from the origin
     int index = 0;  // the node's position, 0 ... N - 1
-    std::vector<int> distances;  // weighted distance to every node (0 on the diagonal)
 };
+
+// The weighted distance of two nodes, truncate(sqrt(4 dy^2 + 0.15 dx^2)): a
+// step along y costs 2 per millimetre, one along x about 0.387. It is worked
+// out when asked rather than kept as an N x N matrix, which would take 400 MB
+// at 10 000 nodes. Squares are taken in 64 bits; a distance beyond 32 bits
+// saturates at INT_MAX.
+int TourDistance(const tagTourNode& a, const tagTourNode& b);
+// The same formula on the differences |dx| and |dy|. It grows with each of
+// them, so it bounds from below the distance of any two nodes at least that
+// far apart along each axis.
+int TourDistanceOf(std::uint64_t absDx, std::uint64_t absDy);
 
 // An order of nodes (normally a permutation of 0 ... N - 1) and its cost.
 struct tagTour {

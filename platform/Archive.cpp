@@ -7,10 +7,6 @@
 #include "Exception.h"
 #include "File.h"
 
-namespace {
-constexpr std::size_t kBufferSize = 4096;
-}
-
 CArchive::CArchive(CFile* file, UINT mode) : m_file(file), m_loading((mode & load) != 0)
 {
     m_buffer.resize(kBufferSize);
@@ -48,6 +44,7 @@ void CArchive::Close()
         m_file->Seek(-static_cast<std::int64_t>(m_bufferEnd - m_bufferPos), CFile::current);
         m_bufferPos = m_bufferEnd = 0;
     }
+    m_fileRemaining = -1;
     m_closed = true;
 }
 
@@ -78,22 +75,24 @@ std::size_t CArchive::Read(void* buffer, std::size_t count)
         std::size_t want = count - done;
         if (want >= kBufferSize) {
             std::size_t n = m_file->Read(out + done, want);
+            CountFileRead(n);
             done += n;
             break;
         }
         m_bufferPos = 0;
         m_bufferEnd = m_file->Read(m_buffer.data(), kBufferSize);
+        CountFileRead(m_bufferEnd);
         if (m_bufferEnd == 0) break;
     }
     return done;
 }
 
-void CArchive::ReadExact(void* buffer, std::size_t count)
+void CArchive::ReadBlock(void* buffer, std::size_t count)
 {
     if (Read(buffer, count) != count) throw CArchiveException(CArchiveException::endOfFile, m_strFileName);
 }
 
-void CArchive::Write(const void* buffer, std::size_t count)
+void CArchive::WriteBlock(const void* buffer, std::size_t count)
 {
     RequireStoring();
     if (count == 0) return;
@@ -111,7 +110,16 @@ void CArchive::Write(const void* buffer, std::size_t count)
 std::uint64_t CArchive::GetRemaining() const
 {
     if (!m_loading) return 0;
-    return (m_bufferEnd - m_bufferPos) + m_file->GetRemaining();
+    if (m_fileRemaining < 0) m_fileRemaining = static_cast<std::int64_t>(m_file->GetRemaining());
+    return (m_bufferEnd - m_bufferPos) + static_cast<std::uint64_t>(m_fileRemaining);
+}
+
+void CArchive::CountFileRead(std::size_t n)
+{
+    if (m_fileRemaining < 0) return;
+    // A file that grows while it is read ends, for the counts, where it ended
+    // when first asked.
+    m_fileRemaining = static_cast<std::uint64_t>(m_fileRemaining) > n ? m_fileRemaining - static_cast<std::int64_t>(n) : 0;
 }
 
 void CArchive::CheckRemaining(std::uint64_t bytes) const
@@ -225,15 +233,14 @@ void CArchive::StoreIndexedTag(DWORD index, bool isClass)
 void CArchive::WriteClass(const CRuntimeClass* cls)
 {
     RequireStoring();
-    auto it = m_storeMap.find(cls);
-    if (it != m_storeMap.end()) {
-        StoreIndexedTag(it->second, true);
+    if (const DWORD index = m_storeMap.Find(cls)) {
+        StoreIndexedTag(index, true);
         return;
     }
     std::string name = cls->m_lpszClassName;
     *this << kNewClassTag << static_cast<WORD>(cls->GetSchema()) << static_cast<WORD>(name.size());
     Write(name.data(), name.size());
-    m_storeMap[cls] = NextMapIndex();
+    m_storeMap.Insert(cls, NextMapIndex());
 }
 
 void CArchive::WriteObject(const CObject* obj)
@@ -243,13 +250,12 @@ void CArchive::WriteObject(const CObject* obj)
         *this << kNullTag;
         return;
     }
-    auto it = m_storeMap.find(obj);
-    if (it != m_storeMap.end()) {
-        StoreIndexedTag(it->second, false);
+    if (const DWORD index = m_storeMap.Find(obj)) {
+        StoreIndexedTag(index, false);
         return;
     }
     WriteClass(obj->GetRuntimeClass());
-    m_storeMap[obj] = NextMapIndex();
+    m_storeMap.Insert(obj, NextMapIndex());
     const_cast<CObject*>(obj)->Serialize(*this);
 }
 

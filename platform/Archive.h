@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "AddressMap.h"
 #include "Object.h"
 #include "Types.h"
 
@@ -40,12 +40,34 @@ public:
 
     // Raw block transfer. Read returns the number of bytes read (short at the end).
     std::size_t Read(void* buffer, std::size_t count);
-    void Write(const void* buffer, std::size_t count);
+    // Small blocks go straight into the buffer: records are written a few
+    // bytes at a time.
+    void Write(const void* buffer, std::size_t count)
+    {
+        if (!m_loading && count != 0 && count < kBufferSize - m_bufferPos) {
+            std::memcpy(m_buffer.data() + m_bufferPos, buffer, count);
+            m_bufferPos += count;
+            return;
+        }
+        WriteBlock(buffer, count);
+    }
 
-    // Reads exactly count bytes or throws endOfFile.
-    void ReadExact(void* buffer, std::size_t count);
+    // Reads exactly count bytes or throws endOfFile. Small reads come
+    // straight from the buffer.
+    void ReadExact(void* buffer, std::size_t count)
+    {
+        if (m_loading && count != 0 && count <= m_bufferEnd - m_bufferPos) {
+            std::memcpy(buffer, m_buffer.data() + m_bufferPos, count);
+            m_bufferPos += count;
+            return;
+        }
+        ReadBlock(buffer, count);
+    }
 
-    // Bytes that can still be read.
+    // Bytes that can still be read. The file is asked once; after that the
+    // archive counts what it reads itself, so checking the counts of many
+    // records costs no call to the system. (Like the archive's buffer, this
+    // relies on nobody else moving the file while the archive reads it.)
     std::uint64_t GetRemaining() const;
     // Throws CArchiveException(endOfFile) unless `bytes` more can be read.
     void CheckRemaining(std::uint64_t bytes) const;
@@ -109,6 +131,9 @@ public:
     std::string m_strFileName;
 
 private:
+    // Large enough that a document of many megabytes takes few calls to the
+    // system either way.
+    static constexpr std::size_t kBufferSize = 64 * 1024;
     static constexpr WORD kNullTag = 0;
     static constexpr WORD kNewClassTag = 0xFFFF;
     static constexpr WORD kClassTag = 0x8000;
@@ -142,6 +167,11 @@ private:
 
     void RequireLoading() const;
     void RequireStoring() const;
+    // Write and ReadExact past the buffer.
+    void WriteBlock(const void* buffer, std::size_t count);
+    void ReadBlock(void* buffer, std::size_t count);
+    // Counts n bytes read from the file.
+    void CountFileRead(std::size_t n);
     std::size_t ReadStringLength(bool& unicode);
     DWORD ReadTag(WORD& rawTag);
     const CRuntimeClass* LoadNewClass(UINT& schema);
@@ -154,10 +184,13 @@ private:
     std::vector<BYTE> m_buffer;  // write buffer when storing, read buffer when loading
     std::size_t m_bufferPos = 0;
     std::size_t m_bufferEnd = 0;
+    // Loading: the file's bytes beyond what the archive has read from it,
+    // once known (-1 before the first GetRemaining).
+    mutable std::int64_t m_fileRemaining = -1;
     UINT m_objectSchema = static_cast<UINT>(-1);
 
-    // Storing: object and class addresses to their index.
-    std::unordered_map<const void*, DWORD> m_storeMap;
+    // Storing: object and class addresses to their index (from 1).
+    CAddressMap m_storeMap;
     // Loading: index 0 is the null entry.
     std::vector<LoadEntry> m_loadArray;
     DWORD m_mapCount = 1;

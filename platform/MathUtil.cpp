@@ -3,24 +3,6 @@
 #include <climits>
 #include <cstdlib>
 
-int RoundToInt(double v)
-{
-    double r = RoundHalfAway(v);
-    if (std::isnan(r)) return 0;
-    if (r >= 2147483647.0) return INT_MAX;
-    if (r <= -2147483648.0) return INT_MIN;
-    return static_cast<int>(r);
-}
-
-int TruncToInt(double v)
-{
-    double r = std::trunc(v);
-    if (std::isnan(r)) return 0;
-    if (r >= 2147483647.0) return INT_MAX;
-    if (r <= -2147483648.0) return INT_MIN;
-    return static_cast<int>(r);
-}
-
 int MulDiv(int a, int b, int c)
 {
     int r;

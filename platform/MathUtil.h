@@ -25,11 +25,24 @@ inline bool FitsInt32(double v) { return v <= 2147483647.0 && v >= -2147483648.0
 
 // Rounds half away from zero into 32 bits. Values outside the range are
 // clamped rather than being undefined behaviour; callers that must refuse
-// out-of-range results test FitsInt32 first.
-int RoundToInt(double v);
+// out-of-range results test FitsInt32 first. (Inline: the flattening of
+// curves rounds every point it probes.)
+inline int RoundToInt(double v)
+{
+    // Within the range the conversion truncates exactly as RoundHalfAway does.
+    const double w = v > 0 ? v + 0.5 : v - 0.5;
+    if (w > -2147483649.0 && w < 2147483648.0) return static_cast<int>(w);
+    if (std::isnan(w)) return 0;
+    return w > 0 ? 2147483647 : -2147483647 - 1;
+}
 
 // Truncates toward zero into 32 bits, clamping out-of-range values.
-int TruncToInt(double v);
+inline int TruncToInt(double v)
+{
+    if (v > -2147483649.0 && v < 2147483648.0) return static_cast<int>(v);
+    if (std::isnan(v)) return 0;
+    return v > 0 ? 2147483647 : -2147483647 - 1;
+}
 
 // a * b / c with a 64-bit intermediate, rounded half away from zero; -1 when
 // c is 0 or the result does not fit in 32 bits.
@@ -42,7 +55,7 @@ bool MulDivChecked(int a, int b, int c, int& result);
 // Clamps a 64-bit value into the 32-bit range.
 inline int ClampToInt32(std::int64_t v)
 {
-    return v > 2147483647LL ? 2147483647 : v < -2147483648LL ? static_cast<int>(-2147483647 - 1) : static_cast<int>(v);
+    return v > 2147483647LL ? 2147483647 : v < -2147483648LL ? -2147483647 - 1 : static_cast<int>(v);
 }
 
 // The C run time's pseudo-random generator with its documented constants, so

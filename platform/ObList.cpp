@@ -1,5 +1,7 @@
 #include "ObList.h"
 
+#include <new>
+
 #include "Archive.h"
 #include "Exception.h"
 
@@ -15,22 +17,10 @@ CObList::Node* CObList::N(POSITION pos)
     return static_cast<Node*>(pos);
 }
 
-CObject*& CObList::GetHead()
-{
-    if (m_pHead == nullptr) throw CInvalidArgException();
-    return m_pHead->data;
-}
-
 CObject* CObList::GetHead() const
 {
     if (m_pHead == nullptr) throw CInvalidArgException();
     return m_pHead->data;
-}
-
-CObject*& CObList::GetTail()
-{
-    if (m_pTail == nullptr) throw CInvalidArgException();
-    return m_pTail->data;
 }
 
 CObject* CObList::GetTail() const
@@ -53,10 +43,74 @@ CObject* CObList::RemoveTail()
     return element;
 }
 
-POSITION CObList::AddHead(CObject* element)
+CObList::Node* CObList::NewNode(CObject* element)
 {
     Node* node = new Node;
     node->data = element;
+    IndexAdd(node);
+    return node;
+}
+
+void CObList::FreeNode(Node* node)
+{
+    IndexRemove(node);
+    if (node->pPrev != nullptr) {
+        node->pPrev->pNext = node->pNext;
+    } else {
+        m_pHead = node->pNext;
+    }
+    if (node->pNext != nullptr) {
+        node->pNext->pPrev = node->pPrev;
+    } else {
+        m_pTail = node->pPrev;
+    }
+    delete node;
+    --m_nCount;
+}
+
+void CObList::IndexAdd(Node* node) const
+{
+    if (!m_indexed) return;
+    try {
+        IndexEntry& entry = m_index[node->data];
+        // A node is only named while it is the one holding the element.
+        entry.node = entry.count == 0 ? node : nullptr;
+        ++entry.count;
+    } catch (const std::bad_alloc&) {
+        // Without room for the index the list is walked again.
+        m_index.clear();
+        m_indexed = false;
+    }
+}
+
+void CObList::IndexRemove(const Node* node) const
+{
+    if (!m_indexed) return;
+    auto it = m_index.find(node->data);
+    if (it == m_index.end()) return;
+    // While more than one node holds it, no node is named; when one is left
+    // it is found by walking the first time it is asked for.
+    if (--it->second.count <= 0) m_index.erase(it);
+}
+
+bool CObList::UseIndex() const
+{
+    if (m_indexed) return true;
+    if (m_nCount <= kIndexFrom) return false;
+    try {
+        m_index.reserve(static_cast<std::size_t>(m_nCount));
+        m_indexed = true;
+        for (Node* node = m_pHead; node != nullptr && m_indexed; node = node->pNext) IndexAdd(node);
+    } catch (const std::bad_alloc&) {
+        m_index.clear();
+        m_indexed = false;
+    }
+    return m_indexed;
+}
+
+POSITION CObList::AddHead(CObject* element)
+{
+    Node* node = NewNode(element);
     node->pNext = m_pHead;
     if (m_pHead != nullptr) {
         m_pHead->pPrev = node;
@@ -70,8 +124,7 @@ POSITION CObList::AddHead(CObject* element)
 
 POSITION CObList::AddTail(CObject* element)
 {
-    Node* node = new Node;
-    node->data = element;
+    Node* node = NewNode(element);
     node->pPrev = m_pTail;
     if (m_pTail != nullptr) {
         m_pTail->pNext = node;
@@ -119,26 +172,14 @@ void CObList::RemoveAll()
     }
     m_pHead = m_pTail = nullptr;
     m_nCount = 0;
-}
-
-CObject*& CObList::GetNext(POSITION& pos)
-{
-    Node* node = N(pos);
-    pos = node->pNext;
-    return node->data;
+    m_index.clear();
+    m_indexed = false;
 }
 
 CObject* CObList::GetNext(POSITION& pos) const
 {
     Node* node = N(pos);
     pos = node->pNext;
-    return node->data;
-}
-
-CObject*& CObList::GetPrev(POSITION& pos)
-{
-    Node* node = N(pos);
-    pos = node->pPrev;
     return node->data;
 }
 
@@ -149,35 +190,23 @@ CObject* CObList::GetPrev(POSITION& pos) const
     return node->data;
 }
 
-CObject*& CObList::GetAt(POSITION pos) { return N(pos)->data; }
-
 CObject* CObList::GetAt(POSITION pos) const { return N(pos)->data; }
 
-void CObList::SetAt(POSITION pos, CObject* element) { N(pos)->data = element; }
-
-void CObList::RemoveAt(POSITION pos)
+void CObList::SetAt(POSITION pos, CObject* element)
 {
     Node* node = N(pos);
-    if (node->pPrev != nullptr) {
-        node->pPrev->pNext = node->pNext;
-    } else {
-        m_pHead = node->pNext;
-    }
-    if (node->pNext != nullptr) {
-        node->pNext->pPrev = node->pPrev;
-    } else {
-        m_pTail = node->pPrev;
-    }
-    delete node;
-    --m_nCount;
+    IndexRemove(node);
+    node->data = element;
+    IndexAdd(node);
 }
+
+void CObList::RemoveAt(POSITION pos) { FreeNode(N(pos)); }
 
 POSITION CObList::InsertBefore(POSITION pos, CObject* element)
 {
     if (pos == nullptr) return AddHead(element);
     Node* at = N(pos);
-    Node* node = new Node;
-    node->data = element;
+    Node* node = NewNode(element);
     node->pNext = at;
     node->pPrev = at->pPrev;
     if (at->pPrev != nullptr) {
@@ -194,8 +223,7 @@ POSITION CObList::InsertAfter(POSITION pos, CObject* element)
 {
     if (pos == nullptr) return AddTail(element);
     Node* at = N(pos);
-    Node* node = new Node;
-    node->data = element;
+    Node* node = NewNode(element);
     node->pPrev = at;
     node->pNext = at->pNext;
     if (at->pNext != nullptr) {
@@ -210,9 +238,19 @@ POSITION CObList::InsertAfter(POSITION pos, CObject* element)
 
 POSITION CObList::Find(const CObject* element, POSITION startAfter) const
 {
+    IndexEntry* entry = nullptr;
+    if (UseIndex()) {
+        auto it = m_index.find(element);
+        if (it == m_index.end()) return nullptr;
+        entry = &it->second;
+        // The one node holding it, unless the search starts further on.
+        if (startAfter == nullptr && entry->count == 1 && entry->node != nullptr) return entry->node;
+    }
     Node* node = startAfter == nullptr ? m_pHead : N(startAfter)->pNext;
     for (; node != nullptr; node = node->pNext) {
-        if (node->data == element) return node;
+        if (node->data != element) continue;
+        if (entry != nullptr && startAfter == nullptr && entry->count == 1) entry->node = node;
+        return node;
     }
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 
 #include "Object.h"
 #include "Types.h"
@@ -14,6 +15,12 @@ using POSITION = __POSITION*;
 // A doubly linked list of CObject pointers. It never deletes what it points
 // to; the owner of the list decides that. Nodes are stable, so a POSITION
 // stays valid until its own node is removed.
+//
+// Finding an element in a long list (a page of many thousand objects) goes
+// through an index from element to node instead of walking the list. The
+// index is built the first time a long list is searched and from then on is
+// kept by the mutators below, the only ways to change what a node holds, so
+// it cannot go stale.
 class CObList : public CObject {
     DECLARE_SERIAL(CObList)
 public:
@@ -31,9 +38,7 @@ public:
     int GetSize() const { return m_nCount; }
     bool IsEmpty() const { return m_nCount == 0; }
 
-    CObject*& GetHead();
     CObject* GetHead() const;
-    CObject*& GetTail();
     CObject* GetTail() const;
     CObject* RemoveHead();
     CObject* RemoveTail();
@@ -47,11 +52,8 @@ public:
     POSITION GetHeadPosition() const { return Pos(m_pHead); }
     POSITION GetTailPosition() const { return Pos(m_pTail); }
     // The element at pos; pos moves on to the next (previous) node.
-    CObject*& GetNext(POSITION& pos);
     CObject* GetNext(POSITION& pos) const;
-    CObject*& GetPrev(POSITION& pos);
     CObject* GetPrev(POSITION& pos) const;
-    CObject*& GetAt(POSITION pos);
     CObject* GetAt(POSITION pos) const;
     void SetAt(POSITION pos, CObject* element);
     void RemoveAt(POSITION pos);
@@ -76,7 +78,28 @@ private:
     static POSITION Pos(Node* node) { return node; }
     static Node* N(POSITION pos);
 
+    // A new node holding element, entered in the index; not yet linked.
+    Node* NewNode(CObject* element);
+    // Unlinks and deletes a node, taking it out of the index.
+    void FreeNode(Node* node);
+
+    // The index: for each element, how many nodes hold it and, when exactly
+    // one does and it is known, that node. Lists up to this length are
+    // walked instead.
+    static constexpr int kIndexFrom = 16;
+    struct IndexEntry {
+        Node* node = nullptr;
+        int count = 0;
+    };
+    void IndexAdd(Node* node) const;
+    void IndexRemove(const Node* node) const;
+    // Builds the index when the list is long enough to need it; false when
+    // the list is walked instead.
+    bool UseIndex() const;
+
     Node* m_pHead = nullptr;
     Node* m_pTail = nullptr;
     int m_nCount = 0;
+    mutable std::unordered_map<const CObject*, IndexEntry> m_index;
+    mutable bool m_indexed = false;
 };

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "app/document/DocumentView.h"
@@ -20,6 +19,7 @@
 #include "drawing/DrawDocument.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
+#include "platform/AddressMap.h"
 #include "platform/Archive.h"
 #include "platform/DeviceCapabilities.h"
 #include "platform/DocVersion.h"
@@ -204,7 +204,7 @@ void CVantreliaDoc::ReadPages(CArchive& ar)
 {
     const DWORD count = ar.ReadCount();
     ar.CheckCount(count, kMinPageRecord);
-    std::unordered_set<const CObject*> seen;
+    CAddressSet seen;
     for (DWORD i = 0; i < count; ++i) {
         auto* page = static_cast<CDrawPage*>(ar.ReadObject(RUNTIME_CLASS(CDrawPage)));
         if (page == nullptr) {
@@ -213,7 +213,7 @@ void CVantreliaDoc::ReadPages(CArchive& ar)
             continue;
         }
         // A page or an object named twice would be owned and deleted twice.
-        if (!seen.insert(page).second) ThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+        if (!seen.Insert(page)) ThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         bool shared = false;
         bool hasNull = false;
         for (POSITION pos = page->m_objects.GetHeadPosition(); pos != nullptr;) {
@@ -222,7 +222,7 @@ void CVantreliaDoc::ReadPages(CArchive& ar)
             if (object == nullptr) {
                 hasNull = true;
                 page->m_objects.RemoveAt(at);
-            } else if (!seen.insert(object).second) {
+            } else if (!seen.Insert(object)) {
                 // It belongs to the page that named it first.
                 shared = true;
                 page->m_objects.RemoveAt(at);

@@ -1,5 +1,7 @@
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include "geometry/BezierPoint.h"
 #include "geometry/CubicBezier.h"
 #include "geometry/Polyline.h"
+#include "tests/geometry/ReferenceFlatten.h"
 #include "tests/ArchiveTestUtil.h"
 #include "platform/Archive.h"
 #include "platform/Exception.h"
@@ -279,6 +282,76 @@ TEST(CCubicBezier, FlattenCurveStaysWithinDeviationAndInOrder)
     // Coarser settings give fewer points.
     CPolyline coarse;
     EXPECT_LT(arc.Flatten(&coarse, 500, 2000, 10), n);
+}
+
+TEST(CCubicBezier, FlattenMatchesTheLiteralReference)
+{
+    // Random segments at every scale and place, with the settings of the
+    // preferences, of a drag (coarse) and odd ones.
+    std::mt19937 gen(8);
+    struct Settings { int deviation, angle, minLength; } settings[] = {
+        {50, 200, 10}, {10000, 400, 100}, {0, 0, 1}, {5, 36000, 3}, {200, 18000, 0}, {1, -1, 2}, {50, 35999, 10}};
+    for (int round = 0; round < 3000; ++round) {
+        const Settings& st = settings[round % 7];
+        // Fine settings split down to single units: keep those segments small.
+        const bool fine = st.deviation < 10 || st.minLength < 10;
+        const int scale = 1 << (gen() % (fine ? 11 : 24));
+        const int base = static_cast<int>(gen() % 2000001) - 1000000;
+        auto coord = [&]() { return base + static_cast<int>(gen() % (2u * static_cast<unsigned>(scale) + 1)) - scale; };
+        CCubicBezier c({coord(), coord()}, {coord(), coord()}, {coord(), coord()}, {coord(), coord()});
+        if (round % 7 == 0) c.p2 = c.p3;  // a handle on its anchor
+        if (round % 11 == 0) c.p1 = CPoint(c.p0.x - (c.p3.x - c.p0.x), c.p0.y);  // turning back
+        CPolyline out, expected;
+        const int n = c.Flatten(&out, st.deviation, st.angle, st.minLength);
+        const int m = ReferenceFlatten(c, expected, st.deviation, st.angle, st.minLength);
+        ASSERT_EQ(n, m) << "round " << round;
+        ASSERT_EQ(out.Vector(), expected.Vector()) << "round " << round;
+    }
+}
+
+TEST(CCubicBezier, AngleRuleMatchesTheArcTangents)
+{
+    // Chords in every direction, on the axes and beside the negative x axis
+    // where the arc tangents jump, at every size, against limits that turn
+    // the decision from always to never.
+    std::mt19937 gen(9);
+    const int limits[] = {INT_MIN, -2, -1, 0, 1, 199, 200, 2000, 17999, 18000, 18001, 35999, 36000, 36001, INT_MAX};
+    auto big = [&]() { return static_cast<std::int64_t>(gen() % 8589934591u) - 4294967295LL; };
+    for (int round = 0; round < 20000; ++round) {
+        std::int64_t v[4];
+        for (auto& x : v) {
+            switch (gen() % 6) {
+            case 0: x = 0; break;
+            case 1: x = static_cast<std::int64_t>(gen() % 7) - 3; break;
+            case 2: x = big(); break;
+            default: x = static_cast<std::int64_t>(gen() % 2001) - 1000;
+            }
+        }
+        if (v[0] == 0 && v[1] == 0) v[0] = -1;
+        if (v[2] == 0 && v[3] == 0) v[3] = 1;
+        for (int limit : limits) {
+            const CFlattenAngleRule rule(limit);
+            ASSERT_EQ(rule.Exceeds(v[0], v[1], v[2], v[3]), CFlattenAngleRule::ExceedsByAtan2(v[0], v[1], v[2], v[3], limit))
+                << v[0] << "," << v[1] << " " << v[2] << "," << v[3] << " limit " << limit;
+        }
+    }
+    // Turns a hair either side of the limit itself, where only the arc
+    // tangents can tell.
+    for (int limit : {0, 1, 199, 200, 4500, 17999, 18000, 27000, 35999}) {
+        const CFlattenAngleRule rule(limit);
+        const double turn = (limit + 1) / (57.29577951308232 * 100.0);
+        for (int k = 0; k < 400; ++k) {
+            const double start = (k * 0.0157) - 3.14;
+            const double r = 1e9;
+            for (double nudge : {-1e-12, 0.0, 1e-12, -1e-8, 1e-8}) {
+                const std::int64_t x1 = std::llround(r * std::cos(start)), y1 = std::llround(r * std::sin(start));
+                const double end = start + turn + nudge;
+                const std::int64_t x2 = std::llround(r * std::cos(end)), y2 = std::llround(r * std::sin(end));
+                ASSERT_EQ(rule.Exceeds(x1, y1, x2, y2), CFlattenAngleRule::ExceedsByAtan2(x1, y1, x2, y2, limit))
+                    << x1 << "," << y1 << " " << x2 << "," << y2 << " limit " << limit;
+            }
+        }
+    }
 }
 
 TEST(CCubicBezier, FlattenTerminatesForTinyMinimumLengths)

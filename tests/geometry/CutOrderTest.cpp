@@ -102,7 +102,7 @@ TEST(CutOrderNodes, KeysWithAndWithoutSwapAndYOffset)
         EXPECT_EQ(nodes[0].y, c.ny) << c.x << "," << c.y;
         EXPECT_EQ(nodes[0].key, c.key) << c.x << "," << c.y;
         EXPECT_EQ(nodes[0].index, 0);
-        EXPECT_EQ(nodes[0].distances, std::vector<int>{0});
+        EXPECT_EQ(TourDistance(nodes[0], nodes[0]), 0);
     }
 }
 
@@ -114,20 +114,30 @@ TEST(CutOrderNodes, Distances)
     records.Add(Record(60000, 50000));  // 10 mm in x: 3
     records.Add(Record(-1950000000, 2000000000));  // squares beyond 32 bits
     auto nodes = BuildTourNodes(records, 0, false);
-    EXPECT_EQ(nodes[0].distances[1], 20);
-    EXPECT_EQ(nodes[1].distances[0], 20);
-    EXPECT_EQ(nodes[0].distances[2], 3);
-    EXPECT_EQ(nodes[2].distances[0], 3);
-    EXPECT_EQ(nodes[1].distances[2], 20);  // sqrt(4*100 + 0.15*100) = 20.37
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(nodes[static_cast<std::size_t>(i)].distances[static_cast<std::size_t>(i)], 0);
+    auto d = [](const std::vector<tagTourNode>& n, int u, int v) {
+        return TourDistance(n[static_cast<std::size_t>(u)], n[static_cast<std::size_t>(v)]);
+    };
+    EXPECT_EQ(d(nodes, 0, 1), 20);
+    EXPECT_EQ(d(nodes, 1, 0), 20);
+    EXPECT_EQ(d(nodes, 0, 2), 3);
+    EXPECT_EQ(d(nodes, 2, 0), 3);
+    EXPECT_EQ(d(nodes, 1, 2), 20);  // sqrt(4*100 + 0.15*100) = 20.37
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(d(nodes, i, i), 0);
     // dx = -1950050, dy = 1999950: sqrt(4 dy^2 + 0.15 dx^2).
     double dx = -1950050.0, dy = 1999950.0;
-    EXPECT_EQ(nodes[0].distances[3], static_cast<int>(std::sqrt(4.0 * dy * dy + 0.15 * dx * dx)));
-    EXPECT_GT(nodes[0].distances[3], 4000000);
+    EXPECT_EQ(d(nodes, 0, 3), static_cast<int>(std::sqrt(4.0 * dy * dy + 0.15 * dx * dx)));
+    EXPECT_EQ(d(nodes, 3, 0), d(nodes, 0, 3));
+    EXPECT_GT(d(nodes, 0, 3), 4000000);
     // With swap the axes trade weights: 10 mm in y now costs 3.
     auto swapped = BuildTourNodes(records, 0, true);
-    EXPECT_EQ(swapped[0].distances[1], 3);
-    EXPECT_EQ(swapped[0].distances[2], 20);
+    EXPECT_EQ(d(swapped, 0, 1), 3);
+    EXPECT_EQ(d(swapped, 0, 2), 20);
+    // Far beyond any sheet the distance saturates instead of overflowing.
+    tagTourNode far1, far2;
+    far1.y = -2147483647 - 1;
+    far2.y = 2147483647;
+    EXPECT_EQ(TourDistance(far1, far2), 2147483647);
+    EXPECT_EQ(TourDistanceOf(0, 4294967295u), 2147483647);
 }
 
 TEST(CutOrder, SmallPageKeysOrderAndProgressTextTwice)
@@ -145,7 +155,9 @@ TEST(CutOrder, SmallPageKeysOrderAndProgressTextTwice)
     std::vector<int> keys;
     for (const auto& n : nodes) keys.push_back(n.key);
     EXPECT_EQ(keys, (std::vector<int>{4, 46, 83, 82, 90, 25}));
-    EXPECT_EQ(nodes[0].distances, (std::vector<int>{0, 44, 78, 78, 85, 23}));
+    std::vector<int> row;
+    for (const auto& n : nodes) row.push_back(TourDistance(nodes[0], n));
+    EXPECT_EQ(row, (std::vector<int>{0, 44, 78, 78, 85, 23}));
 
     const std::string expectedText = "  1: cost 262\n  2: cost 262\n  3: cost 262\n  4: cost 262\n\n";
     for (int run = 0; run < 2; ++run) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "geometry/HatchLineGenerator.h"
@@ -311,4 +313,188 @@ TEST(HatchLines, ResetAndSecondRun)
     EXPECT_DOUBLE_EQ(gen.stepX, 1000.0);
     ASSERT_TRUE(gen.Generate(&out));
     EXPECT_EQ(out.GetSize(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// A literal reference of the generator's walk: every outline and every side
+// of the shape tested against every line, each crossing inserted by distance
+// from the line's start worked out afresh, the sides made one by one. The
+// line placement and the side and crossing primitives are the generator's
+// own; what the generator does faster is the choice of sides and the
+// insertion.
+
+namespace {
+
+bool RefGreater(double a, double b) { return a - b - 0.00001 > 0.00001; }
+
+bool RefBoxesOverlap(double aminx, double aminy, double amaxx, double amaxy, double bminx, double bminy, double bmaxx,
+                     double bmaxy)
+{
+    return RefGreater(bmaxx, aminx) && RefGreater(amaxx, bminx) && RefGreater(bmaxy, aminy) && RefGreater(amaxy, bminy);
+}
+
+std::vector<Segment> ReferenceHatch(const CPolyPolyline& polylines, int angle, int spacing, bool zigzag, bool reverse)
+{
+    // Outlines made side by side, each side on its own.
+    struct Outline {
+        std::vector<std::unique_ptr<CHatchShapeSide>> sides;
+        double minx = 1e30, miny = 1e30, maxx = -1e30, maxy = -1e30;
+    };
+    auto take = [](double v, double& lo, double& hi) {
+        if (RefGreater(lo, v)) lo = v;
+        if (RefGreater(v, hi)) hi = v;
+    };
+    std::vector<Outline> outlines;
+    for (const CPolyline* poly : polylines) {
+        Outline o;
+        const int n = poly->GetSize();
+        const int m = n > 0 && (*poly)[0] == (*poly)[n - 1] ? n - 1 : n;
+        for (int i = 0; i < m; ++i) {
+            auto side = std::make_unique<CHatchShapeSide>();
+            side->x1 = (*poly)[i].x;
+            side->y1 = (*poly)[i].y;
+            side->x2 = (*poly)[i + 1 == m ? 0 : i + 1].x;
+            side->y2 = (*poly)[i + 1 == m ? 0 : i + 1].y;
+            side->CalcLineEquation();
+            side->CalcBoundBox();
+            take(side->x1, o.minx, o.maxx);
+            take(side->y1, o.miny, o.maxy);
+            o.sides.push_back(std::move(side));
+        }
+        outlines.push_back(std::move(o));
+    }
+    // The generator places the lines (its shape box and first line come from
+    // the same sides).
+    CHatchLineGenerator gen;
+    gen.angle = angle;
+    gen.spacing = spacing;
+    gen.zigzag = zigzag ? 1 : 0;
+    gen.reverse = reverse ? 1 : 0;
+    EXPECT_TRUE(gen.SetShape(polylines));
+    gen.CalcShapeBounds();
+    gen.SetupFirstLine();
+    std::vector<Segment> out;
+    if (spacing <= 0) return out;
+    for (int i = 0;; ++i) {
+        if (gen.PlaceLine(i)) break;
+        const CHatchScanLine& l = gen.currentLine;
+        std::vector<CHatchPoint> pts;
+        for (const Outline& o : outlines) {
+            if (!RefBoxesOverlap(o.minx, o.miny, o.maxx, o.maxy, l.minx, l.miny, l.maxx, l.maxy)) continue;
+            for (const auto& side : o.sides) {
+                CHatchPoint p;
+                if (!l.Intersect(*side, p)) continue;
+                auto dist = [&l](const CHatchPoint& q) { return std::sqrt((q.x - l.x1) * (q.x - l.x1) + (q.y - l.y1) * (q.y - l.y1)); };
+                auto it = pts.begin();
+                while (it != pts.end() && !RefGreater(dist(*it), dist(p))) ++it;
+                pts.insert(it, p);
+            }
+        }
+        if (zigzag && i % 2 == 1) std::reverse(pts.begin(), pts.end());
+        auto round = [](double v) { return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5); };
+        for (std::size_t k = 0; k + 1 < pts.size(); k += 2) {
+            CPoint a(round(pts[k].x), round(pts[k].y));
+            CPoint b(round(pts[k + 1].x), round(pts[k + 1].y));
+            if (a != b) out.emplace_back(a, b);
+        }
+    }
+    return out;
+}
+
+// A closed outline around (cx, cy): n vertices at random radii between
+// rmin and rmax, in turn (clockwise or not), some of them repeated.
+std::vector<CPoint> RandomRing(std::mt19937& gen, int cx, int cy, int rmin, int rmax, int n, bool clockwise)
+{
+    std::uniform_int_distribution<int> radius(rmin, rmax);
+    std::vector<CPoint> pts;
+    for (int i = 0; i < n; ++i) {
+        const double t = (clockwise ? 1 : -1) * 2.0 * 3.141592653589793 * i / n;
+        const int r = radius(gen);
+        pts.emplace_back(cx + static_cast<int>(r * std::cos(t)), cy + static_cast<int>(r * std::sin(t)));
+        if (gen() % 17 == 0) pts.push_back(pts.back());
+    }
+    if (gen() % 2 == 0) pts.push_back(pts.front());
+    return pts;
+}
+
+}  // namespace
+
+TEST(HatchLines, MatchesTheLiteralReferenceOnRandomShapes)
+{
+    std::mt19937 gen(4242);
+    const int sizes[] = {3, 5, 8, 16, 40, 100, 300, 1000, 2000};
+    for (int round = 0; round < 54; ++round) {
+        const int n = sizes[round % 9];
+        CPolyPolyline shape;
+        // An outer ring, holes inside it, and now and then a shape that
+        // crosses it or lies apart.
+        const int r = 20000 + static_cast<int>(gen() % 400000);
+        shape.Add(MakePolyline(RandomRing(gen, 0, 0, r / 2, r, n, gen() % 2 == 0)));
+        const int holes = static_cast<int>(gen() % 6);
+        for (int h = 0; h < holes; ++h) {
+            const int hr = r / 10;
+            const int cx = static_cast<int>(gen() % (r / 2)) - r / 4;
+            const int cy = static_cast<int>(gen() % (r / 2)) - r / 4;
+            shape.Add(MakePolyline(RandomRing(gen, cx, cy, hr / 3, hr, 3 + static_cast<int>(gen() % 60), gen() % 2 == 0)));
+        }
+        if (round % 7 == 0) shape.Add(Rectangle(r / 2, -r / 3, r + 5000, r / 3, round % 2 == 0));
+        if (round % 11 == 0) shape.Add(MakePolyline({{2 * r, 2 * r}}));
+        // Angles through the folding, the axis angles and 45 degrees among
+        // them; spacings from a few lines to many.
+        const int angles[] = {0, 90, -90, 45, -45, 30, 180, 450};
+        const int angle = round % 3 == 0 ? angles[gen() % 8] : static_cast<int>(gen() % 1441) - 720;
+        const int spacing = 1 + static_cast<int>(gen() % static_cast<unsigned>(r / (round % 5 == 0 ? 4 : 40)));
+        const bool zigzag = gen() % 2 == 0;
+        const bool reverse = gen() % 3 == 0;
+        const std::vector<Segment> expected = ReferenceHatch(shape, angle, spacing, zigzag, reverse);
+        EXPECT_EQ(Hatch(shape, angle, spacing, zigzag, reverse), expected)
+            << "round " << round << " n " << n << " angle " << angle << " spacing " << spacing;
+    }
+}
+
+TEST(HatchLines, MatchesTheLiteralReferenceOnGridShapes)
+{
+    // Integer rectangles, diamonds and stairs whose vertices fall on the
+    // lines: the vertex rule decides every crossing there.
+    std::vector<std::vector<CPoint>> outlines = {
+        {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}},
+        {{500, 0}, {1000, 500}, {500, 1000}, {0, 500}},
+        {{0, 0}, {400, 0}, {400, 200}, {800, 200}, {800, 600}, {200, 600}, {200, 400}, {0, 400}},
+        {{300, 300}, {700, 300}, {700, 700}, {300, 700}},
+        {{0, 0}, {1000, 0}, {0, 0}, {0, 1000}},  // folded back on itself
+        // At 29 degrees and a spacing of 1 a side ends a hair's breadth
+        // before a line and still counts for it.
+        {{3, 7}, {10, 3}, {10, 0}, {11, 2}, {5, 9}, {11, 1}},
+    };
+    for (std::size_t k = 0; k < outlines.size(); ++k) {
+        CPolyPolyline shape;
+        shape.Add(MakePolyline(outlines[k]));
+        if (k == 0) shape.Add(MakePolyline(outlines[3]));
+        for (int angle : {0, 90, -90, 45, -45, 135, 30, 29, 60}) {
+            for (int spacing : {1, 50, 100, 200, 333}) {
+                for (int flags = 0; flags < 4; ++flags) {
+                    const bool zigzag = (flags & 1) != 0, reverse = (flags & 2) != 0;
+                    EXPECT_EQ(Hatch(shape, angle, spacing, zigzag, reverse),
+                              ReferenceHatch(shape, angle, spacing, zigzag, reverse))
+                        << "outline " << k << " angle " << angle << " spacing " << spacing << " flags " << flags;
+                }
+            }
+        }
+    }
+}
+
+TEST(HatchOutline, SidesAddedFromOutsideAreDeletedToo)
+{
+    // The outline makes its own sides in one block, yet owns any side handed
+    // to it one by one as well (ASan reports a leak or a double delete).
+    CHatchShapeOutline outline;
+    std::unique_ptr<CPolyline> square(MakePolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+    ASSERT_TRUE(outline.AddSides(*square));
+    outline.Add(new CHatchShapeSide);
+    ASSERT_TRUE(outline.AddSides(*square));
+    EXPECT_EQ(outline.GetSize(), 9);
+    outline.RemoveAll();
+    EXPECT_EQ(outline.GetSize(), 0);
+    ASSERT_TRUE(outline.AddSides(*square));
+    EXPECT_EQ(outline.GetSize(), 4);
 }

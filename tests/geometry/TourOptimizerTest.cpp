@@ -17,7 +17,7 @@
 
 namespace {
 
-// Nodes with the given keys and a distance matrix from positions.
+// Nodes at the given positions, with their keys.
 std::vector<tagTourNode> NodesFromPoints(const std::vector<std::pair<int, int>>& pts)
 {
     std::vector<tagTourNode> nodes(pts.size());
@@ -28,18 +28,24 @@ std::vector<tagTourNode> NodesFromPoints(const std::vector<std::pair<int, int>>&
         std::int64_t yy = static_cast<std::int64_t>(pts[i].second) * pts[i].second;
         nodes[i].key = static_cast<int>(std::sqrt(0.15 * static_cast<double>(xx) + 4.0 * static_cast<double>(yy)));
         nodes[i].index = static_cast<int>(i);
-        nodes[i].distances.assign(pts.size(), 0);
-    }
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        for (std::size_t j = i + 1; j < pts.size(); ++j) {
-            std::int64_t dy = nodes[j].y - nodes[i].y;
-            std::int64_t dx = nodes[j].x - nodes[i].x;
-            int d = static_cast<int>(std::sqrt(4.0 * static_cast<double>(dy * dy) + 0.15 * static_cast<double>(dx * dx)));
-            nodes[i].distances[j] = d;
-            nodes[j].distances[i] = d;
-        }
     }
     return nodes;
+}
+
+// The weighted distance matrix of the nodes, written out in full (row by row).
+std::vector<int> DistanceMatrix(const std::vector<tagTourNode>& nodes)
+{
+    const std::size_t n = nodes.size();
+    std::vector<int> d(n * n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            std::int64_t dy = static_cast<std::int64_t>(nodes[j].y) - nodes[i].y;
+            std::int64_t dx = static_cast<std::int64_t>(nodes[j].x) - nodes[i].x;
+            d[i * n + j] = d[j * n + i] =
+                static_cast<int>(std::sqrt(4.0 * static_cast<double>(dy * dy) + 0.15 * static_cast<double>(dx * dx)));
+        }
+    }
+    return d;
 }
 
 std::vector<tagTourNode> NodesWithKeys(const std::vector<int>& keys)
@@ -48,20 +54,30 @@ std::vector<tagTourNode> NodesWithKeys(const std::vector<int>& keys)
     for (std::size_t i = 0; i < keys.size(); ++i) {
         nodes[i].key = keys[i];
         nodes[i].index = static_cast<int>(i);
-        nodes[i].distances.assign(keys.size(), 0);
     }
     return nodes;
 }
 
 // ---------------------------------------------------------------------------
-// A literal reference of the optimiser: a copy per candidate, linear
-// searches everywhere, with the mended overflow rules (64-bit,
-// saturating, INT_MAX returned at once) and the absent-p rule of MutateTour.
+// A literal reference of the optimiser: the full distance matrix, every 2-opt
+// candidate tried in turn from the start, linear searches, with the mended
+// overflow rules (64-bit, saturating, INT_MAX returned at once) and the
+// absent-p rule of MutateTour. A candidate's gain is worked out before the
+// tour is copied, and the presence tests use flags, so that tours of a few
+// thousand nodes stay quick enough to compare under the sanitizers.
 class ReferenceTour {
 public:
     ReferenceTour(const std::vector<tagTourNode>& nodes, std::function<std::int64_t()> clock, std::ostream& out)
-        : m_nodes(nodes), m_n(static_cast<int>(nodes.size())), m_clock(std::move(clock)), m_out(out)
+        : m_nodes(nodes), m_d(DistanceMatrix(nodes)), m_n(static_cast<int>(nodes.size())), m_clock(std::move(clock)),
+          m_out(out)
     {
+    }
+
+    // The reference's 2-opt step alone, towards the given end node.
+    void ImproveTwoOpt(tagTour& t, int end)
+    {
+        m_end = end;
+        TwoOpt(t);
     }
 
     std::vector<int> Solve()
@@ -114,7 +130,7 @@ public:
 
 private:
     int Rand() { return m_rng.Next(); }
-    int D(int u, int v) const { return m_nodes[u].distances[v]; }
+    int D(int u, int v) const { return m_d[static_cast<std::size_t>(u) * static_cast<std::size_t>(m_n) + static_cast<std::size_t>(v)]; }
     static int Sat(std::int64_t v) { return v >= INT_MAX ? INT_MAX : static_cast<int>(v); }
 
     void KeyOrder(tagTour& t)
@@ -129,9 +145,13 @@ private:
         const auto& o = t.order;
         int len = static_cast<int>(o.size());
         if (o[0] != m_start) return t.cost = INT_MAX;
+        std::vector<char> occurs(static_cast<std::size_t>(len), 0);
+        for (int v : o) {
+            if (v >= 0 && v < len) occurs[v] = 1;
+        }
         std::int64_t cost = m_nodes[o[0]].key;
         for (int p = 0; p < len; ++p) {
-            if (std::find(o.begin(), o.end(), p) == o.end()) return t.cost = INT_MAX;
+            if (!occurs[p]) return t.cost = INT_MAX;
             int next = p + 1 < len ? o[p + 1] : 0;
             cost += D(o[p], next);
             if (cost >= INT_MAX) return t.cost = INT_MAX;
@@ -156,11 +176,27 @@ private:
         return t.cost = Sat(cost);
     }
 
+    // Whether Gain(C, a, b) on a copy C of t would come out below t's cost.
+    bool Shortens(const tagTour& t, int a, int b) const
+    {
+        int len = static_cast<int>(t.order.size());
+        int i = std::min(a, b), j = std::max(a, b);
+        if (i + 1 >= j || t.cost == INT_MAX) return false;
+        int P = t.order[i % len], Q = t.order[i + 1], R = t.order[j], S = t.order[(j + 1) % len];
+        std::int64_t oldL = static_cast<std::int64_t>(D(Q, P)) + D(R, S);
+        std::int64_t newL = static_cast<std::int64_t>(D(Q, S)) + D(R, P);
+        if (oldL <= newL) return false;
+        int last = j == len - 1 ? Q : t.order.back();
+        std::int64_t cost = static_cast<std::int64_t>(t.cost) + newL - oldL + (last != m_end ? 10000 : 0);
+        return Sat(cost) < t.cost;
+    }
+
     int TryReverse(tagTour& t, int a)
     {
         for (int i = a + 1; i < m_n; ++i) {
-            tagTour c = t;
-            if (Gain(c, a, i) < t.cost) {
+            if (Shortens(t, a, i)) {
+                tagTour c = t;
+                Gain(c, a, i);
                 t = c;
                 break;
             }
@@ -239,15 +275,18 @@ private:
     std::vector<int> Repair(const std::vector<int>& src)
     {
         std::vector<int> out(static_cast<std::size_t>(m_n), 0);
-        std::vector<int> seen;
+        std::vector<char> seen(static_cast<std::size_t>(m_n), 0);
         int next = 0;
         for (int i = 0; i < m_n; ++i) {
-            if (std::find(seen.begin(), seen.end(), src[i]) != seen.end()) continue;
-            seen.push_back(src[i]);
+            if (seen[src[i]]) continue;
+            seen[src[i]] = 1;
             out[next++] = src[i];
         }
+        // Whatever out holds now, its zero tail included, occurs in it.
+        std::vector<char> inOut(static_cast<std::size_t>(m_n), 0);
+        for (int v : out) inOut[v] = 1;
         for (int v = 0; v < m_n; ++v) {
-            if (std::find(out.begin(), out.end(), v) != out.end()) continue;
+            if (inOut[v]) continue;
             out[next++] = v;
         }
         return out;
@@ -282,6 +321,7 @@ private:
     }
 
     const std::vector<tagTourNode>& m_nodes;
+    std::vector<int> m_d;
     int m_n;
     std::function<std::int64_t()> m_clock;
     std::ostream& m_out;
@@ -342,6 +382,26 @@ std::vector<tagTourNode> RandomNodes(std::mt19937& gen, int n, int span, int zer
     std::vector<std::pair<int, int>> pts;
     for (int i = 0; i < n; ++i) pts.emplace_back(coord(gen), coord(gen));
     for (int i = 0; i < zeroKeys && i < n; ++i) pts[static_cast<std::size_t>(gen() % n)] = {0, 0};
+    return NodesFromPoints(pts);
+}
+
+// Nodes in a few tight clusters spread over a sheet, some of them on one spot.
+std::vector<tagTourNode> ClusteredNodes(std::mt19937& gen, int n)
+{
+    std::uniform_int_distribution<int> centre(0, 1300);
+    std::normal_distribution<double> spread(0.0, 12.0);
+    const int clusters = 3 + static_cast<int>(gen() % 6);
+    std::vector<std::pair<int, int>> centres;
+    for (int c = 0; c < clusters; ++c) centres.emplace_back(centre(gen), centre(gen) / 2);
+    std::vector<std::pair<int, int>> pts;
+    for (int i = 0; i < n; ++i) {
+        const auto& c = centres[gen() % centres.size()];
+        if (gen() % 10 == 0) {
+            pts.push_back(c);
+        } else {
+            pts.emplace_back(c.first + static_cast<int>(spread(gen)), c.second + static_cast<int>(spread(gen)));
+        }
+    }
     return NodesFromPoints(pts);
 }
 
@@ -436,13 +496,12 @@ TEST(TourCost, StartEndAndPermutationRules)
     ASSERT_EQ(start, 0);
     ASSERT_EQ(end, 3);
     tagTour t{{0, 1, 2, 3}, 0};
-    int expected = nodes[0].key + nodes[0].distances[1] + nodes[1].distances[2] + nodes[2].distances[3] +
-                   nodes[3].distances[0];
+    auto d = [&nodes](int u, int v) { return TourDistance(nodes[u], nodes[v]); };
+    int expected = nodes[0].key + d(0, 1) + d(1, 2) + d(2, 3) + d(3, 0);
     EXPECT_EQ(TourCost(t, nodes, start, end), expected);
     EXPECT_EQ(t.cost, expected);
     tagTour wrongEnd{{0, 2, 3, 1}, 0};
-    EXPECT_EQ(TourCost(wrongEnd, nodes, start, end), nodes[0].key + nodes[0].distances[2] + nodes[2].distances[3] +
-                                                         nodes[3].distances[1] + nodes[1].distances[0] + 10000);
+    EXPECT_EQ(TourCost(wrongEnd, nodes, start, end), nodes[0].key + d(0, 2) + d(2, 3) + d(3, 1) + d(1, 0) + 10000);
     tagTour wrongStart{{1, 0, 2, 3}, 0};
     EXPECT_EQ(TourCost(wrongStart, nodes, start, end), INT_MAX);
     tagTour duplicate{{0, 1, 1, 3}, 0};
@@ -453,9 +512,10 @@ TEST(TourCost, StartEndAndPermutationRules)
 
 TEST(TourCost, SaturatesInsteadOfOverflowing)
 {
+    // Nodes 500 km apart in y are 10^9 apart.
     auto nodes = NodesWithKeys({1, 2, 3, 4});
-    for (auto& n : nodes) std::fill(n.distances.begin(), n.distances.end(), 1000000000);
-    for (auto& n : nodes) n.distances[static_cast<std::size_t>(n.index)] = 0;
+    for (auto& n : nodes) n.y = n.index * 500000000;
+    ASSERT_EQ(TourDistance(nodes[0], nodes[1]), 1000000000);
     tagTour t{{0, 1, 2, 3}, 0};
     EXPECT_EQ(TourCost(t, nodes, 0, 2), INT_MAX);
     // A tour rated INT_MAX is never changed by the 2-opt steps.
@@ -490,8 +550,8 @@ TEST(TourSteps, ReverseSegmentGain)
     int before = t.cost;
     int after = TourSteps::ReverseSegmentGain(t, nodes, 0, 2, 3);
     EXPECT_EQ(t.order, (std::vector<int>{0, 2, 1, 3}));
-    int oldL = nodes[1].distances[0] + nodes[2].distances[3];
-    int newL = nodes[1].distances[3] + nodes[2].distances[0];
+    int oldL = TourDistance(nodes[1], nodes[0]) + TourDistance(nodes[2], nodes[3]);
+    int newL = TourDistance(nodes[1], nodes[3]) + TourDistance(nodes[2], nodes[0]);
     EXPECT_EQ(after, before + newL - oldL);
     // Adjacent positions leave the tour unchanged.
     EXPECT_EQ(TourSteps::ReverseSegmentGain(t, nodes, 1, 2, 3), after);
@@ -502,13 +562,11 @@ TEST(TourSteps, MutateWithAbsentFirstEntryInsertsAtTheEnd)
 {
     // A's entries are not in B at all: p and q are both absent (the end), so
     // the block goes in reversed at the end.
+    // All nodes at one place: every distance is 0, so the sums are equal.
     auto nodes = NodesWithKeys({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    for (auto& n : nodes) {
-        for (int j = 0; j < 10; ++j) n.distances[static_cast<std::size_t>(j)] = 1;
-    }
     std::vector<int> b(10, 9);
     std::vector<int> a = {0, 1, 2, 3, 4, 5, 6, 7, 8, 8};
-    // Find a seed state for which L > 0 and the sums are equal (all 1).
+    // Find a seed state for which L > 0 and the sums are equal (all 0).
     for (unsigned seed = 0; seed < 50; ++seed) {
         CrtSrand(seed);
         CrtRandom probe;
@@ -551,6 +609,66 @@ TEST(TourSolve, MatchesTheLiteralReference)
         ASSERT_EQ(prod.text, ref.text) << "round " << round << " n " << n;
         ASSERT_EQ(prod.order, ref.order) << "round " << round;
         ASSERT_TRUE(IsPermutation(prod.order, n));
+    }
+}
+
+TEST(TourSolve, MatchesTheLiteralReferenceOnLargeTours)
+{
+    // A clock that never moves: only the stall rule ends these runs, so the
+    // comparison never depends on the machine's speed. The reference scans
+    // every pair on every 2-opt step, so the largest size runs once, to keep
+    // the sanitizer build quick.
+    std::mt19937 gen(2024);
+    for (int n : {60, 150, 400, 1000, 2000}) {
+        for (bool clustered : {false, true}) {
+            if (n == 2000 && clustered) continue;
+            auto nodes = clustered ? ClusteredNodes(gen, n) : RandomNodes(gen, n, 1300, n % 3);
+            RunResult prod = RunProduction(nodes, 0);
+            RunResult ref = RunReference(nodes, 0);
+            ASSERT_EQ(prod.text, ref.text) << "n " << n << (clustered ? " clustered" : " uniform");
+            ASSERT_EQ(prod.order, ref.order) << "n " << n << (clustered ? " clustered" : " uniform");
+        }
+    }
+}
+
+TEST(TourSteps, TwoOptMatchesTheLiteralScan)
+{
+    // Tours of every kind the optimiser hands to the step: the key order,
+    // random tours from the start node, tours that end elsewhere than the end
+    // node (the reversals then weigh the penalty), points on one spot and on
+    // one line.
+    std::mt19937 gen(77);
+    for (int round = 0; round < 60; ++round) {
+        const int n = 4 + static_cast<int>(gen() % (round < 40 ? 40 : 600));
+        std::vector<tagTourNode> nodes;
+        switch (round % 4) {
+        case 0: nodes = RandomNodes(gen, n, 1300, 1); break;
+        case 1: nodes = ClusteredNodes(gen, n); break;
+        case 2: nodes = RandomNodes(gen, n, 3, 0); break;  // many nodes share a spot
+        default: {
+            std::vector<std::pair<int, int>> pts;
+            for (int i = 0; i < n; ++i) pts.emplace_back(static_cast<int>(gen() % 500), 40);
+            nodes = NodesFromPoints(pts);
+        }
+        }
+        const int start = FindStartNode(nodes);
+        const int end = round % 3 == 0 ? static_cast<int>(gen() % n) : FindEndNode(nodes);
+        tagTour tour;
+        if (round % 5 == 0) {
+            ResetToKeyOrder(tour, nodes);
+        } else {
+            tour.order.resize(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) tour.order[static_cast<std::size_t>(i)] = i;
+            std::shuffle(tour.order.begin() + 1, tour.order.end(), gen);
+            std::swap(tour.order[0], *std::find(tour.order.begin(), tour.order.end(), start));
+        }
+        TourCost(tour, nodes, start, end);
+        tagTour expected = tour;
+        std::ostringstream unused;
+        ReferenceTour(nodes, SteppingClock(0), unused).ImproveTwoOpt(expected, end);
+        TourSteps::ImproveTourTwoOpt(tour, nodes, end);
+        ASSERT_EQ(tour.order, expected.order) << "round " << round << " n " << n;
+        ASSERT_EQ(tour.cost, expected.cost) << "round " << round << " n " << n;
     }
 }
 

@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -5,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/AddressMap.h"
 #include "platform/Archive.h"
 #include "tests/ArchiveTestUtil.h"
 #include "platform/Exception.h"
@@ -298,4 +303,76 @@ TEST(Archive, EmptyBlockWithNullPointerWritesNothing)
     ar << static_cast<BYTE>(7);
     ar.Close();
     EXPECT_EQ(file.Data(), std::vector<BYTE>{7});
+}
+
+TEST(Archive, RemainingBytesAreCountedAcrossBuffersAndLargeBlocks)
+{
+    // Small values, blocks larger than the archive's buffer and reads that
+    // straddle its end: after each the archive knows exactly what is left,
+    // and a count is refused only when its elements no longer fit.
+    const std::string path = ::testing::TempDir() + "archive_remaining_" + std::to_string(::getpid()) + ".bin";
+    std::vector<BYTE> block(200000);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<BYTE>(i * 7);
+    {
+        CStdFile f;
+        ASSERT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeWrite));
+        CArchive ar(&f, CArchive::store);
+        for (int i = 0; i < 30000; ++i) ar << static_cast<std::int32_t>(i);
+        ar.Write(block.data(), block.size());
+        for (int i = 0; i < 1000; ++i) ar << static_cast<std::int16_t>(i);
+        ar.Close();
+    }
+    const std::uint64_t total = 30000 * 4 + block.size() + 1000 * 2;
+    CStdFile f;
+    ASSERT_TRUE(f.Open(path, CFile::modeRead));
+    CArchive ar(&f, CArchive::load);
+    std::uint64_t consumed = 0;
+    EXPECT_EQ(ar.GetRemaining(), total);
+    for (int i = 0; i < 30000; ++i) {
+        std::int32_t v = 0;
+        ar >> v;
+        consumed += 4;
+        ASSERT_EQ(v, i);
+        if (i % 997 == 0) {
+            ASSERT_EQ(ar.GetRemaining(), total - consumed) << i;
+        }
+    }
+    std::vector<BYTE> back(block.size());
+    ar.ReadExact(back.data(), back.size());
+    consumed += back.size();
+    EXPECT_EQ(back, block);
+    EXPECT_EQ(ar.GetRemaining(), total - consumed);
+    EXPECT_NO_THROW(ar.CheckCount(1000, 2));
+    EXPECT_THROW(ar.CheckCount(1001, 2), CArchiveException);
+    for (int i = 0; i < 1000; ++i) {
+        std::int16_t v = 0;
+        ar >> v;
+        ASSERT_EQ(v, i);
+    }
+    EXPECT_EQ(ar.GetRemaining(), 0u);
+    std::int16_t past = 0;
+    EXPECT_THROW(ar >> past, CArchiveException);
+    ar.Close();
+    std::remove(path.c_str());
+}
+
+TEST(AddressMap, FindsWhatWasInsertedAndKeepsTheFirstValue)
+{
+    std::vector<int> objects(20000);
+    CAddressMap map;
+    for (std::size_t i = 0; i < objects.size(); i += 2) EXPECT_TRUE(map.Insert(&objects[i], static_cast<std::uint32_t>(i + 1)));
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(map.Find(&objects[i]), i % 2 == 0 ? static_cast<std::uint32_t>(i + 1) : 0u) << i;
+    }
+    EXPECT_FALSE(map.Insert(&objects[4], 99));
+    EXPECT_EQ(map.Find(&objects[4]), 5u);
+    CAddressMap empty;
+    EXPECT_EQ(empty.Find(&objects[0]), 0u);
+
+    CAddressSet set;
+    set.Reserve(3);
+    EXPECT_TRUE(set.Insert(&objects[1]));
+    EXPECT_FALSE(set.Insert(&objects[1]));
+    for (int& o : objects) set.Insert(&o);
+    EXPECT_FALSE(set.Insert(&objects.back()));
 }

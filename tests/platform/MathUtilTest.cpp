@@ -1,4 +1,8 @@
 #include <climits>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +46,34 @@ TEST(Rounding, HalfAwayFromZero)
     EXPECT_FALSE(FitsInt32(2147483648.0));
     EXPECT_TRUE(FitsInt32(-2147483648.0));
     EXPECT_FALSE(FitsInt32(-2147483649.0));
+}
+
+TEST(Rounding, ConversionsMatchTruncatingTheRoundedValue)
+{
+    // The rules as first written: round (or not) half away from zero,
+    // truncate, then clamp; NaN gives 0.
+    auto clamp = [](double r) {
+        if (std::isnan(r)) return 0;
+        if (r >= 2147483647.0) return INT_MAX;
+        if (r <= -2147483648.0) return INT_MIN;
+        return static_cast<int>(r);
+    };
+    std::vector<double> values = {0.0, -0.0, 0.49999999999999994, -0.49999999999999994, 2147483646.5, 2147483647.0,
+                                  2147483647.4999998, 2147483647.5, 2147483648.0, -2147483648.0, -2147483648.4999998,
+                                  -2147483648.5, -2147483649.0, 1e300, -1e300, std::nan(""),
+                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    std::mt19937_64 gen(3);
+    std::uniform_real_distribution<double> wide(-3e9, 3e9);
+    std::uniform_int_distribution<int> halves(-4000, 4000);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(wide(gen));
+        values.push_back(halves(gen) * 0.5);
+        values.push_back(std::nextafter(halves(gen) * 0.5, i % 2 == 0 ? 1e300 : -1e300));
+    }
+    for (double v : values) {
+        ASSERT_EQ(RoundToInt(v), clamp(RoundHalfAway(v))) << v;
+        ASSERT_EQ(TruncToInt(v), clamp(std::trunc(v))) << v;
+    }
 }
 
 TEST(Tolerance, DifferencesUpTo2e5CountAsZero)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,13 @@
 #include "app/document/VantreliaDoc.h"
 #include "drawing/DrawClasses.h"
 #include "drawing/DrawCurve.h"
+#include "drawing/DrawGlobals.h"
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
 #include "drawing/DrawRect.h"
 #include "geometry/BezierPoint.h"
+#include "geometry/CubicBezier.h"
 #include "platform/Archive.h"
 #include "platform/DeviceCapabilities.h"
 #include "platform/DocVersion.h"
@@ -25,6 +28,7 @@
 #include "platform/File.h"
 #include "platform/Prompter.h"
 #include "tests/ArchiveTestUtil.h"
+#include "tests/geometry/ReferenceFlatten.h"
 #include "tests/app/FileTestView.h"
 
 namespace {
@@ -342,6 +346,91 @@ TEST_F(DocumentRoundTripTest, ObjectsComeBackEqualAndSaveTheSameBytes)
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(frame->m_pMembers, nullptr);
     EXPECT_EQ(frame->m_pMembers->GetCount(), 2);
+}
+
+// The polylines the literal flattening gives an object's outline, mapped
+// into the document as the object maps it.
+std::vector<std::vector<CPoint>> ReferencePolylines(const CDrawObject& o)
+{
+    std::vector<std::vector<CPoint>> lines;
+    for (int i = 0; i < o.m_outline.GetSize(); ++i) {
+        const CBezierPoint* path = o.m_outline.GetAt(i);
+        CPolyline line;
+        if (path != nullptr && path->GetSize() >= 2) {
+            for (int j = 0; j < path->GetSegmentCount(); ++j) {
+                CCubicBezier local;
+                path->GetCurve(j, &local);
+                if (IsStraightBezierSegment(local)) {
+                    line.Add(o.LocalToDoc(path->GetAt(j).Anchor()));
+                    continue;
+                }
+                CCubicBezier mapped(o.LocalToDoc(local.p0), o.LocalToDoc(local.p1), o.LocalToDoc(local.p2),
+                                    o.LocalToDoc(local.p3));
+                line.Add(mapped.p0);
+                ReferenceFlatten(mapped, line, g_nCurveTolerance, g_nCurveAngle, g_nCurveMinLength);
+            }
+            line.Add(o.LocalToDoc((path->IsClosedPath() ? path->GetAt(0) : path->GetAt(path->GetSize() - 1)).Anchor()));
+        }
+        lines.push_back(line.Vector());
+    }
+    return lines;
+}
+
+TEST_F(DocumentRoundTripTest, ManyObjectsComeBackAsTheLiteralFlatteningMakesThem)
+{
+    // Curves of random shape, size and handles, and shapes of every kind;
+    // reopened, every object has the same record as before and the
+    // polylines the literal flattening gives its outline.
+    std::mt19937 gen(17);
+    CDrawPage* page = doc.m_pCurPage;
+    for (int i = 0; i < 400; ++i) {
+        const int x = static_cast<int>(gen() % 200000), y = static_cast<int>(gen() % 290000);
+        const int size = 200 + static_cast<int>(gen() % 60000);
+        auto offset = [&]() { return static_cast<int>(gen() % (2u * static_cast<unsigned>(size) + 1)) - size; };
+        CDrawObject* object = nullptr;
+        if (i % 4 == 3) {
+            auto* shape = new CDrawRect(CRect(x, y, x + size, y + size / 2 + 1), 0);
+            shape->m_nKind = static_cast<int>(gen() % 4);
+            shape->m_nCount = shape->m_nKind == kRectPlain ? -1 : 3 + static_cast<int>(gen() % 9);
+            object = shape;
+        } else {
+            CBezierPoint path;
+            const int nodes = 2 + static_cast<int>(gen() % 6);
+            for (int k = 0; k < nodes; ++k) {
+                CBezierSegment node;
+                node.x = x + offset();
+                node.y = y + offset();
+                if (gen() % 3 != 0) {
+                    node.inDx = offset() / 2;
+                    node.inDy = offset() / 2;
+                    node.outDx = gen() % 2 == 0 ? -node.inDx : offset() / 2;
+                    node.outDy = gen() % 2 == 0 ? -node.inDy : offset() / 2;
+                    node.kind = 1;
+                }
+                path.Add(node);
+            }
+            path.closed = gen() % 2;
+            object = new CDrawCurve(path, nullptr);
+            object->SetRotation(static_cast<int>(gen() % 360), nullptr);
+        }
+        object->m_pDocument = &doc;
+        object->Update(0);
+        page->AddObject(object, gen() % 2 == 0);
+    }
+    const std::vector<std::vector<BYTE>> before = Records();
+    const std::vector<BYTE> first = SaveNew();
+    ASSERT_TRUE(OpenBytes(first));
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(Records(), before);
+    int index = 0;
+    for (POSITION pos = doc.m_pCurPage->m_objects.GetHeadPosition(); pos != nullptr; ++index) {
+        const CDrawObject* o = doc.m_pCurPage->m_objects.GetNextObject(pos);
+        ASSERT_NE(o->m_pPolylines, nullptr);
+        std::vector<std::vector<CPoint>> lines;
+        for (const CPolyline* line : *o->m_pPolylines) lines.push_back(line->Vector());
+        ASSERT_EQ(lines, ReferencePolylines(*o)) << "object " << index;
+    }
+    EXPECT_EQ(SaveNew(), first);
 }
 
 TEST_F(DocumentRoundTripTest, OtherOriginSideMovesObjectsAndAsks)
