@@ -11,7 +11,11 @@
 #include "app/view/ViewDevice.h"
 #include "drawing/DrawColors.h"
 #include "drawing/DrawGlobals.h"
+<<<<<<< HEAD
 #include "output/AppPrinter.h"
+=======
+#include "import/PictureFile.h"
+>>>>>>> main
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
 
@@ -164,6 +168,8 @@ void CVantreliaApp::ApplyDrawingValues() const
 {
     ApplyDrawColors(m_settings);
     g_bDisableOutputSort = m_settings.m_bDisableOutputSort ? 1 : 0;
+    // Picture files are read with or without the image plug-ins.
+    g_bUseSPI = m_settings.m_bUseSPI;
 }
 
 BOOL CVantreliaApp::OnPreferences(int page)
