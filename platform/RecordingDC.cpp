@@ -126,6 +126,39 @@ void RecordingDC::FillSolidRect(const CRect& rect, COLORREF color)
     calls.push_back(c);
 }
 
+void RecordingDC::FrameRect(const CRect& rect, COLORREF color)
+{
+    Call c = Make(Op::FrameRect);
+    c.points = {rect.TopLeft(), rect.BottomRight()};
+    c.color = color;
+    calls.push_back(c);
+}
+
+void RecordingDC::FillHatchedRect(const CRect& rect, int hatch, COLORREF color)
+{
+    Call c = Make(Op::FillHatchedRect);
+    c.points = {rect.TopLeft(), rect.BottomRight()};
+    c.color = color;
+    c.hatch = hatch;
+    calls.push_back(c);
+}
+
+void RecordingDC::IntersectClipRect(const CRect& rect)
+{
+    Call c = Make(Op::IntersectClipRect);
+    c.points = {rect.TopLeft(), rect.BottomRight()};
+    calls.push_back(c);
+}
+
+void RecordingDC::ExcludeClipRect(const CRect& rect)
+{
+    Call c = Make(Op::ExcludeClipRect);
+    c.points = {rect.TopLeft(), rect.BottomRight()};
+    calls.push_back(c);
+}
+
+void RecordingDC::RemoveClip() { calls.push_back(Make(Op::RemoveClip)); }
+
 // Records the new outline first, then the erased one when there is one.
 void RecordingDC::DrawDragRect(const CRect& rect, const CRect* last)
 {
@@ -200,7 +233,6 @@ BOOL RecordingDC::PatBlt(int x, int y, int width, int height, DWORD rop)
     return result;
 }
 
-<<<<<<< HEAD
 int RecordingDC::StartDoc(const std::string& docName)
 {
     Call c = Make(Op::StartDoc);
@@ -263,7 +295,8 @@ BOOL RecordingDC::StrokePath()
 {
     calls.push_back(Make(Op::StrokePath));
     return result;
-=======
+}
+
 namespace {
 
 // A copy of a bitmap the caller handed over: header, table or masks, rows.
@@ -311,5 +344,4 @@ int RecordingDC::SetDIBitsToDevice(int x, int y, int width, int height, int sx, 
     calls.push_back(c);
     if (!result || c.dib.empty()) return 0;
     return static_cast<int>(lines);
->>>>>>> main
 }

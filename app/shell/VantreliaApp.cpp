@@ -11,11 +11,8 @@
 #include "app/view/ViewDevice.h"
 #include "drawing/DrawColors.h"
 #include "drawing/DrawGlobals.h"
-<<<<<<< HEAD
 #include "output/AppPrinter.h"
-=======
 #include "import/PictureFile.h"
->>>>>>> main
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
 
