@@ -11,8 +11,8 @@
 #include "app/view/ViewDevice.h"
 #include "drawing/DrawColors.h"
 #include "drawing/DrawGlobals.h"
-#include "output/AppPrinter.h"
 #include "import/PictureFile.h"
+#include "output/AppPrinter.h"
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
 
