@@ -77,3 +77,14 @@ CPalette* DeviceContext::SelectPalette(CPalette* palette, BOOL)
     m_palette = palette;
     return old;
 }
+
+void DeviceContext::FrameRect(const CRect& rect, COLORREF color)
+{
+    CRect r = rect;
+    r.NormalizeRect();
+    if (r.IsRectEmpty()) return;
+    FillSolidRect(CRect(r.left, r.top, r.right, r.top + 1), color);
+    FillSolidRect(CRect(r.left, r.bottom - 1, r.right, r.bottom), color);
+    FillSolidRect(CRect(r.left, r.top, r.left + 1, r.bottom), color);
+    FillSolidRect(CRect(r.right - 1, r.top, r.right, r.bottom), color);
+}

@@ -45,6 +45,8 @@ inline constexpr int SP_ERROR = -1;
 // Stretch modes of bitmap drawing: COLORONCOLOR drops rows and columns,
 // HALFTONE averages them.
 enum : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
+// Hatch patterns of hatched brushes.
+enum : int { HS_HORIZONTAL = 0, HS_VERTICAL = 1, HS_FDIAGONAL = 2, HS_BDIAGONAL = 3, HS_CROSS = 4, HS_DIAGCROSS = 5 };
 // Background modes of text output.
 enum : int { TRANSPARENT = 1, OPAQUE = 2 };
 // Stock fonts.
@@ -95,6 +97,17 @@ public:
     // Draws the outline of a rubber band in XOR with 1-pixel borders, erasing
     // `last` (the previous outline) in the same step when given.
     virtual void DrawDragRect(const CRect& rect, const CRect* last);
+    // A 1-pixel frame just inside the rectangle in a solid colour.
+    virtual void FrameRect(const CRect& rect, COLORREF color);
+    // Fills a rectangle with a hatch pattern (HS_*) of one colour over what is
+    // there; the clip region limits it like every other drawing.
+    virtual void FillHatchedRect(const CRect& rect, int hatch, COLORREF color) {}
+
+    // Clipping: drawing is limited to a rectangle, less the rectangles
+    // excluded from it, until the clip is removed.
+    virtual void IntersectClipRect(const CRect& rect) {}
+    virtual void ExcludeClipRect(const CRect& rect) {}
+    virtual void RemoveClip() {}
 
     // Text state. The base keeps the values; devices that draw text read them.
     virtual int SetBkMode(int mode);

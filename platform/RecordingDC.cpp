@@ -126,6 +126,39 @@ void RecordingDC::FillSolidRect(const CRect& rect, COLORREF color)
     calls.push_back(c);
 }
 
+void RecordingDC::FrameRect(const CRect& rect, COLORREF color)
+{
+    Call c = Make(Op::FrameRect);
+    c.points = {rect.TopLeft(), rect.BottomRight()};
+    c.color = color;
+    calls.push_back(c);
+}
+
+void RecordingDC::FillHatchedRect(const CRect& rect, int hatch, COLORREF color)
+{
+    Call c = Make(Op::FillHatchedRect);
+    c.points = {rect.TopLeft(), rect.BottomRight()};
+    c.color = color;
+    c.hatch = hatch;
+    calls.push_back(c);
+}
+
+void RecordingDC::IntersectClipRect(const CRect& rect)
+{
+    Call c = Make(Op::IntersectClipRect);
+    c.points = {rect.TopLeft(), rect.BottomRight()};
+    calls.push_back(c);
+}
+
+void RecordingDC::ExcludeClipRect(const CRect& rect)
+{
+    Call c = Make(Op::ExcludeClipRect);
+    c.points = {rect.TopLeft(), rect.BottomRight()};
+    calls.push_back(c);
+}
+
+void RecordingDC::RemoveClip() { calls.push_back(Make(Op::RemoveClip)); }
+
 // Records the new outline first, then the erased one when there is one.
 void RecordingDC::DrawDragRect(const CRect& rect, const CRect* last)
 {

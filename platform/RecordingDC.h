@@ -13,7 +13,8 @@ public:
                     SelectPen, SelectBrush, SetROP2, SetViewportOrg, FillSolidRect, DrawDragRect,
                     BitBlt, PatBlt, StretchDIBits, SetDIBitsToDevice,
                     StartDoc, StartPage, EndPage, EndDoc, AbortDoc, ResetDC,
-                    BeginPath, EndPath, CloseFigure, StrokePath };
+                    BeginPath, EndPath, CloseFigure, StrokePath,
+                    FrameRect, FillHatchedRect, IntersectClipRect, ExcludeClipRect, RemoveClip };
 
     struct Call {
         Op op;
@@ -38,6 +39,7 @@ public:
         CRect source;
         int stretchMode = 0;
         std::vector<BYTE> dib;
+        int hatch = -1;  // pattern of FillHatchedRect
     };
 
     LogPen SelectPen(const LogPen& pen) override;
@@ -53,6 +55,11 @@ public:
     BOOL TextOut(int x, int y, const std::string& text) override;
     void FillSolidRect(const CRect& rect, COLORREF color) override;
     void DrawDragRect(const CRect& rect, const CRect* last) override;
+    void FrameRect(const CRect& rect, COLORREF color) override;
+    void FillHatchedRect(const CRect& rect, int hatch, COLORREF color) override;
+    void IntersectClipRect(const CRect& rect) override;
+    void ExcludeClipRect(const CRect& rect) override;
+    void RemoveClip() override;
     std::unique_ptr<DeviceContext> CreateMemoryDC(int width, int height) override;
     BOOL BitBlt(int x, int y, int width, int height, DeviceContext* source, int sx, int sy, DWORD rop) override;
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop) override;

@@ -8,16 +8,54 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 
 using namespace SimulatorSharedMemory;
 
 namespace {
 
-// The process-wide target last written into a header by this process. The
+// The target of the client in this process that opened an area last. The
 // header can only carry a 32-bit value, so it carries our process id, and a
-// close in this process finds the target here. Targets of other processes
-// cannot be called from here.
-RemoteNotifyHandle g_lastNotify = nullptr;
+// close in this process looks the target up here. Both libraries run in one
+// process, each with its own copy of every variable, so the target is kept
+// in a small mapping named after the process that both of them map: the
+// single-model library's close then tells the series library's client when
+// that one opened the area last. Targets of other processes cannot be
+// called from here.
+std::string ProcessRecordName() { return "Vantrelia notify target " + std::to_string(getpid()); }
+
+bool g_recordMapped = false;
+
+SharedMemory& ProcessRecord() {
+    static SharedMemory record;
+    if (!record.IsOpen() &&
+        record.OpenOrCreate(ProcessRecordName(), sizeof(std::uintptr_t),
+                            [](void* data) { std::memset(data, 0, sizeof(std::uintptr_t)); }))
+        g_recordMapped = true;
+    return record;
+}
+
+void SetLastNotify(RemoteNotifyHandle notify) {
+    SharedMemory& record = ProcessRecord();
+    if (!record.IsOpen()) return;
+    const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(notify);
+    std::memcpy(record.Data(), &value, sizeof value);
+}
+
+RemoteNotifyHandle LastNotify() {
+    SharedMemory& record = ProcessRecord();
+    if (!record.IsOpen()) return nullptr;
+    std::uintptr_t value = 0;
+    std::memcpy(&value, record.Data(), sizeof value);
+    return reinterpret_cast<RemoteNotifyHandle>(value);
+}
+
+// The record goes with the library that made it known last; a library still
+// loaded keeps its mapping.
+__attribute__((destructor)) void RemoveProcessRecord() {
+    if (g_recordMapped) SharedMemory::Remove(ProcessRecordName());
+    g_recordMapped = false;
+}
 
 std::uint32_t NotifyToken(RemoteNotifyHandle notify) {
     return notify ? static_cast<std::uint32_t>(getpid()) : 0;
@@ -86,7 +124,7 @@ DeviceHandle SimulatorChannel::Open(const std::string& name, RemoteNotifyHandle 
     unsigned char* v = View();
     Put32(v, kClientWindow, 0);
     Put32(v, kNotifyWindow, NotifyToken(notify));
-    if (notify) g_lastNotify = notify;
+    if (notify) SetLastNotify(notify);
     if (v[kPresence] & 1) {
         PostDeviceChange(notify);
         return m_view.Handle();
@@ -100,7 +138,7 @@ void SimulatorChannel::Close(DeviceHandle handle) {
         if (v[kPresence] & 1) {
             if (m_disconnect) m_disconnect->Set();
             if (Get32(v, kNotifyWindow) == static_cast<std::uint32_t>(getpid()))
-                PostDeviceChange(g_lastNotify);
+                PostDeviceChange(LastNotify());
         }
     }
     // Unmapping also closes the mapping's descriptor, which is the handle.

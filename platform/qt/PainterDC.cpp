@@ -218,6 +218,46 @@ void PainterDC::FillSolidRect(const CRect& rect, COLORREF color)
     Prepare();
 }
 
+void PainterDC::FillHatchedRect(const CRect& rect, int hatch, COLORREF color)
+{
+    if (!m_painter.isActive()) return;
+    static const Qt::BrushStyle kStyles[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+                                             Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return;
+    CRect r = rect;
+    r.NormalizeRect();
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_painter.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), QBrush(ToQColor(color), kStyles[hatch]));
+    Prepare();
+}
+
+void PainterDC::IntersectClipRect(const CRect& rect)
+{
+    if (!m_painter.isActive()) return;
+    CRect r = rect;
+    r.NormalizeRect();
+    m_painter.setClipRect(QRect(r.left, r.top, r.Width(), r.Height()),
+                          m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+}
+
+void PainterDC::ExcludeClipRect(const CRect& rect)
+{
+    if (!m_painter.isActive()) return;
+    CRect r = rect;
+    r.NormalizeRect();
+    // Without a clip the whole surface, in the painter's own coordinates.
+    QRegion region = m_painter.hasClipping()
+                         ? m_painter.clipRegion()
+                         : QRegion(m_painter.transform().inverted().mapRect(m_painter.viewport()));
+    region -= QRegion(r.left, r.top, r.Width(), r.Height());
+    m_painter.setClipRegion(region);
+}
+
+void PainterDC::RemoveClip()
+{
+    if (m_painter.isActive()) m_painter.setClipping(false);
+}
+
 std::unique_ptr<DeviceContext> PainterDC::CreateMemoryDC(int width, int height)
 {
     if (width <= 0 || height <= 0) return nullptr;

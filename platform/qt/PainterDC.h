@@ -44,6 +44,10 @@ public:
     BOOL Ellipse(int l, int t, int r, int b) override;
     BOOL TextOut(int x, int y, const std::string& text) override;
     void FillSolidRect(const CRect& rect, COLORREF color) override;
+    void FillHatchedRect(const CRect& rect, int hatch, COLORREF color) override;
+    void IntersectClipRect(const CRect& rect) override;
+    void ExcludeClipRect(const CRect& rect) override;
+    void RemoveClip() override;
     // Memory surfaces are ImageDCs; block transfers need an image source.
     std::unique_ptr<DeviceContext> CreateMemoryDC(int width, int height) override;
     BOOL BitBlt(int x, int y, int width, int height, DeviceContext* source, int sx, int sy, DWORD rop) override;

@@ -4,6 +4,7 @@
 
 #include "IpcTestNamespace.h"
 #include "RemoteControlApi.h"
+#include "SimulatorChannel.h"
 
 #include <dlfcn.h>
 #include <gmock/gmock.h>
@@ -128,6 +129,33 @@ TEST_F(LibrarySimulatorTest, SingleModelLibraryReadsValuesFromTheSimulatorProgra
     }
     EXPECT_TRUE(disconnected);
     EXPECT_EQ(api->GetPenForce(), -1) << "closed: back on the real USB transport";
+    dlclose(lib);
+}
+
+// The program loads both libraries into one process; each has its own
+// variables. This test program's own channel code stands in for the other
+// library: when it opens the area after the single-model library, that
+// library's close tells this program's target, the client that opened last.
+TEST_F(LibrarySimulatorTest, CloseTellsTheClientThatOpenedLastInAnotherLibrary) {
+    StartSimulator();
+    void* lib = dlopen(NB18_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(lib) << dlerror();
+    using OpenSimulatorFn = int (*)(RemoteNotifyHandle);
+    auto openSimulator = reinterpret_cast<OpenSimulatorFn>(dlsym(lib, "OpenSimulator"));
+    auto api = reinterpret_cast<RemoteControlApi* (*)()>(dlsym(lib, "NB18RemoteControlAPI"))();
+    Notifications first, second;
+    ASSERT_EQ(openSimulator(&first.target), 1);
+    EXPECT_EQ(first.count, 1);
+    {
+        SimulatorChannel other;
+        const DeviceHandle handle = other.Open("Corvane NB-18", &second.target);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(second.count, 1);
+        EXPECT_TRUE(api->Close());
+        EXPECT_EQ(second.count, 2);
+        EXPECT_EQ(first.count, 1);
+        other.Close(handle);
+    }
     dlclose(lib);
 }
 

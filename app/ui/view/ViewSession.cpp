@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QTimer>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -18,8 +19,10 @@
 #include "app/view/VantreliaView.h"
 #include "app/view/ViewNavigation.h"
 #include "app/view/ViewNodeCommands.h"
+#include "app/view/ViewOutputCommands.h"
 #include "app/ui/view/ViewWidget.h"
 #include "app/ui/frame/MenuBuilder.h"
+#include "output/ui/OutputDialogWidget.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawWindow.h"
 
@@ -101,6 +104,11 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
         return m_preferences ? m_preferences(page) : FALSE;
     });
     AddNodeCommands(m_viewTarget, *m_pView);
+    AddOutputCommands(m_viewTarget, *m_pView, [this](COutputDialog& dialog) {
+        COutputDialogWidget widget(dialog, m_settings.IsInch() != FALSE, m_pWidget ? m_pWidget->window() : nullptr);
+        if (m_execOutputDialog) return m_execOutputDialog(widget);
+        return widget.exec() == QDialog::Accepted;
+    });
     m_docTarget.OnCommand(ID_EDIT_UNDO, [this](UINT id) { m_pDoc->OnCommand(id); }, [this](CCmdUI* ui) {
         CCmdUIState state;
         m_pDoc->OnUpdateEditUndo(state);

@@ -14,6 +14,7 @@
 #include "app/shell/MenuResources.h"
 
 class CAppSettings;
+class COutputDialogWidget;
 class CCmdUI;
 class CVantreliaDoc;
 class CVantreliaView;
@@ -49,6 +50,9 @@ public:
     // Runs a context menu built and updated here and returns the action
     // chosen (null for none); tests answer in its place.
     std::function<QAction*(QMenu* menu, const QPoint& at)> m_execPopup;
+    // Runs the output dialog of "Cutting..." modally; true on OK. The
+    // program shows it with exec(); tests drive the same window instead.
+    std::function<bool(COutputDialogWidget& dialog)> m_execOutputDialog;
     // The context menu at a client point (negative: from the keyboard).
     void OnContextMenu(const QPoint& client, bool keyboard);
 

@@ -1,0 +1,48 @@
+// The view's cutting command: the output dialog over the document and the view's output state.
+#pragma once
+
+#include <functional>
+
+#include "output/OutputDialog.h"
+
+class CCmdTarget;
+class CVantreliaDoc;
+class CVantreliaView;
+
+// The document and its first view as the output dialog sees them.
+class CViewOutputHost : public IOutputDialogHost {
+public:
+    CViewOutputHost(CVantreliaView& view, CVantreliaDoc& doc) : m_view(view), m_doc(doc) {}
+
+    const IOutputDocument& GetOutputDocument() const override;
+    const CDivCut& GetDivCut() const override;
+    int GetOutputSelection() const override;
+    void SetOutputSelection(int selection) override;
+    void SetAllColors(bool all) override;
+    void SetColorOrder(bool order) override;
+    void SetOutputColors(const std::vector<CColorListItemInfo>& colors) override;
+    unsigned int GetDeviceFlags() const override;
+    const int* GetCurrentTile() const override;
+    // The cutting setup arrives with its own dialog; until then "Change..."
+    // stays disabled.
+    bool CanRunCutSetup() const override { return false; }
+    void RunCutSetup(const tagCutConditions&) override {}
+
+private:
+    CVantreliaView& m_view;
+    CVantreliaDoc& m_doc;
+};
+
+// Shows the dialog modally; true when it closed with OK. The Qt dialog in
+// the program, a script in tests.
+using OutputDialogRunner = std::function<bool(COutputDialog& dialog)>;
+
+// Runs the output dialog for the document's current page: true on OK (the
+// settings the user chose are then in `settings`). On Cancel the view's
+// output selection is put back as it was.
+bool RunOutputDialog(CVantreliaView& view, const OutputDialogRunner& run, tagCutConditions* settings = nullptr,
+                     bool* moveToOrigin = nullptr);
+
+// "Cutting..." (32787) on the view: the output dialog, enabled while the
+// current page has objects.
+void AddOutputCommands(CCmdTarget& target, CVantreliaView& view, OutputDialogRunner run);

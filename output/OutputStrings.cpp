@@ -1,0 +1,31 @@
+#include "output/OutputStrings.h"
+
+#include "platform/StringTable.h"
+
+namespace {
+const StringResource kOutputStrings[] = {
+    {IDS_READY, "Ready"},
+    {IDS_PROCESSING, "Processing"},
+    {IDS_UNABLE_TO_CONNECT, "Unable to connect to machine."},
+    {IDS_CROPMARK_TOOL_MODE,
+     "Unable to print. The positioning method for machine crop marks is set to TOOL MODE."},
+    {IDS_PERFORATION_NOT_SUPPORTED,
+     "Perforated cut lines cannot be output.\nShapes with perforated cut lines will be output as cut lines. "
+     "Proceed anyway?"},
+    {IDS_ROTATION_NONE, "None"},
+    {IDS_ROTATION_CLOCKWISE_90, "Clockwise 90\xC2\xB0"},
+    {IDS_MACHINE_SETTINGS, "Machine settings"},
+    {IDS_QUALITY_NORMAL, "NORMAL"},
+    {IDS_QUALITY_HEAVY, "HEAVY"},
+    {IDS_QUALITY_HI_SPEED, "HI-SPEED"},
+    {IDS_OUTPUT_ALL, "All"},
+    {IDS_OUTPUT_CUT_LINES, "Cut Lines Only"},
+    {IDS_OUTPUT_PERFORATED_LINES, "Perforated Cut Lines Only"},
+};
+}  // namespace
+
+void EnsureOutputStrings()
+{
+    for (const StringResource& entry : kOutputStrings)
+        if (!HasString(entry.id)) RegisterStringTable(&entry, 1);
+}

@@ -1,0 +1,24 @@
+// String ids of the output dialogs and their English texts.
+#pragma once
+
+#include "platform/Types.h"
+
+enum : UINT {
+    IDS_READY = 119,
+    IDS_PROCESSING = 120,
+    IDS_UNABLE_TO_CONNECT = 330,
+    IDS_CROPMARK_TOOL_MODE = 331,
+    IDS_PERFORATION_NOT_SUPPORTED = 332,
+    IDS_ROTATION_NONE = 33155,
+    IDS_ROTATION_CLOCKWISE_90 = 33156,
+    IDS_MACHINE_SETTINGS = 33157,
+    IDS_QUALITY_NORMAL = 33158,
+    IDS_QUALITY_HEAVY = 33159,
+    IDS_QUALITY_HI_SPEED = 33160,
+    IDS_OUTPUT_ALL = 33161,
+    IDS_OUTPUT_CUT_LINES = 33162,
+    IDS_OUTPUT_PERFORATED_LINES = 33163,
+};
+
+// Adds the output strings to the string table (once; entries already there stay).
+void EnsureOutputStrings();

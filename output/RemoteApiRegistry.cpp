@@ -1,0 +1,135 @@
+#include "output/RemoteApiRegistry.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/WaitCursor.h"
+
+namespace vantrelia::RemoteControl {
+
+namespace {
+
+constexpr unsigned int kRetryPauseMs = 50;
+
+char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Letters fold in ASCII only; the keys are ASCII, so a lead byte of a
+// multibyte character never equals a key byte and a match cannot end inside
+// a character.
+bool StartsWithNoCase(const std::string& text, const std::string& prefix)
+{
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (FoldAscii(text[i]) != FoldAscii(prefix[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+RemoteApiRegistry::RemoteApiRegistry()
+{
+    m_adapters.emplace("Corvane VT-", &GetVTPROImp);
+    m_adapters.emplace("Corvane NB-18", &GetNB18Imp);
+}
+
+RemoteApiRegistry& RemoteApiRegistry::Instance()
+{
+    static RemoteApiRegistry registry;
+    return registry;
+}
+
+bool RemoteApiRegistry::Register(const std::string& key, Getter getter)
+{
+    return Instance().m_adapters.emplace(key, getter).second;
+}
+
+AbstractRemoteApi* RemoteApiRegistry::FindApi(const std::string& model)
+{
+    for (const auto& [key, getter] : Instance().m_adapters) {
+        if (StartsWithNoCase(model, key)) return getter();
+    }
+    return nullptr;
+}
+
+AbstractRemoteApi* RemoteApiRegistry::Current() const { return m_model.empty() ? nullptr : FindApi(m_model); }
+
+bool RemoteApiRegistry::LoadCurrentApi()
+{
+    AbstractRemoteApi* api = Current();
+    return api && api->Load(m_printerName, &m_ip);
+}
+
+bool RemoteApiRegistry::OpenCurrentApi()
+{
+    AbstractRemoteApi* api = Current();
+    m_bAttached = api && api->Open(m_ip.empty() ? m_printerName : m_ip);
+    return m_bAttached;
+}
+
+void RemoteApiRegistry::Pause(unsigned int ms) const
+{
+    if (m_sleep)
+        m_sleep(ms);
+    else
+        ::usleep(ms * 1000);
+}
+
+bool RemoteApiRegistry::ConnectRemoteMachine(int tries, const std::string& model, const std::string& printerName)
+{
+    CWaitCursor wait;
+    RemoteApiRegistry& r = Instance();
+    r.m_model = model;
+    r.m_printerName = printerName;
+    if (tries < 0) return false;
+    if (!r.LoadCurrentApi()) return false;
+    AbstractRemoteApi* api = r.Current();
+    if (!api->Attach()) return false;
+    bool opened = false;
+    for (int i = 0; i <= tries && !opened; ++i) {
+        opened = r.OpenCurrentApi();
+        if (!opened) r.Pause(kRetryPauseMs);
+    }
+    if (!opened) return false;
+    bool connected = false;
+    for (int i = 0; i <= tries && !connected; ++i) {
+        connected = api->CheckConnection();
+        if (!connected) r.Pause(kRetryPauseMs);
+    }
+    return connected;
+}
+
+bool RemoteApiRegistry::IsMachineCropMarkToolMode()
+{
+    AbstractRemoteApi* api = Instance().Current();
+    return api && api->GetCropmarkType() == 1;
+}
+
+void RemoteApiRegistry::ReleaseCurrent()
+{
+    RemoteApiRegistry& r = Instance();
+    AbstractRemoteApi* api = r.Current();
+    if (!api) return;
+    if (r.m_bAttached) {
+        api->Close();
+        r.m_bAttached = false;
+    }
+    api->Detach();
+}
+
+void RemoteApiRegistry::SetSleep(std::function<void(unsigned int)> sleep) { Instance().m_sleep = std::move(sleep); }
+
+void RemoteApiRegistry::ResetForTest()
+{
+    RemoteApiRegistry& r = Instance();
+    r.m_adapters.clear();
+    r.m_adapters.emplace("Corvane VT-", &GetVTPROImp);
+    r.m_adapters.emplace("Corvane NB-18", &GetNB18Imp);
+    r.m_model.clear();
+    r.m_printerName.clear();
+    r.m_ip.clear();
+    r.m_bAttached = false;
+    r.m_sleep = nullptr;
+}
+
+}  // namespace vantrelia::RemoteControl

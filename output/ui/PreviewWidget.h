@@ -1,0 +1,35 @@
+// The preview window of the output dialogs as a Qt scroll area.
+#pragma once
+
+#include <functional>
+
+#include <QAbstractScrollArea>
+
+#include "output/PreviewWnd.h"
+
+// Shows a CPreviewWnd: paints it on the viewport, keeps the scroll bars in
+// step with its state and hands it the mouse. A press first goes to
+// `m_pressFilter` (the dialog's zoom), which may take it.
+class CPreviewWidget : public QAbstractScrollArea, public IScrollWndHost {
+public:
+    explicit CPreviewWidget(CPreviewWnd& preview, QWidget* parent = nullptr);
+    ~CPreviewWidget() override;
+
+    void Invalidate(bool erase) override;
+    void ScrollBarsChanged() override;
+
+    std::function<bool(QPoint pos, bool left)> m_pressFilter;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void SyncBar(class QScrollBar* bar, const ScrollBarState& state);
+    CPreviewWnd& m_preview;
+    bool m_bSyncing = false;
+};

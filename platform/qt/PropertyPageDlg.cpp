@@ -1,0 +1,31 @@
+#include "platform/qt/PropertyPageDlg.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "platform/StringTable.h"
+
+CPropertyPageDlg::CPropertyPageDlg(bool inch, QWidget* parent) : QDialog(parent), m_bInch(inch) {}
+
+void CPropertyPageDlg::InitUnitLabels()
+{
+    std::string unit = LoadString(m_bInch ? 167 : 168);
+    if (unit.empty()) unit = m_bInch ? "inch" : "mm";
+    for (int id = 1000; id <= 1009; ++id)
+        if (auto* label = findChild<QLabel*>(QString::number(id))) label->setText(QString::fromStdString(unit));
+}
+
+void CPropertyPageDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ControlModifier)) {
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto* sheet = qobject_cast<QTabWidget*>(w)) {
+                sheet->tabBar()->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,153 @@
+// "Cutting..." in the real window opens the output dialog; a user picks colours and cuts.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QMouseEvent>
+
+#include "app/view/VantreliaView.h"
+#include "output/AppPrinter.h"
+#include "output/PrinterDriver.h"
+#include "output/ui/OutputDialogWidget.h"
+#include "output/ui/PreviewWidget.h"
+#include "platform/DevMode.h"
+#include "tests/app_ui/ProgramFixture.h"
+#include "tests/support/FixturePrinters.h"
+
+namespace {
+
+struct OutputDialogWidgetTest : ProgramFixture {
+    OutputDialogWidgetTest()
+    {
+        FixturePrinters::Queue cutter;
+        cutter.name = "Shop cutter";
+        cutter.driver = "Corvane NB-18";
+        cutter.port = "FILE:";
+        cutter.media = "30000x50000";
+        printers.Add(cutter);
+        GetAppPrinter().SelectPrinter(MakeDevNames("driver", "Shop cutter", "port"), GetDriverDevMode("Shop cutter"));
+    }
+    ~OutputDialogWidgetTest() override { GetAppPrinter().SelectPrinter(nullptr, nullptr); }
+
+    void DrawColoured(int x, COLORREF color)
+    {
+        CDrawCurve* box = NewBox(x, 10000, 40000, 30000);
+        box->m_crColor = color;
+        box->m_pDocument = Doc();
+        Doc()->m_pCurPage->AddObject(box, FALSE);
+        Doc()->EndModify(box);
+    }
+    template <class W>
+    W* Control(QWidget& dialog, int id)
+    {
+        return dialog.findChild<W*>(QString::number(id));
+    }
+
+    // A press of the left button at a point of a widget, as the mouse gives it.
+    static void Press(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), widget->mapToGlobal(QPointF(at)), button, button,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), widget->mapToGlobal(QPointF(at)), button,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
+        QApplication::processEvents();
+    }
+
+    FixturePrinters printers;
+};
+
+TEST_F(OutputDialogWidgetTest, CuttingIsDisabledOnAnEmptyPage)
+{
+    ASSERT_FALSE(Frame()->FindActions(32787).empty());
+    CCmdUI empty(32787);
+    Frame()->UpdateCommand(&empty);
+    EXPECT_FALSE(empty.m_bEnabled);
+    DrawColoured(10000, RGB(0, 0, 0));
+    CCmdUI filled(32787);
+    Frame()->UpdateCommand(&filled);
+    EXPECT_TRUE(filled.m_bEnabled);
+}
+
+TEST_F(OutputDialogWidgetTest, UserChoosesAColourAndCuts)
+{
+    DrawColoured(10000, RGB(255, 0, 0));
+    DrawColoured(60000, RGB(0, 0, 255));
+    bool shown = false;
+    session.m_execOutputDialog = [&](COutputDialogWidget& dialog) {
+        shown = true;
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(Control<QLabel>(dialog, 1220)->text(), "Shop cutter");
+        EXPECT_EQ(Control<QLabel>(dialog, 1221)->text(), "Ready");
+        EXPECT_EQ(Control<QLabel>(dialog, 1222)->text(), "FILE:");
+        EXPECT_FALSE(Control<QPushButton>(dialog, 3)->isEnabled());  // "Change..." waits for the setup dialog
+        EXPECT_EQ(Control<QComboBox>(dialog, 1257)->currentText(), "Machine settings");
+
+        // The preview shows the white page with the two boxes on it.
+        QWidget* preview = Control<QWidget>(dialog, 1218);
+        const QImage shot = preview->grab().toImage();
+        shot.save(QString::fromStdString(folder.Path("output-dialog-preview.png")));
+        dialog.grab().save(QString::fromStdString(folder.Path("output-dialog.png")));
+        int red = 0, blue = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++red;
+                if (c.blue() > 200 && c.red() < 80 && c.green() < 80) ++blue;
+            }
+        EXPECT_GT(red, 10);
+        EXPECT_GT(blue, 10);
+
+        // Select Cut Color, click the first swatch, move it over.
+        Control<QCheckBox>(dialog, 1213)->click();
+        auto* available = Control<QListView>(dialog, 1214);
+        EXPECT_TRUE(available->isEnabled());
+        EXPECT_FALSE(Control<QPushButton>(dialog, 1)->isEnabled());  // nothing chosen yet
+        const QRect first = available->visualRect(available->model()->index(0, 0));
+        Press(available->viewport(), first.center());
+        Control<QPushButton>(dialog, 1321)->click();
+        EXPECT_EQ(Control<QListView>(dialog, 1226)->model()->rowCount(), 1);
+        EXPECT_TRUE(Control<QPushButton>(dialog, 1)->isEnabled());
+
+        // Zoom in about the page centre and back to fit.
+        Control<QPushButton>(dialog, 1216)->click();
+        auto* area = static_cast<CPreviewWidget*>(preview);
+        Press(area->viewport(), area->viewport()->rect().center());
+        Control<QPushButton>(dialog, 1215)->click();
+
+        Control<QPushButton>(dialog, 1)->click();
+        return dialog.result() == QDialog::Accepted;
+    };
+    Trigger(32787);
+    ASSERT_TRUE(shown);
+    CVantreliaView* view = session.GetView();
+    EXPECT_EQ(view->m_bAllColors, 0);
+    EXPECT_EQ(view->m_bColorOrder, 1);
+    ASSERT_EQ(view->m_outputColors.size(), 1u);
+    EXPECT_EQ(view->m_outputColors[0], CColorListItemInfo(RGB(255, 0, 0), false));
+}
+
+TEST_F(OutputDialogWidgetTest, CancelPutsTheOutputSelectionBack)
+{
+    DrawColoured(10000, RGB(0, 0, 0));
+    session.GetView()->m_nOutputFilter = 0;
+    session.m_execOutputDialog = [&](COutputDialogWidget& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        auto* selection = Control<QComboBox>(dialog, 1217);
+        selection->setCurrentIndex(1);
+        emit selection->activated(1);
+        EXPECT_EQ(session.GetView()->m_nOutputFilter, 1);
+        dialog.reject();
+        return false;
+    };
+    Trigger(32787);
+    EXPECT_EQ(session.GetView()->m_nOutputFilter, 0);
+}
+
+}  // namespace
