@@ -132,8 +132,10 @@ void CCurveTool::DiscardCurve(CVantreliaView* view)
 
 void CCurveTool::Record(CVantreliaView* view)
 {
-    // Finished: no longer a curve being drawn.
+    // Finished: no longer a curve being drawn, and its start no longer
+    // shows as picked.
     m_pCurrentObject->SetSelectionMode(m_pCurrentObject->m_nSelectionMode, kCurveEditNone);
+    if (CDrawCurve* curve = m_pCurrentObject->GetCurve()) curve->ClearNodeSelection();
     view->InvalidateObject(m_pCurrentObject);
     if (CDrawDocument* doc = view->GetDocument()) doc->EndModify(nullptr);
 }

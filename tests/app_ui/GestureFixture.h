@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPoint>
+#include <QWidget>
 
 #include "app/settings/AppSettings.h"
 #include "app/shell/CommandIds.h"
@@ -19,7 +20,11 @@
 // where one pixel is 100 micrometres, with the document's origin at client
 // (40, 40).
 struct GestureFixture : ViewFrameFixture {
-    GestureFixture() { ZoomTo(0.01, CPoint(0, 0), QPoint(40, 40)); }
+    GestureFixture()
+    {
+        TellModifiers(Qt::NoModifier);
+        ZoomTo(0.01, CPoint(0, 0), QPoint(40, 40));
+    }
 
     CVantreliaView* View() { return session.GetView(); }
     CViewWidget* Widget() { return session.GetWidget(); }
@@ -112,7 +117,17 @@ struct GestureFixture : ViewFrameFixture {
     {
         QKeyEvent event(QEvent::KeyRelease, key, WindowSystemState(key, mods));
         QApplication::sendEvent(Widget(), &event);
+        TellModifiers(mods);
     }
+    // The application keeps the modifier keys of the last key press as the
+    // keys held (a desktop's window system is asked instead); a press
+    // elsewhere tells it what a release left held.
+    void TellModifiers(Qt::KeyboardModifiers mods)
+    {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, mods);
+        QApplication::sendEvent(&m_elsewhere, &event);
+    }
+    QWidget m_elsewhere;
     // A key event of a modifier key carries the state before the key
     // changed; the event turns it into the state after.
     static Qt::KeyboardModifiers WindowSystemState(int key, Qt::KeyboardModifiers after)
