@@ -215,13 +215,16 @@ TEST_F(CurveToolTest, NodesSnapToTheCurvesOwnAnchors)
     // With Ctrl the point stays where it is.
     MoveAndClick(S(152, 2), Qt::ControlModifier);
     MoveAndClick(S(150, 2), Qt::ControlModifier);
+    // Three pixels below the first segment: onto it.
+    MoveAndClick(S(50, 3));
     Key(Qt::Key_Escape);
     CDrawCurve* curve = Drawn();
     ASSERT_NE(curve, nullptr);
-    ASSERT_EQ(Nodes(curve), 6);
+    ASSERT_EQ(Nodes(curve), 7);
     EXPECT_EQ(NodePoint(curve, 3), CPoint(30000, 20000));
     EXPECT_EQ(NodePoint(curve, 4), CPoint(35200, 20200));
     EXPECT_EQ(NodePoint(curve, 5), CPoint(35000, 20200));
+    EXPECT_EQ(NodePoint(curve, 6), CPoint(25000, 20000));
 }
 
 TEST_F(CurveToolTest, AnotherToolKeepsWhatWasFixedAsOneStep)

@@ -6,6 +6,7 @@
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawRect.h"
 #include "tests/app_ui/GestureFixture.h"
+#include "tests/drawing/CurveTestSupport.h"
 
 namespace {
 
@@ -74,6 +75,46 @@ TEST_F(SelectToolTest, AClickSelectsWithoutMovingThenTheNextPressDragsTheWholeWa
     EXPECT_EQ(Corner(a), start);
     Redo();
     EXPECT_EQ(Corner(a), CPoint(start.x + 3000, start.y + 2000));
+}
+
+TEST_F(SelectToolTest, CtrlPicksByBoundsAndABodyCountsOnlyWhereNothingLiesInFront)
+{
+    // An open corner: inside its bounds but far from its lines.
+    CDrawCurve* corner = CurveOf({::Path({Node(40000, 10000), Node(60000, 10000), Node(60000, 30000)}, false)}).release();
+    CDrawObjectList list;
+    list.AddTail(corner);
+    Doc()->AttachObjects(&list);
+    Doc()->EndModify(corner);
+    const QPoint inBounds = At(CPoint(45000, 25000));
+    Click(inBounds);
+    EXPECT_TRUE(Selected().empty());
+    Click(inBounds, Qt::ControlModifier);
+    EXPECT_EQ(Selected(), Objects{corner});
+
+    // b lies in front of a: a press on a where b is nearer picks b and
+    // moves nothing.
+    CDrawCurve* b = AddBox(20000, 15000, 20000, 20000);
+    Click(At(CPoint(12000, 12000)));
+    ASSERT_EQ(Selected(), Objects{a});
+    const CPoint startA = Corner(a);
+    const CPoint startB = Corner(b);
+    Drag(At(CPoint(21000, 20000)), At(CPoint(21000, 20000), 30, 0));
+    EXPECT_EQ(Selected(), Objects{b});
+    EXPECT_EQ(Corner(a), startA);
+    EXPECT_EQ(Corner(b), startB);
+}
+
+TEST_F(SelectToolTest, WithSnappingAMovePutsThePivotOnTheGridUnlessCtrlIsHeld)
+{
+    CDrawCurve* off = AddBox(40300, 10300, 20000, 20000);
+    ASSERT_EQ(off->GetPivot(), CPoint(50300, 20300));
+    Snap(true);
+    const QPoint in = At(CPoint(50000, 20000));
+    Click(in);
+    Drag(in, in + QPoint(30, 20));
+    EXPECT_EQ(off->GetPivot(), CPoint(55000, 20000));
+    Drag(in + QPoint(30, 20), in + QPoint(60, 40), Qt::ControlModifier);
+    EXPECT_EQ(off->GetPivot(), CPoint(58000, 22000));
 }
 
 TEST_F(SelectToolTest, ShiftDragKeepsTheAxisMovedFurther)
