@@ -52,13 +52,7 @@ void CCurveTool::OnLButtonDown(CVantreliaView* view, UINT flags, const CPoint& p
             ReportCurrentException();
             return;
         }
-        SetCurrentObject(curve);
-        curve->m_pDocument = view->GetDocument();
-        if (curve->m_pDocument == nullptr || !curve->m_pDocument->AddObjectToCurrentPage(curve, FALSE)) {
-            // No page to take it.
-            SetCurrentObject(nullptr);
-            curve->m_pDocument = nullptr;
-            delete curve;
+        if (!ToolPlaceNewObject(this, view, curve)) {
             view->ReleaseCapture();
             return;
         }

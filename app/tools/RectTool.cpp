@@ -64,15 +64,7 @@ void CRectTool::OnLButtonDown(CVantreliaView* view, UINT, const CPoint& point)
     }
     CPoint start;
     shape->BeginDrag(start, kDragCorner, m_ptDocDown.x, m_ptDocDown.y);
-    SetCurrentObject(shape);
-    shape->m_pDocument = view->GetDocument();
-    if (shape->m_pDocument == nullptr || !shape->m_pDocument->AddObjectToCurrentPage(shape, FALSE)) {
-        // No page to take it.
-        SetCurrentObject(nullptr);
-        shape->m_pDocument = nullptr;
-        delete shape;
-        return;
-    }
+    if (!ToolPlaceNewObject(this, view, shape)) return;
     view->SelectObject(shape, FALSE);
     // No handles while it is being dragged.
     shape->SetSelectionMode(0, 0);

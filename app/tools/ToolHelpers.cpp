@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/document/VantreliaDoc.h"
+#include "app/tools/DrawTool.h"
 #include "app/view/VantreliaView.h"
 #include "app/view/ViewHost.h"
 #include "drawing/DrawClasses.h"
@@ -53,6 +54,17 @@ CRect ToolTrackNetRect(CVantreliaView* view, const CPoint* device)
     std::unique_ptr<DeviceContext> dc = host != nullptr ? host->CreateClientDC() : nullptr;
     if (dc == nullptr) return CRect();
     return view->TrackNetRect(dc.get(), device);
+}
+
+bool ToolPlaceNewObject(CDrawTool* tool, CVantreliaView* view, CDrawObject* object)
+{
+    tool->SetCurrentObject(object);
+    object->m_pDocument = view->GetDocument();
+    if (object->m_pDocument != nullptr && object->m_pDocument->AddObjectToCurrentPage(object, FALSE)) return true;
+    tool->SetCurrentObject(nullptr);
+    object->m_pDocument = nullptr;
+    delete object;
+    return false;
 }
 
 void ToolDiscardObject(CVantreliaView* view, CDrawObject* object)

@@ -6,6 +6,7 @@
 #include "platform/Types.h"
 
 class CDrawObject;
+class CDrawTool;
 class CVantreliaDoc;
 class CVantreliaView;
 
@@ -27,6 +28,10 @@ void ToolSetFocus(CVantreliaView* view);
 // Draws the view's rubber band to a device point, or erases it (null) and
 // returns the band it showed.
 CRect ToolTrackNetRect(CVantreliaView* view, const CPoint* device);
+// A new object becomes the tool's current object, owned by the view's
+// document, at the front of the current page. FALSE when there is no page
+// to take it: the object is then deleted and the tool has none.
+bool ToolPlaceNewObject(CDrawTool* tool, CVantreliaView* view, CDrawObject* object);
 // Removes a new object that never became an undo step: the document
 // forgets it, it loses its owner and is deleted.
 void ToolDiscardObject(CVantreliaView* view, CDrawObject* object);
