@@ -1,7 +1,11 @@
 // Cost of the offset engine on the two kinds of input that load it most:
 // traced pictures (one long outline of thousands of sides) and bold text
-// (many small glyph outlines with holes, offset together).
+// (many small glyph outlines with holes, offset together), each beside
+// Clipper's offset of the same outlines (mitred corners, limit sqrt 2) as
+// the reference.
 #include <benchmark/benchmark.h>
+
+#include <clipper.hpp>
 
 #include <cmath>
 
@@ -10,6 +14,8 @@
 
 namespace {
 
+constexpr double kPi = 3.14159265358979;
+
 // A wavy closed outline like a traced contour: n vertices on a circle whose
 // radius ripples, so that inward offsets pinch off and outward ones fill in.
 CPolyline* WavyOutline(int n, double radius, double ripple, int waves, double cx, double cy, bool reverse)
@@ -17,42 +23,58 @@ CPolyline* WavyOutline(int n, double radius, double ripple, int waves, double cx
     auto* pl = new CPolyline;
     for (int i = 0; i <= n; ++i) {
         const int k = reverse ? n - i : i;
-        const double t = 2.0 * 3.14159265358979 * (k % n) / n;
+        const double t = 2.0 * kPi * (k % n) / n;
         const double r = radius + ripple * std::sin(waves * t) + 0.3 * ripple * std::sin(7.0 * waves * t + 1.0);
         pl->Add(CPoint(static_cast<int>(cx + r * std::cos(t)), static_cast<int>(cy + r * std::sin(t))));
     }
     return pl;
 }
 
-void AddRect(CPolyPolyline& set, int l, int t, int r, int b)
+CPolyline* Closed(std::initializer_list<CPoint> points)
 {
     auto* pl = new CPolyline;
-    for (CPoint p : {CPoint(l, t), CPoint(r, t), CPoint(r, b), CPoint(l, b), CPoint(l, t)}) pl->Add(p);
-    set.Add(pl);
+    for (CPoint p : points) pl->Add(p);
+    pl->Add(*points.begin());
+    return pl;
 }
 
-// A line of glyph-like outlines in font units (a cell about 32000 high):
-// rings with a hole, and comb shapes with narrow gaps.
+// Glyph-like outlines in font units (a cell about 32000 high), set as lines
+// of text of 40 characters: rings with a hole ("o"), combs with narrow gaps
+// ("E") and stems with a dot ("i"), until `count` outlines are made.
 void MakeGlyphs(CPolyPolyline& set, int count)
 {
-    for (int g = 0; g < count; ++g) {
-        const double x = 24000.0 * g;
-        if (g % 2 == 0) {
-            set.Add(WavyOutline(48, 11000.0, 400.0, 3, x + 12000.0, 16000.0, false));
-            set.Add(WavyOutline(32, 6000.0, 300.0, 2, x + 12000.0, 16000.0, true));
-        } else {
-            // An "E": a spine and three arms with gaps between them.
-            auto* pl = new CPolyline;
-            const int l = static_cast<int>(x) + 2000;
-            for (CPoint p : {CPoint(l, 2000), CPoint(l + 18000, 2000), CPoint(l + 18000, 7000), CPoint(l + 6000, 7000),
-                             CPoint(l + 6000, 13500), CPoint(l + 15000, 13500), CPoint(l + 15000, 18500),
-                             CPoint(l + 6000, 18500), CPoint(l + 6000, 25000), CPoint(l + 18000, 25000),
-                             CPoint(l + 18000, 30000), CPoint(l, 30000), CPoint(l, 2000)})
-                pl->Add(p);
-            set.Add(pl);
+    for (int g = 0; set.GetSize() < count; ++g) {
+        const int x = 24000 * (g % 40);
+        const int y = 40000 * (g / 40);
+        switch (g % 3) {
+        case 0:
+            set.Add(WavyOutline(48, 11000.0, 400.0, 3, x + 12000.0, y + 16000.0, false));
+            if (set.GetSize() < count) set.Add(WavyOutline(32, 6000.0, 300.0, 2, x + 12000.0, y + 16000.0, true));
+            break;
+        case 1: {
+            const int l = x + 2000;
+            set.Add(Closed({CPoint(l, y + 2000), CPoint(l + 18000, y + 2000), CPoint(l + 18000, y + 7000),
+                            CPoint(l + 6000, y + 7000), CPoint(l + 6000, y + 13500), CPoint(l + 15000, y + 13500),
+                            CPoint(l + 15000, y + 18500), CPoint(l + 6000, y + 18500), CPoint(l + 6000, y + 25000),
+                            CPoint(l + 18000, y + 25000), CPoint(l + 18000, y + 30000), CPoint(l, y + 30000)}));
+            break;
+        }
+        default:
+            set.Add(Closed({CPoint(x + 9000, y + 10000), CPoint(x + 15000, y + 10000), CPoint(x + 15000, y + 30000),
+                            CPoint(x + 9000, y + 30000)}));
+            if (set.GetSize() < count)
+                set.Add(WavyOutline(24, 3200.0, 100.0, 2, x + 12000.0, y + 4500.0, false));
+            break;
         }
     }
-    AddRect(set, -4000, 34000, 24000 * count, 36000);  // an underline touching nothing
+}
+
+// A traced contour of n sides: about 250 units between vertices, so that no
+// vertex merges away, and a ripple every 50 vertices, so that the outline
+// looks the same at every size.
+void MakeLongOutline(CPolyPolyline& set, int n)
+{
+    set.Add(WavyOutline(n, 250.0 * n / (2.0 * kPi), 3000.0, n / 50, 0.0, 0.0, false));
 }
 
 void RunEngine(benchmark::State& state, const CPolyPolyline& source, double distance)
@@ -68,41 +90,70 @@ void RunEngine(benchmark::State& state, const CPolyPolyline& source, double dist
         benchmark::DoNotOptimize(out.GetData());
     }
     state.counters["outlines"] = static_cast<double>(results);
+    state.counters["sources"] = static_cast<double>(source.GetSize());
 }
 
-void BM_LongOutline(benchmark::State& state, double distance)
+// Clipper's offset from the same integer outlines to integer outlines.
+void RunClipper(benchmark::State& state, const CPolyPolyline& source, double distance)
+{
+    std::size_t results = 0;
+    for (auto _ : state) {
+        ClipperLib::Paths paths(static_cast<std::size_t>(source.GetSize()));
+        for (int i = 0; i < source.GetSize(); ++i) {
+            const CPolyline& pl = *source.GetAt(i);
+            ClipperLib::Path& path = paths[static_cast<std::size_t>(i)];
+            path.reserve(static_cast<std::size_t>(pl.GetSize()));
+            for (int k = 0; k < pl.GetSize(); ++k) path.emplace_back(pl[k].x, pl[k].y);
+        }
+        ClipperLib::ClipperOffset offset(std::sqrt(2.0));
+        offset.AddPaths(paths, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths out;
+        offset.Execute(out, distance);
+        results = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["outlines"] = static_cast<double>(results);
+    state.counters["sources"] = static_cast<double>(source.GetSize());
+}
+
+template <void (*Make)(CPolyPolyline&, int), void (*Run)(benchmark::State&, const CPolyPolyline&, double)>
+void BM_Offset(benchmark::State& state, double distance)
 {
     CPolyPolyline source;
     const int n = static_cast<int>(state.range(0));
-    // About 250 units between vertices, so that no vertex merges away, and a
-    // ripple every 50 vertices, so that the outline looks the same at every size.
-    source.Add(WavyOutline(n, 250.0 * n / (2.0 * 3.14159265358979), 3000.0, n / 50, 0.0, 0.0, false));
-    RunEngine(state, source, distance);
+    Make(source, n);
+    Run(state, source, distance);
     state.SetComplexityN(n);
 }
 
-void BM_Glyphs(benchmark::State& state, double distance)
-{
-    CPolyPolyline source;
-    MakeGlyphs(source, static_cast<int>(state.range(0)));
-    RunEngine(state, source, distance);
-}
+constexpr auto EngineLong = BM_Offset<MakeLongOutline, RunEngine>;
+constexpr auto ClipperLong = BM_Offset<MakeLongOutline, RunClipper>;
+constexpr auto EngineGlyphs = BM_Offset<MakeGlyphs, RunEngine>;
+constexpr auto ClipperGlyphs = BM_Offset<MakeGlyphs, RunClipper>;
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_LongOutline, outwards, 2500.0)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
-    ->Complexity()
+// Single long outlines of 1000, 8000 and 64 000 sides.
+BENCHMARK_CAPTURE(EngineLong, outwards, 2500.0)->Arg(1000)->Arg(8000)->Arg(64000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClipperLong, outwards, 2500.0)->Arg(1000)->Arg(8000)->Arg(64000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EngineLong, inwards, -2500.0)->Arg(1000)->Arg(8000)->Arg(64000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClipperLong, inwards, -2500.0)->Arg(1000)->Arg(8000)->Arg(64000)->Unit(benchmark::kMillisecond);
+
+// Sets of 200 and 1600 glyph outlines; the complexity fit shows whether the
+// cost stays linear in the number of outlines.
+BENCHMARK_CAPTURE(EngineGlyphs, outwards, 800.0)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LongOutline, inwards, -2500.0)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
-    ->Complexity()
+BENCHMARK_CAPTURE(ClipperGlyphs, outwards, 800.0)->Arg(200)->Arg(1600)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EngineGlyphs, inwards, -800.0)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Glyphs, outwards, 800.0)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Glyphs, inwards, -800.0)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ClipperGlyphs, inwards, -800.0)->Arg(200)->Arg(1600)->Unit(benchmark::kMillisecond);

@@ -95,12 +95,13 @@ constexpr int kDebugSubpathLabels = 2;
 
 CDrawObject* RecordObject(const tagObjectPointPage& r) { return static_cast<CDrawObject*>(r.pObject); }
 
-tagObjectPointPage MakeRecord(CDrawObject* o)
+// The record of an object; its end points only when the cut order needs them.
+tagObjectPointPage MakeRecord(CDrawObject* o, bool withPoints)
 {
     tagObjectPointPage r;
     r.pObject = o;
     CPoint start, end;
-    if (o->GetEndPoints(start, end)) {
+    if (withPoints && o->GetEndPoints(start, end)) {
         r.xStart = start.x;
         r.yStart = start.y;
         r.xEnd = end.x;
@@ -117,6 +118,24 @@ CArray<int> CollectedOrder(int n)
     return order;
 }
 
+// The pivot mark of the last selected object and the handles of the
+// selected objects (a group's last member shows those of the whole group),
+// back-most first.
+void DrawSelectionMarks(DeviceContext* dc, CDrawView* view, const std::vector<CDrawObject*>& selected)
+{
+    CDrawObjectList* selection = view->GetSelection();
+    if (selection != nullptr && !selection->IsEmpty()) {
+        if (CDrawObject* last = selection->GetTailObject()) last->DrawPivotMark(dc, view);
+    }
+    for (CDrawObject* o : selected) {
+        if (o->GetGroupId() == 0) {
+            o->DrawHandles(dc, view);
+        } else if (o->m_nGroupPosition == 3 && selection != nullptr) {
+            if (CDrawGroup* frame = selection->FindGroup(o->GetGroupId())) frame->DrawHandles(dc, view);
+        }
+    }
+}
+
 }  // namespace
 
 void CDrawPage::Draw(DeviceContext* dc, CDrawView* view, BOOL selectedOnly)
@@ -125,17 +144,38 @@ void CDrawPage::Draw(DeviceContext* dc, CDrawView* view, BOOL selectedOnly)
     const bool printing = dc->IsPrinting();
 
     // Back-most first; pictures are painted by the view in a pass of their own.
+    const bool sorting = !g_bDisableOutputSort && (printing || (g_bShowDebug & kDebugSubpathLabels) != 0);
+    if (!printing && !sorting && g_bShowDebug == 0) {
+        // The plain screen paint needs no records: one walk draws the objects
+        // that are not selected and notes the others (drawing selects nothing).
+        std::vector<CDrawObject*> selected;
+        const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, 0, g_crObjectColor});
+        for (POSITION pos = m_objects.GetTailPosition(); pos != nullptr;) {
+            CDrawObject* o = m_objects.GetPrevObject(pos);
+            if (o == nullptr || o->IsPicture()) continue;
+            if (!o->IsSelected()) o->Draw(dc, view, 0, 0);
+            else selected.push_back(o);
+        }
+        dc->SelectPen(LogPen{PS_SOLID, 0, g_crSelectObjectColor});
+        for (CDrawObject* o : selected)
+            if (!o->IsKindOf(RUNTIME_CLASS(CDrawGroup))) o->Draw(dc, view, 0, 0);
+        DrawSelectionMarks(dc, view, selected);
+        dc->SelectPen(oldPen);
+        return;
+    }
     CObjectPointPageArray records;
     for (POSITION pos = m_objects.GetTailPosition(); pos != nullptr;) {
         CDrawObject* o = m_objects.GetPrevObject(pos);
         if (o == nullptr || o->IsPicture()) continue;
         if (printing && !PassesOutputFilter(view, o)) continue;
-        records.Add(MakeRecord(o));
+        records.Add(MakeRecord(o, sorting));
     }
     const int n = records.GetSize();
 
-    CArray<int> order = CollectedOrder(n);
-    if (!g_bDisableOutputSort && (printing || (g_bShowDebug & kDebugSubpathLabels) != 0)) {
+    // The screen draws in collected order; only output follows the cut order.
+    CArray<int> order;
+    if (printing) order = CollectedOrder(n);
+    if (sorting) {
         CArray<int> computed;
         if (view->IsColorOrder() && !view->IsAllColors()) {
             OptimizeCutOrderByColor(dc, computed, *view, records);
@@ -174,9 +214,11 @@ void CDrawPage::Draw(DeviceContext* dc, CDrawView* view, BOOL selectedOnly)
     }
 
     const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, 0, g_crObjectColor});
+    std::vector<CDrawObject*> selected;
     for (int i = 0; i < n; ++i) {
         CDrawObject* o = RecordObject(records[i]);
         if (!o->IsSelected()) o->Draw(dc, view, 0, 0);
+        else selected.push_back(o);
     }
     dc->SelectPen(LogPen{PS_SOLID, 0, g_crSelectObjectColor});
     int number = 0;
@@ -189,20 +231,7 @@ void CDrawPage::Draw(DeviceContext* dc, CDrawView* view, BOOL selectedOnly)
         }
         ++number;
     }
-    CDrawObjectList* selection = view->GetSelection();
-    if (selection != nullptr && !selection->IsEmpty()) {
-        if (CDrawObject* last = selection->GetTailObject()) last->DrawPivotMark(dc, view);
-    }
-    for (int i = 0; i < n; ++i) {
-        CDrawObject* o = RecordObject(records[i]);
-        if (!o->IsSelected()) continue;
-        if (o->GetGroupId() == 0) {
-            o->DrawHandles(dc, view);
-        } else if (o->m_nGroupPosition == 3 && selection != nullptr) {
-            // The last member shows the handles of the whole group.
-            if (CDrawGroup* frame = selection->FindGroup(o->GetGroupId())) frame->DrawHandles(dc, view);
-        }
-    }
+    DrawSelectionMarks(dc, view, selected);
     dc->SelectPen(oldPen);
 }
 
@@ -214,7 +243,7 @@ void CDrawPage::WriteHPGL(DeviceContext* dc, CDrawView* view, const CPoint& offs
         CDrawObject* o = m_objects.GetPrevObject(pos);
         if (o == nullptr || o->IsPicture()) continue;
         if (selectedOnly && !o->IsSelected()) continue;
-        records.Add(MakeRecord(o));
+        records.Add(MakeRecord(o, true));
     }
     const int n = records.GetSize();
     CArray<int> order = CollectedOrder(n);

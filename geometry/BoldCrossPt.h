@@ -1,11 +1,11 @@
+// Crossing points of the offset engine and the list that finds them by place.
 #pragma once
 
 #include <cstddef>
-#include <functional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "BoldPool.h"
 #include "BoldSide.h"
 #include "platform/Array.h"
 #include "platform/Object.h"
@@ -26,6 +26,7 @@ struct CBoldLeProperty {
 // A point where two sides of the offset outlines cross.
 class CBoldCrossPt : public CObject {
     DECLARE_DYNAMIC(CBoldCrossPt)
+    BOLD_POOLED(CBoldCrossPt)
 public:
     CBoldCrossPt() = default;
     explicit CBoldCrossPt(const tagBoldPoint& p) : pt(p) {}
@@ -64,18 +65,24 @@ public:
     std::vector<CBoldCrossPt*>::const_iterator end() const { return m_items.end(); }
 
 private:
-    using Cell = std::pair<long long, long long>;
-    struct CellHash {
-        std::size_t operator()(const Cell& c) const
-        {
-            return std::hash<long long>()(c.first) * 1000003u ^ std::hash<long long>()(c.second);
-        }
+    struct Cell {
+        long long x, y;
+        bool operator==(const Cell&) const = default;
     };
     // Cells of one unit, far larger than the tolerance of the point test, so
     // that the same point is always found in a cell next to p's.
     static bool CellOf(const tagBoldPoint& p, Cell& cell);
+    // The slot of the cell in the table: where it is, or the empty slot
+    // where it would go.
+    std::size_t Slot(const Cell& cell) const;
+    void Grow();
 
     std::vector<CBoldCrossPt*> m_items;
-    std::unordered_map<Cell, std::vector<std::size_t>, CellHash> m_cells;
+    // An open-addressing table from a cell to the last point found in it;
+    // each point links to the one found before it in the same cell.
+    std::vector<Cell> m_keys;
+    std::vector<int> m_heads;  // -1: empty slot
+    std::size_t m_used = 0;
+    std::vector<int> m_sameCell;  // per point: the previous point of its cell, or -1
     std::vector<std::size_t> m_unplaced;  // points without a cell (not finite)
 };

@@ -1,13 +1,16 @@
 #include "BoldOutline.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <set>
 #include <unordered_map>
 
 #include "BoldSideGrid.h"
+#include "BoldSideMask.h"
 #include "Polyline.h"
 #include "platform/Exception.h"
 #include "platform/MathUtil.h"
@@ -16,6 +19,39 @@ namespace {
 
 // Degrees of an angle in radians, with the kernel's value of pi.
 double ToDegrees(double radians) { return radians / kKernelDegToRad; }
+
+// A turn between two directions, in degrees as ToDegrees(AngleBetween())
+// gives it, compared with fixed limits without the arc cosine: the cosine
+// of the turn decides, and only a cosine within 1e-9 of the limit's (far
+// more than the rounding of either way) takes the arc cosine.
+class CTurn {
+public:
+    explicit CTurn(double cosine) : m_cos(cosine) {}
+
+    // Whether the turn is above `degrees`, whose cosine is `limitCos`.
+    bool Above(double degrees, double limitCos) const
+    {
+        if (m_cos < limitCos - 1e-9) return true;
+        if (m_cos > limitCos + 1e-9) return false;
+        return Degrees() > degrees;
+    }
+    bool Below(double degrees, double limitCos) const
+    {
+        if (m_cos > limitCos + 1e-9) return true;
+        if (m_cos < limitCos - 1e-9) return false;
+        return Degrees() < degrees;
+    }
+    double Degrees() const { return ToDegrees(std::acos(m_cos)); }
+
+private:
+    double m_cos;
+};
+
+// The cosines of the turn limits (degrees with the kernel's value of pi).
+const double kCos30 = std::cos(30.0 * kKernelDegToRad);
+const double kCos90 = std::cos(90.0 * kKernelDegToRad);
+const double kCos160 = std::cos(160.0 * kKernelDegToRad);
+const double kCos175 = std::cos(175.0 * kKernelDegToRad);
 
 std::vector<CBoldSide*> SidesOf(const CBoldPolyline& outline)
 {
@@ -36,24 +72,58 @@ int Guarded(F body)
     }
 }
 
-// Visits, in ascending order, the indices j of `others` whose boxes may come
-// within `margin` of side s; every index when there are too few to index.
-template <class F>
-void ForCandidates(const CBoldSide& s, const std::vector<CBoldSide*>& others, const CBoldSideGrid* grid,
-                   double margin, std::vector<int>& scratch, F visit)
-{
-    if (grid) {
-        grid->Query(s.minx, s.miny, s.maxx, s.maxy, margin, scratch);
-        for (int j : scratch)
-            if (visit(j)) return;
-    } else {
-        for (int j = 0; j < static_cast<int>(others.size()); ++j)
-            if (visit(j)) return;
-    }
-}
-
 // Boxes further apart than this never pass the side intersection test.
 constexpr double kBoxMargin = 1e-3;
+
+// The index of a few sides' boxes: a mask grid for up to 64 sides, a grid
+// for more. Its candidates come out in ascending order.
+class CSideIndex {
+public:
+    explicit CSideIndex(const std::vector<CBoldSideGrid::Box>& boxes)
+    {
+        if (boxes.size() <= CBoldSideMask::kMaxSides) m_mask = std::make_unique<CBoldSideMask>(boxes);
+        else m_grid = std::make_unique<CBoldSideGrid>(boxes);
+    }
+    // Visits the candidates within `margin` of the box, in ascending order,
+    // until `visit` says stop.
+    template <class F>
+    bool Visit(const CBoldSideGrid::Box& box, double margin, std::uint64_t clear, std::vector<int>& scratch,
+               F visit) const
+    {
+        if (m_mask) {
+            std::uint64_t bits = m_mask->Query(box.minx, box.miny, box.maxx, box.maxy, margin) & ~clear;
+            while (bits != 0) {
+                if (visit(static_cast<std::size_t>(std::countr_zero(bits)))) return true;
+                bits &= bits - 1;
+            }
+            return false;
+        }
+        m_grid->Query(box.minx, box.miny, box.maxx, box.maxy, margin, scratch);
+        for (int k : scratch)
+            if (visit(static_cast<std::size_t>(k))) return true;
+        return false;
+    }
+
+private:
+    std::unique_ptr<CBoldSideMask> m_mask;
+    std::unique_ptr<CBoldSideGrid> m_grid;
+};
+
+std::vector<CBoldSideGrid::Box> BoxesOf(const std::vector<CBoldSide*>& sides)
+{
+    std::vector<CBoldSideGrid::Box> boxes;
+    boxes.reserve(sides.size());
+    for (const CBoldSide* s : sides) boxes.push_back(CBoldSideGrid::Box{s->minx, s->miny, s->maxx, s->maxy});
+    return boxes;
+}
+
+// The box test that CBoldSide::Intersect starts with, on stored boxes: a
+// gap above the tolerance on either axis.
+inline bool BoxesApart(const CBoldSideGrid::Box& a, const CBoldSideGrid::Box& b)
+{
+    auto apart = [](double gap) { return !IsNearZero(gap) && gap > 0.0; };
+    return apart(b.minx - a.maxx) || apart(a.minx - b.maxx) || apart(b.miny - a.maxy) || apart(a.miny - b.maxy);
+}
 
 }  // namespace
 
@@ -90,10 +160,10 @@ int CBoldOutline::BuildSides()
                 const double len1 = Length(b.x - a.x, b.y - a.y);
                 total += len1;
                 const double len2 = Length(c.x - b.x, c.y - b.y);
-                double turn = 0.0;
-                if (len1 > 1.0 && len2 > 1.0) turn = ToDegrees(AngleBetween(Minus(b, a.x, a.y), Minus(c, b.x, b.y)));
-                if (turn > 175.0) continue;  // a spike that turns back is dropped
-                if (total >= m_dMinSideLength || (turn > 30.0 && turn < 160.0)) {
+                // No turn (0 degrees) between sides of length 1 or less.
+                const CTurn turn(len1 > 1.0 && len2 > 1.0 ? CosBetween(Minus(b, a.x, a.y), Minus(c, b.x, b.y)) : 1.0);
+                if (turn.Above(175.0, kCos175)) continue;  // a spike that turns back is dropped
+                if (total >= m_dMinSideLength || (turn.Above(30.0, kCos30) && turn.Below(160.0, kCos160))) {
                     CBoldSide side;
                     side.start = s;
                     side.end = b;
@@ -151,6 +221,15 @@ void CBoldOutline::OrientSource()
 
 // --- offsetting and corners ---------------------------------------------------
 
+int CBoldOutline::CopyWorkingOutline(const CBoldPolyline& source)
+{
+    return Guarded([&] {
+        auto w = std::make_unique<CBoldPolyline>();
+        for (const CBoldSide* s : source.sides) w->AddSideCopy(*s);
+        m_pCurWorking = w.release();
+    });
+}
+
 int CBoldOutline::CopyWorkingOutlines()
 {
     return Guarded([&] {
@@ -188,7 +267,7 @@ int CBoldOutline::OffsetSides()
 int CBoldOutline::JoinCorners()
 {
     if (!m_pCurWorking) return 1;
-    std::list<CBoldSide*>& sides = m_pCurWorking->sides;
+    CBoldSideList& sides = m_pCurWorking->sides;
     return Guarded([&] {
         if (sides.empty()) return;
         for (auto it = sides.begin(); it != sides.end(); ++it) {
@@ -236,7 +315,7 @@ int CBoldOutline::JoinCorner(CBoldSide* a, CBoldSide* b)
 
     const tagBoldPoint u = Minus(a->end, a->start.x, a->start.y);
     const tagBoldPoint v = Minus(b->end, b->start.x, b->start.y);
-    const double turn = ToDegrees(AngleBetween(u, v));
+    const CTurn turn(CosBetween(u, v));
     double cross = u.x * v.y - u.y * v.x;
     if (s < 0.0) cross = -cross;
 
@@ -251,7 +330,7 @@ int CBoldOutline::JoinCorner(CBoldSide* a, CBoldSide* b)
     double ul = Length(u.x, u.y), vl = Length(v.x, v.y);
     const double ux = ul != 0.0 ? u.x / ul : u.x, uy = ul != 0.0 ? u.y / ul : u.y;
     const double vx = vl != 0.0 ? v.x / vl : v.x, vy = vl != 0.0 ? v.y / vl : v.y;
-    if (turn > 90.0) {
+    if (turn.Above(90.0, kCos90)) {
         // Squared corner: both sides run on by d, a connecting side closes the gap.
         a->end.x += d * ux;
         a->end.y += d * uy;
@@ -260,7 +339,7 @@ int CBoldOutline::JoinCorner(CBoldSide* a, CBoldSide* b)
         return 0;
     }
     const double mx = s * d * (uy + vy), my = -(s * d * (ux + vx));
-    const double c = std::cos(turn * kKernelDegToRad / 2.0);
+    const double c = std::cos(turn.Degrees() * kKernelDegToRad / 2.0);
     const double ml = Length(mx, my);
     if (c == 0.0 || ml == 0.0) return 1;
     const double k = d / c / ml;
@@ -299,13 +378,17 @@ int CBoldOutline::FindSelfCrossings()
         const std::vector<CBoldSide*> v = SidesOf(*m_pCurWorking);
         const int n = static_cast<int>(v.size());
         if (n < 3) return;
-        std::unique_ptr<CBoldSideGrid> grid;
-        if (CBoldSideGrid::IsWorthIt(v.size())) grid = std::make_unique<CBoldSideGrid>(v);
+        const std::vector<CBoldSideGrid::Box> boxes = BoxesOf(v);
+        const CSideIndex index(boxes);
         std::vector<int> scratch;
         for (int i = 0; i <= n - 3; ++i) {
-            ForCandidates(*v[i], v, grid.get(), kBoxMargin, scratch, [&](int j) {
-                if (j < i + 2 || (i == 0 && j == n - 1)) return false;
-                AddCrossingPair(v[i], v[j]);
+            const CBoldSideGrid::Box& a = boxes[static_cast<std::size_t>(i)];
+            // Each pair once, j from i + 2 on, the closing pair left out.
+            std::uint64_t before = i + 2 >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (i + 2)) - 1;
+            if (i == 0 && n - 1 < 64) before |= std::uint64_t{1} << (n - 1);
+            index.Visit(a, kBoxMargin, before, scratch, [&](std::size_t j) {
+                if (static_cast<int>(j) < i + 2 || (i == 0 && static_cast<int>(j) == n - 1)) return false;
+                if (!BoxesApart(a, boxes[j])) AddCrossingPair(v[static_cast<std::size_t>(i)], v[j]);
                 return false;
             });
         }
@@ -334,19 +417,53 @@ int CBoldOutline::LinkVertexCrossing(CBoldSide* a, CBoldSide* b)
 int CBoldOutline::FindMutualCrossings()
 {
     return Guarded([&] {
-        std::vector<int> scratch;
-        for (auto i = m_kept.begin(); i != m_kept.end(); ++i) {
-            const std::vector<CBoldSide*> first = SidesOf(**i);
-            for (auto j = std::next(i); j != m_kept.end(); ++j) {
-                const CBoldPolyline& o1 = **i;
-                const CBoldPolyline& o2 = **j;
+        const std::vector<CBoldPolyline*> kept(m_kept.begin(), m_kept.end());
+        const std::size_t n = kept.size();
+        // Which outlines overlap which comes from a grid of their boxes; the
+        // pairs are still visited in list order, each outline with the later
+        // ones, and each pair's sides in their own order.
+        std::unique_ptr<CBoldSideGrid> outlineGrid;
+        if (CBoldSideGrid::IsWorthIt(n)) outlineGrid = std::make_unique<CBoldSideGrid>(kept);
+        std::vector<std::vector<CBoldSide*>> sides(n);
+        std::vector<std::vector<CBoldSideGrid::Box>> boxes(n);
+        std::vector<std::unique_ptr<CSideIndex>> indexes(n);
+        std::vector<char> prepared(n, 0);
+        auto prepare = [&](std::size_t k) {
+            if (prepared[k]) return;
+            sides[k] = SidesOf(*kept[k]);
+            boxes[k] = BoxesOf(sides[k]);
+            prepared[k] = 1;
+        };
+        auto indexOf = [&](std::size_t k) -> const CSideIndex& {
+            if (!indexes[k]) indexes[k] = std::make_unique<CSideIndex>(boxes[k]);
+            return *indexes[k];
+        };
+        std::vector<int> scratch, partners;
+        for (std::size_t i = 0; i < n; ++i) {
+            const CBoldPolyline& o1 = *kept[i];
+            partners.clear();
+            if (outlineGrid) {
+                outlineGrid->Query(o1.minx, o1.miny, o1.maxx, o1.maxy, kBoxMargin, partners);
+            } else {
+                for (std::size_t j = i + 1; j < n; ++j) partners.push_back(static_cast<int>(j));
+            }
+            for (int pj : partners) {
+                const std::size_t j = static_cast<std::size_t>(pj);
+                if (j <= i) continue;
+                const CBoldPolyline& o2 = *kept[j];
                 if (o1.minx > o2.maxx || o2.minx > o1.maxx || o1.miny > o2.maxy || o2.miny > o1.maxy) continue;
-                const std::vector<CBoldSide*> second = SidesOf(o2);
-                std::unique_ptr<CBoldSideGrid> grid;
-                if (CBoldSideGrid::IsWorthIt(second.size())) grid = std::make_unique<CBoldSideGrid>(second);
-                for (CBoldSide* a : first) {
-                    ForCandidates(*a, second, grid.get(), kBoxMargin, scratch, [&](int k) {
-                        AddCrossingPair(a, second[static_cast<std::size_t>(k)]);
+                prepare(i);
+                prepare(j);
+                const std::vector<CBoldSideGrid::Box>& secondBoxes = boxes[j];
+                const CSideIndex& second = indexOf(j);
+                for (std::size_t ia = 0; ia < sides[i].size(); ++ia) {
+                    const CBoldSideGrid::Box& a = boxes[i][ia];
+                    // A side away from the other outline's box meets none of its sides.
+                    if (a.minx > o2.maxx + kBoxMargin || a.maxx < o2.minx - kBoxMargin ||
+                        a.miny > o2.maxy + kBoxMargin || a.maxy < o2.miny - kBoxMargin)
+                        continue;
+                    second.Visit(a, kBoxMargin, 0, scratch, [&](std::size_t k) {
+                        if (!BoxesApart(a, secondBoxes[k])) AddCrossingPair(sides[i][ia], sides[j][k]);
                         return false;
                     });
                 }
@@ -418,14 +535,14 @@ void CBoldOutline::SplitOutline(CBoldPolyline* outline, bool kept)
     const std::size_t before = m_pieces.size();
     const auto lastBefore = before ? std::prev(m_pieces.end()) : m_pieces.end();
     while (!outline->sides.empty()) {
-        std::unique_ptr<CBoldSide> s(outline->sides.front());
-        outline->sides.pop_front();
-        if (s->crossings.IsEmpty()) {
+        if (outline->sides.front()->crossings.IsEmpty()) {
+            // Moved over as it is, list node and all.
             if (!m_pCurPiece) m_pCurPiece = new CBoldPolyline;
-            m_pCurPiece->sides.push_back(s.get());
-            s.release();
+            m_pCurPiece->sides.splice(m_pCurPiece->sides.end(), outline->sides, outline->sides.begin());
             continue;
         }
+        std::unique_ptr<CBoldSide> s(outline->sides.front());
+        outline->sides.pop_front();
         // The side object itself goes to the piece that ends where the side
         // ends; when no piece does, it is no longer needed.
         CBoldSide* side = s.get();
@@ -495,39 +612,82 @@ int CBoldOutline::SplitAllAtCrossings()
 
 // --- rejection against the source ---------------------------------------------
 
+// The sides of one source outline as the rejection tests read them: their
+// boxes side by side in memory, and a grid over them when there are many.
+struct CBoldOutline::SourceSides {
+    std::vector<CBoldSide*> sides;
+    std::vector<CBoldSideGrid::Box> boxes;
+    std::unique_ptr<CBoldSideMask> mask;  // up to 64 sides
+    std::unique_ptr<CBoldSideGrid> grid;  // more
+
+    explicit SourceSides(const CBoldPolyline& outline) : sides(outline.sides.begin(), outline.sides.end())
+    {
+        boxes = BoxesOf(sides);
+        if (boxes.size() <= CBoldSideMask::kMaxSides) mask = std::make_unique<CBoldSideMask>(boxes);
+        else grid = std::make_unique<CBoldSideGrid>(boxes);
+    }
+};
+
 void CBoldOutline::BuildSourceGrids()
 {
-    m_sourceGrids.clear();
+    DropSourceGrids();
+    m_sourceOutlines.assign(m_source.begin(), m_source.end());
+    m_sourceSides.reserve(m_sourceOutlines.size());
+    for (const CBoldPolyline* o : m_sourceOutlines) m_sourceSides.push_back(std::make_unique<SourceSides>(*o));
+    if (CBoldSideGrid::IsWorthIt(m_sourceOutlines.size()))
+        m_pSourceOutlines = std::make_unique<CBoldSideGrid>(m_sourceOutlines);
+}
+
+void CBoldOutline::DropSourceGrids()
+{
     m_sourceSides.clear();
-    for (const CBoldPolyline* o : m_source) {
-        m_sourceSides.push_back(SidesOf(*o));
-        const std::vector<CBoldSide*>& v = m_sourceSides.back();
-        m_sourceGrids.push_back(CBoldSideGrid::IsWorthIt(v.size()) ? std::make_unique<CBoldSideGrid>(v) : nullptr);
-    }
+    m_sourceOutlines.clear();
+    m_pSourceOutlines.reset();
 }
 
 namespace {
 
-// Whether some side of `piece` comes nearer than `limit` to one of the source
-// sides `src` (crossing it, or by the distance tests); `both` adds the tests
-// from the end points.
-bool IsNearSides(const CBoldPolyline& piece, const std::vector<CBoldSide*>& src, const CBoldSideGrid* grid,
-                 double d, double limit, bool both)
+// The exact tests of a source side p and a piece side q whose boxes lie
+// within the distance: crossing, or one coming nearer than `limit` to the
+// other's start (with `both`, to its end too).
+[[gnu::noinline]] bool IsNearPair(const CBoldSide& p, const CBoldSide& q, double limit, bool both)
 {
-    std::vector<int> scratch;
+    tagBoldPoint x;
+    if (p.Intersect(q, &x) || p.DistanceTo(q.start) < limit || q.DistanceTo(p.start) < limit) return true;
+    return both && (p.DistanceTo(q.end) < limit || q.DistanceTo(p.end) < limit);
+}
+
+// Whether some side of `piece` comes nearer than `limit` to one of the source
+// sides (crossing it, or by the distance tests); `both` adds the tests from
+// the end points. The answer does not depend on the order of the tests.
+template <class Source>
+bool IsNearSides(const CBoldPolyline& piece, const Source& src, double d, double limit, bool both,
+                 std::vector<int>& scratch)
+{
+    // The source side's IsBoxWithin, on its stored box: a gap beyond d (and
+    // not within the tolerance of d) on either axis.
+    auto beyond = [d](double gap) { return gap > d && !IsNearZero(gap - d); };
+    const CBoldSideGrid::Box* boxes = src.boxes.data();
     for (const CBoldSide* q : piece.sides) {
-        bool near = false;
-        ForCandidates(*q, src, grid, d + kBoxMargin, scratch, [&](int k) {
-            const CBoldSide* p = src[static_cast<std::size_t>(k)];
-            if (!p->IsBoxWithin(*q, d)) return false;
-            tagBoldPoint x;
-            if (p->Intersect(*q, &x) || p->DistanceTo(q->start) < limit || q->DistanceTo(p->start) < limit)
-                near = true;
-            else if (both && (p->DistanceTo(q->end) < limit || q->DistanceTo(p->end) < limit))
-                near = true;
-            return near;
-        });
-        if (near) return true;
+        const double qminx = q->minx, qminy = q->miny, qmaxx = q->maxx, qmaxy = q->maxy;
+        auto near = [&](std::size_t k) {
+            const CBoldSideGrid::Box& box = boxes[k];
+            if (beyond(qminx - box.maxx) || beyond(box.minx - qmaxx) || beyond(qminy - box.maxy) ||
+                beyond(box.miny - qmaxy))
+                return false;
+            return IsNearPair(*src.sides[k], *q, limit, both);
+        };
+        if (src.mask) {
+            std::uint64_t bits = src.mask->Query(qminx, qminy, qmaxx, qmaxy, d + kBoxMargin);
+            while (bits != 0) {
+                if (near(static_cast<std::size_t>(std::countr_zero(bits)))) return true;
+                bits &= bits - 1;
+            }
+        } else {
+            src.grid->QueryAnyOrder(qminx, qminy, qmaxx, qmaxy, d + kBoxMargin, scratch);
+            for (int k : scratch)
+                if (near(static_cast<std::size_t>(k))) return true;
+        }
     }
     return false;
 }
@@ -537,24 +697,35 @@ bool IsNearSides(const CBoldPolyline& piece, const std::vector<CBoldSide*>& src,
 int CBoldOutline::IsPieceNearSource(const CBoldPolyline* piece) const
 {
     if (!m_pCurSource) return 0;
-    const bool indexed = m_nCurSource >= 0 && m_nCurSource < static_cast<int>(m_sourceSides.size());
-    const std::vector<CBoldSide*> own = indexed ? std::vector<CBoldSide*>() : SidesOf(*m_pCurSource);
-    const std::vector<CBoldSide*>& src = indexed ? m_sourceSides[static_cast<std::size_t>(m_nCurSource)] : own;
-    const CBoldSideGrid* grid = indexed ? m_sourceGrids[static_cast<std::size_t>(m_nCurSource)].get() : nullptr;
-    return IsNearSides(*piece, src, grid, m_dDistance, 0.999 * m_dDistance, false) ? 1 : 0;
+    const double d = m_dDistance, limit = 0.999 * m_dDistance;
+    if (m_nCurSource >= 0 && m_nCurSource < static_cast<int>(m_sourceSides.size()))
+        return IsNearSides(*piece, *m_sourceSides[static_cast<std::size_t>(m_nCurSource)], d, limit, false, m_scratch);
+    return IsNearSides(*piece, SourceSides(*m_pCurSource), d, limit, false, m_scratch) ? 1 : 0;
 }
 
 int CBoldOutline::IsPieceNearAnySource(const CBoldPolyline* piece) const
 {
+    const double d = m_dDistance, limit = 0.99 * m_dDistance;
+    if (m_sourceSides.size() == m_source.size() && m_pSourceOutlines) {
+        // Only the source outlines whose boxes come near the piece's can say
+        // yes; which of them says it first does not matter.
+        std::vector<int>& near = m_scratchOutlines;
+        m_pSourceOutlines->Query(piece->minx, piece->miny, piece->maxx, piece->maxy, d + kBoxMargin, near);
+        for (int k : near) {
+            const std::size_t index = static_cast<std::size_t>(k);
+            if (!m_sourceOutlines[index]->IsBoxWithin(*piece, d)) continue;
+            if (IsNearSides(*piece, *m_sourceSides[index], d, limit, true, m_scratch)) return 1;
+        }
+        return 0;
+    }
     const bool indexed = m_sourceSides.size() == m_source.size();
     std::size_t index = 0;
     for (auto it = m_source.begin(); it != m_source.end(); ++it, ++index) {
         const CBoldPolyline* o = *it;
-        if (!o->IsBoxWithin(*piece, m_dDistance)) continue;
-        const std::vector<CBoldSide*> own = indexed ? std::vector<CBoldSide*>() : SidesOf(*o);
-        const std::vector<CBoldSide*>& src = indexed ? m_sourceSides[index] : own;
-        const CBoldSideGrid* grid = indexed ? m_sourceGrids[index].get() : nullptr;
-        if (IsNearSides(*piece, src, grid, m_dDistance, 0.99 * m_dDistance, true)) return 1;
+        if (!o->IsBoxWithin(*piece, d)) continue;
+        const bool near = indexed ? IsNearSides(*piece, *m_sourceSides[index], d, limit, true, m_scratch)
+                                  : IsNearSides(*piece, SourceSides(*o), d, limit, true, m_scratch);
+        if (near) return 1;
     }
     return 0;
 }
@@ -585,41 +756,62 @@ void CBoldOutline::MarkPiecesNearAnySource()
 
 // The waiting pieces of an assembly, indexed so that taking the start piece
 // and taking a piece out of the middle of the list do not scan the list.
+// Pieces do not change while they wait, so the order in which they are
+// chosen as start pieces is known when the assembly begins.
 struct CBoldOutline::PieceIndex {
-    struct Entry {
-        std::list<CBoldPolyline*>::iterator where;
-        std::size_t order = 0;
-    };
-    std::unordered_map<const CBoldPolyline*, Entry> entries;
-    // Non-rejected pieces by most sides first, then by list order.
-    std::set<std::pair<std::size_t, std::size_t>, std::greater<>> bySides;  // (sides, ~order)
-    std::unordered_map<std::size_t, CBoldPolyline*> byOrder;
+    std::vector<CBoldPolyList::iterator> where;  // by list order
+    std::vector<char> gone;
+    std::vector<std::pair<const CBoldPolyline*, std::size_t>> byAddress;
+    // Non-rejected pieces, most sides first, then by list order.
+    std::vector<std::size_t> ranking;
+    std::size_t next = 0;
 
     explicit PieceIndex(CBoldPolyList& pieces)
     {
-        std::size_t order = 0;
-        for (auto it = pieces.begin(); it != pieces.end(); ++it, ++order) {
-            entries.emplace(*it, Entry{it, order});
-            if (!(*it)->rejected) {
-                bySides.emplace((*it)->sides.size(), ~order);
-                byOrder.emplace(order, *it);
-            }
+        where.reserve(pieces.size());
+        byAddress.reserve(pieces.size());
+        for (auto it = pieces.begin(); it != pieces.end(); ++it) {
+            byAddress.emplace_back(*it, where.size());
+            if (!(*it)->rejected) ranking.push_back(where.size());
+            where.push_back(it);
         }
+        gone.assign(where.size(), 0);
+        std::sort(byAddress.begin(), byAddress.end());
+        std::stable_sort(ranking.begin(), ranking.end(), [&](std::size_t a, std::size_t b) {
+            return (*where[a])->sides.size() > (*where[b])->sides.size();
+        });
     }
-    CBoldPolyline* Best() const { return bySides.empty() ? nullptr : byOrder.at(~bySides.begin()->second); }
-    bool Contains(const CBoldPolyline* piece) const { return entries.count(piece) != 0; }
-    void Remove(CBoldPolyList& pieces, CBoldPolyline* piece)
+    CBoldPolyline* Best()
     {
-        auto e = entries.find(piece);
-        if (e == entries.end()) return;
-        if (!piece->rejected) {
-            bySides.erase({piece->sides.size(), ~e->second.order});
-            byOrder.erase(e->second.order);
-        }
-        pieces.erase(e->second.where);
-        entries.erase(e);
+        while (next < ranking.size() && gone[ranking[next]]) ++next;
+        return next < ranking.size() ? *where[ranking[next]] : nullptr;
+    }
+    // The list order of a waiting piece, or the number of pieces.
+    std::size_t Find(const CBoldPolyline* piece) const
+    {
+        const auto it = std::lower_bound(byAddress.begin(), byAddress.end(),
+                                         std::pair<const CBoldPolyline*, std::size_t>(piece, 0));
+        if (it == byAddress.end() || it->first != piece || gone[it->second]) return where.size();
+        return it->second;
+    }
+    bool Remove(CBoldPolyList& pieces, const CBoldPolyline* piece)
+    {
+        const std::size_t order = Find(piece);
+        if (order == where.size()) return false;
+        pieces.erase(where[order]);
+        gone[order] = 1;
+        return true;
     }
 };
+
+bool CBoldOutline::TakeWaitingPiece(CBoldPolyline* piece)
+{
+    if (m_pPieceIndex) return m_pPieceIndex->Remove(m_pieces, piece);
+    const auto it = std::find(m_pieces.begin(), m_pieces.end(), piece);
+    if (it == m_pieces.end()) return false;
+    m_pieces.erase(it);
+    return true;
+}
 
 CBoldPolyline* CBoldOutline::TakeStartPiece()
 {
@@ -650,10 +842,9 @@ int CBoldOutline::AppendToOutline(CBoldPolyline* piece)
             m_pCurOutline->UpdateBox();
         }
         if (piece->rejected) m_pCurOutline->rejected = 1;
-        // The piece keeps naming its sides until the walk has looked at its
-        // last one; it lets go of them before it is deleted.
-        const auto added = m_pCurOutline->sides.insert(m_pCurOutline->sides.end(), piece->sides.begin(),
-                                                       piece->sides.end());
+        // The sides move over (the piece is left without any).
+        const auto added = piece->sides.begin();
+        m_pCurOutline->sides.splice(m_pCurOutline->sides.end(), piece->sides);
         // The same box as recomputing it over every side, without doing so.
         m_pCurOutline->ExtendBox(added, m_pCurOutline->sides.end());
     });
@@ -662,7 +853,11 @@ int CBoldOutline::AppendToOutline(CBoldPolyline* piece)
 CBoldPolyline* CBoldOutline::NextPieceAtCrossing(CBoldPolyline* piece)
 {
     if (!piece || piece->sides.empty()) return nullptr;
-    const CBoldSide* s = piece->sides.back();
+    return NextPieceFrom(piece, piece->sides.back());
+}
+
+CBoldPolyline* CBoldOutline::NextPieceFrom(CBoldPolyline* piece, const CBoldSide* s)
+{
     if (s->crossings.IsEmpty()) return nullptr;
     CBoldCrossPt* x = s->crossings[s->crossings.GetUpperBound()];
     if (!IsSamePoint(x->pt, s->end)) return nullptr;
@@ -741,7 +936,8 @@ int CBoldOutline::TurnsPositive(const CBoldSide* side) const
 int CBoldOutline::AssembleOutlines()
 {
     const int ok = Guarded([&] {
-        m_pPieceIndex = std::make_unique<PieceIndex>(m_pieces);
+        // A few pieces are quicker to look through than to index.
+        if (m_pieces.size() > 16) m_pPieceIndex = std::make_unique<PieceIndex>(m_pieces);
         while (!m_pieces.empty()) {
             CBoldPolyline* p = TakeStartPiece();
             std::unique_ptr<CBoldPolyline> hold(p);
@@ -751,16 +947,19 @@ int CBoldOutline::AssembleOutlines()
                 const CBoldSide* tail = p->sides.back();
                 if (!tail->crossings.IsEmpty()) tail->crossings[tail->crossings.GetUpperBound()]->MarkUsed(p);
             }
+            // The walk goes on from the piece's last side, which has moved
+            // to the outline by then.
+            const CBoldSide* last = p->sides.back();
             if (!AppendToOutline(p)) throw std::bad_alloc();
             for (;;) {
-                CBoldPolyline* next = m_pCurOutline->IsClosedLoop() ? nullptr : NextPieceAtCrossing(p);
+                CBoldPolyline* next = m_pCurOutline->IsClosedLoop() ? nullptr : NextPieceFrom(p, last);
                 p->sides.clear();  // they belong to the outline now
                 hold.reset();
                 // A piece that has left the list (taken before) ends the walk.
-                if (!next || !m_pPieceIndex->Contains(next)) break;
-                m_pPieceIndex->Remove(m_pieces, next);
+                if (!next || !TakeWaitingPiece(next)) break;
                 hold.reset(next);
                 p = next;
+                last = p->sides.back();
                 if (!AppendToOutline(p)) throw std::bad_alloc();
             }
             m_outlines.push_back(m_pCurOutline);
@@ -794,34 +993,50 @@ int CBoldOutline::DropRejectedOutlines()
 
 int CBoldOutline::JoinOpenOutlines()
 {
-    for (auto a = m_outlines.begin(); a != m_outlines.end(); ++a) {
-        CBoldPolyline* A = *a;
-        if (A->sides.empty() || A->IsClosedLoop()) continue;
-        for (auto b = std::next(a); b != m_outlines.end();) {
-            CBoldPolyline* B = *b;
-            if (B->sides.empty() || B->IsClosedLoop()) {
-                ++b;
-                continue;
-            }
+    // Only open outlines take part. An outline further down the list does
+    // not change before the walk reaches it (only the outline being joined
+    // onto grows), so which outlines are open is known at the start.
+    std::vector<CBoldPolyList::iterator> open;
+    for (auto it = m_outlines.begin(); it != m_outlines.end(); ++it)
+        if (!(*it)->sides.empty() && !(*it)->IsClosedLoop()) open.push_back(it);
+    if (open.size() < 2) return 1;
+    std::vector<char> joined(open.size(), 0);
+    for (std::size_t a = 0; a < open.size(); ++a) {
+        if (joined[a]) continue;
+        CBoldPolyline* A = *open[a];
+        for (std::size_t b = a + 1; b < open.size(); ++b) {
+            if (joined[b]) continue;
+            CBoldPolyline* B = *open[b];
             if (IsSamePoint(A->sides.back()->end, B->sides.front()->start)) {
                 A->sides.splice(A->sides.end(), B->sides);
             } else if (IsSamePoint(A->sides.front()->start, B->sides.back()->end)) {
                 A->sides.splice(A->sides.begin(), B->sides);
             } else {
-                ++b;
                 continue;
             }
             delete B;
-            b = m_outlines.erase(b);
+            m_outlines.erase(open[b]);
+            joined[b] = 1;
         }
     }
     return 1;
 }
 
+// The outlines kept by earlier passes do not change until the common pass:
+// their boxes are up to date and their sides hold no crossings, so each pass
+// only has to look at what it added itself.
+CBoldPolyList::iterator CBoldOutline::FreshKept()
+{
+    m_nFreshKept = std::min(m_nFreshKept, m_kept.size());
+    return std::prev(m_kept.end(), static_cast<std::ptrdiff_t>(m_nFreshKept));
+}
+
 int CBoldOutline::KeepOutlines()
 {
+    m_nFreshKept += m_outlines.size();
     m_kept.splice(m_kept.end(), m_outlines);
-    for (CBoldPolyline* o : m_kept) {
+    for (auto it = FreshKept(); it != m_kept.end(); ++it) {
+        CBoldPolyline* o = *it;
         for (CBoldSide* s : o->sides) s->UpdateBox();
         o->UpdateBox();
     }
@@ -838,9 +1053,138 @@ void CBoldOutline::ResetPass()
     delete m_pCurOutline;
     m_pCurOutline = nullptr;
     m_lastJoint = tagBoldPoint{};
-    for (CBoldPolyline* o : m_kept)
-        for (CBoldSide* s : o->sides) s->crossings.RemoveAll();
+    for (auto it = FreshKept(); it != m_kept.end(); ++it)
+        for (CBoldSide* s : (*it)->sides) s->crossings.RemoveAll();
+    m_nFreshKept = 0;
 }
+
+namespace {
+
+// The start points of the outlines still to be ordered, in cells, so that
+// the nearest one is found by looking around the last one instead of at
+// every outline. The nearest is the one of smallest distance, computed as
+// the plain search computes it, and among equal distances the one first in
+// list order (the smallest index).
+class CNearestStarts {
+public:
+    explicit CNearestStarts(const std::vector<tagBoldPoint>& points) : m_points(points), m_taken(points.size(), 0)
+    {
+        m_left = points.size();
+        Build();
+    }
+
+    void Take(std::size_t i)
+    {
+        m_taken[i] = 1;
+        --m_left;
+        std::vector<std::size_t>& cell = m_cells[m_cellOf[i]];
+        const std::size_t at = m_slot[i];
+        cell[at] = cell.back();
+        m_slot[cell[at]] = at;
+        cell.pop_back();
+        // Keep the cells about as full as they were, so that a search does
+        // not walk through rows of empty cells.
+        if (m_left > 0 && m_left * 4 < m_built) Build();
+    }
+
+    // The nearest remaining start; the size of the set when none remains.
+    std::size_t Nearest(const tagBoldPoint& from) const
+    {
+        std::size_t best = m_points.size();
+        double bestDist = 0.0;
+        if (m_left == 0) return best;
+        const int cx = CellX(from.x), cy = CellY(from.y);
+        const double inf = std::numeric_limits<double>::infinity();
+        for (int r = 0;; ++r) {
+            const int x0 = cx - r, x1 = cx + r, y0 = cy - r, y1 = cy + r;
+            for (int y = std::max(y0, 0); y <= std::min(y1, m_ny - 1); ++y) {
+                const bool edgeRow = y == y0 || y == y1;
+                for (int x = std::max(x0, 0); x <= std::min(x1, m_nx - 1); ++x) {
+                    if (!edgeRow && x != x0 && x != x1) continue;  // only the ring
+                    for (std::size_t i : m_cells[static_cast<std::size_t>(y) * m_nx + x]) {
+                        const tagBoldPoint& p = m_points[i];
+                        const double dist = Length(p.x - from.x, p.y - from.y);
+                        if (best == m_points.size() || dist < bestDist || (dist == bestDist && i < best)) {
+                            best = i;
+                            bestDist = dist;
+                        }
+                    }
+                }
+            }
+            // Every start not looked at lies beyond the square of cells
+            // looked at; stop once that is further than the best found.
+            const double left = x0 > 0 ? from.x - (m_x0 + x0 * m_cell) : inf;
+            const double right = x1 < m_nx - 1 ? (m_x0 + (x1 + 1) * m_cell) - from.x : inf;
+            const double top = y0 > 0 ? from.y - (m_y0 + y0 * m_cell) : inf;
+            const double bottom = y1 < m_ny - 1 ? (m_y0 + (y1 + 1) * m_cell) - from.y : inf;
+            const double beyond = std::min({left, right, top, bottom});
+            if (beyond == inf) return best;
+            if (best != m_points.size() && beyond - m_slack > bestDist) return best;
+        }
+    }
+
+private:
+    void Build()
+    {
+        double minx = 0.0, miny = 0.0, maxx = 0.0, maxy = 0.0;
+        bool any = false;
+        for (std::size_t i = 0; i < m_points.size(); ++i) {
+            if (m_taken[i]) continue;
+            const tagBoldPoint& p = m_points[i];
+            if (!any) {
+                minx = maxx = p.x;
+                miny = maxy = p.y;
+                any = true;
+            }
+            minx = std::min(minx, p.x);
+            maxx = std::max(maxx, p.x);
+            miny = std::min(miny, p.y);
+            maxy = std::max(maxy, p.y);
+        }
+        const double n = static_cast<double>(std::max<std::size_t>(m_left, 1));
+        const double w = maxx - minx, h = maxy - miny;
+        // About two starts a cell.
+        double cell = std::max({std::sqrt(w * h * 2.0 / n), std::max(w, h) / n, 1e-6});
+        while ((w / cell + 1.0) * (h / cell + 1.0) > 4.0 * n + 16.0) cell *= 1.5;
+        m_cell = cell;
+        m_x0 = minx;
+        m_y0 = miny;
+        m_nx = static_cast<int>(w / cell) + 1;
+        m_ny = static_cast<int>(h / cell) + 1;
+        // Rounding may put a start into the cell next to the one it lies
+        // in; a search looks that much further before it stops.
+        m_slack = 1e-9 * (std::fabs(minx) + std::fabs(miny) + w + h + 1.0) + 1e-6 * cell;
+        m_cells.assign(static_cast<std::size_t>(m_nx) * static_cast<std::size_t>(m_ny), {});
+        m_cellOf.assign(m_points.size(), 0);
+        m_slot.assign(m_points.size(), 0);
+        for (std::size_t i = 0; i < m_points.size(); ++i) {
+            if (m_taken[i]) continue;
+            const std::size_t c = static_cast<std::size_t>(CellY(m_points[i].y)) * m_nx + CellX(m_points[i].x);
+            m_cellOf[i] = c;
+            m_slot[i] = m_cells[c].size();
+            m_cells[c].push_back(i);
+        }
+        m_built = m_left;
+    }
+    int CellX(double x) const
+    {
+        return static_cast<int>(std::clamp(std::floor((x - m_x0) / m_cell), 0.0, static_cast<double>(m_nx - 1)));
+    }
+    int CellY(double y) const
+    {
+        return static_cast<int>(std::clamp(std::floor((y - m_y0) / m_cell), 0.0, static_cast<double>(m_ny - 1)));
+    }
+
+    const std::vector<tagBoldPoint>& m_points;
+    std::vector<char> m_taken;
+    std::size_t m_left = 0, m_built = 0;
+    std::vector<std::vector<std::size_t>> m_cells;
+    std::vector<std::size_t> m_cellOf, m_slot;
+    double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0, m_slack = 0.0;
+    int m_nx = 1, m_ny = 1;
+};
+
+}  // namespace
 
 int CBoldOutline::OrderOutlines()
 {
@@ -856,19 +1200,40 @@ int CBoldOutline::OrderOutlines()
         const tagBoldPoint p = startOf(*it), best = startOf(*chosen);
         if (IsNearZero(p.y - best.y) ? p.x < best.x : p.y < best.y) chosen = it;
     }
-    while (chosen != rest.end()) {
-        const tagBoldPoint from = startOf(*chosen);
-        m_outlines.splice(m_outlines.end(), rest, chosen);
-        chosen = rest.end();
-        double nearest = 0.0;
-        for (auto it = rest.begin(); it != rest.end(); ++it) {
-            const tagBoldPoint p = startOf(*it);
-            const double dist = Length(p.x - from.x, p.y - from.y);
-            if (chosen == rest.end() || dist < nearest) {
-                chosen = it;
-                nearest = dist;
+    if (chosen == rest.end()) return 1;
+
+    std::vector<CBoldPolyList::iterator> where;
+    std::vector<tagBoldPoint> starts;
+    bool finite = true;
+    for (auto it = rest.begin(); it != rest.end(); ++it) {
+        where.push_back(it);
+        starts.push_back(startOf(*it));
+        finite = finite && std::isfinite(starts.back().x) && std::isfinite(starts.back().y);
+    }
+    std::size_t index = static_cast<std::size_t>(std::distance(rest.begin(), chosen));
+    if (!finite || starts.size() < 16) {
+        // Few outlines (or starts no cell can hold): look at each in turn.
+        while (chosen != rest.end()) {
+            const tagBoldPoint from = startOf(*chosen);
+            m_outlines.splice(m_outlines.end(), rest, chosen);
+            chosen = rest.end();
+            double nearest = 0.0;
+            for (auto it = rest.begin(); it != rest.end(); ++it) {
+                const tagBoldPoint p = startOf(*it);
+                const double dist = Length(p.x - from.x, p.y - from.y);
+                if (chosen == rest.end() || dist < nearest) {
+                    chosen = it;
+                    nearest = dist;
+                }
             }
         }
+        return 1;
+    }
+    CNearestStarts nearest(starts);
+    while (index < starts.size()) {
+        m_outlines.splice(m_outlines.end(), rest, where[index]);
+        nearest.Take(index);
+        index = nearest.Nearest(starts[index]);
     }
     return 1;
 }
@@ -879,6 +1244,7 @@ int CBoldOutline::WriteOutline(const CBoldPolyline& outline, CPolyPolyline& outp
 {
     if (outline.sides.empty()) return 1;
     auto pl = std::make_unique<CPolyline>();
+    pl->Vector().reserve(outline.sides.size() + 1);
     auto add = [&](const tagBoldPoint& p) { pl->Add(CPoint(RoundToInt(p.x), RoundToInt(p.y))); };
     add(outline.sides.front()->start);
     for (const CBoldSide* s : outline.sides) add(s->end);
@@ -930,8 +1296,7 @@ void CBoldOutline::Clear()
     m_pCurPiece = nullptr;
     m_pCurOutline = nullptr;
     m_lastJoint = tagBoldPoint{};
-    m_sourceGrids.clear();
-    m_sourceSides.clear();
+    DropSourceGrids();
     m_nCurSource = -1;
 }
 
@@ -971,16 +1336,16 @@ int CBoldOutline::MakeOutline(double distance, CPolyPolyline* output)
             OrientSource();
             m_nOriented = 1;
         }
-        if (!CopyWorkingOutlines()) return Fail();
-        const std::size_t n = m_working.size();
+        // Each source outline gets its working copy when its turn comes
+        // (the same copy as making them all first), so that the memory of
+        // one pass serves the next.
+        const std::size_t n = m_source.size();
         BuildSourceGrids();
-        auto src = m_source.begin();
         m_nCurSource = -1;
-        while (!m_working.empty()) {
-            m_pCurWorking = m_working.front();
-            m_working.pop_front();
-            m_pCurSource = src != m_source.end() ? *src++ : nullptr;
+        for (auto src = m_source.begin(); src != m_source.end(); ++src) {
+            m_pCurSource = *src;
             ++m_nCurSource;
+            if (!CopyWorkingOutline(*m_pCurSource)) return Fail();
             if (m_pCurWorking->sides.empty()) {
                 delete m_pCurWorking;
                 m_pCurWorking = nullptr;
@@ -993,7 +1358,7 @@ int CBoldOutline::MakeOutline(double distance, CPolyPolyline* output)
                 continue;
             }
             if (!FindSelfCrossings()) return Fail();
-            std::list<CBoldSide*>& sides = m_pCurWorking->sides;
+            CBoldSideList& sides = m_pCurWorking->sides;
             LinkVertexCrossing(sides.back(), sides.front());
             for (auto it = sides.begin(); std::next(it) != sides.end(); ++it) LinkVertexCrossing(*it, *std::next(it));
             if (!SplitAtCrossings() || !MarkPiecesNearSource() || !AssembleOutlines()) return Fail();
@@ -1007,8 +1372,7 @@ int CBoldOutline::MakeOutline(double distance, CPolyPolyline* output)
         m_nCurSource = -1;
         if (n < 2) {
             if (!WriteResult()) return Fail();
-            m_sourceGrids.clear();
-            m_sourceSides.clear();
+            DropSourceGrids();
             return 1;
         }
         if (!FindMutualCrossings()) return Fail();
@@ -1020,8 +1384,7 @@ int CBoldOutline::MakeOutline(double distance, CPolyPolyline* output)
         JoinOpenOutlines();
         OrderOutlines();
         if (!WriteResult()) return Fail();
-        m_sourceGrids.clear();
-        m_sourceSides.clear();
+        DropSourceGrids();
         m_nSucceeded = 1;
         return 1;
     } catch (const std::bad_alloc&) {

@@ -1,3 +1,4 @@
+// The polygon offset engine.
 #pragma once
 
 #include <memory>
@@ -107,14 +108,28 @@ private:
     void ClosePieceOrThrow();
     CBoldCrossPt* CrossingAt(const tagBoldPoint& p);
     void AddCrossingPair(CBoldSide* a, CBoldSide* b);
+    // Makes the current working outline a copy of a source outline.
+    int CopyWorkingOutline(const CBoldPolyline& source);
     void BuildSourceGrids();
+    void DropSourceGrids();
     int Fail();
     static int WriteOutline(const CBoldPolyline& outline, CPolyPolyline& output);
 
-    // Side grids of the source outlines (parallel to m_source) while a call runs.
-    std::vector<std::unique_ptr<CBoldSideGrid>> m_sourceGrids;
-    std::vector<std::vector<CBoldSide*>> m_sourceSides;
+    // The sides of the source outlines (parallel to m_source), indexed for
+    // the rejection tests while a call runs.
+    struct SourceSides;
+    std::vector<std::unique_ptr<SourceSides>> m_sourceSides;
+    std::vector<CBoldPolyline*> m_sourceOutlines;
+    std::unique_ptr<CBoldSideGrid> m_pSourceOutlines;  // over the source outlines' boxes
+    mutable std::vector<int> m_scratch, m_scratchOutlines;
     int m_nCurSource = -1;  // index of m_pCurSource in m_source
+    // The last outlines of m_kept that came after the last ResetPass.
+    CBoldPolyList::iterator FreshKept();
+    std::size_t m_nFreshKept = 0;
+    // NextPieceAtCrossing from the given last side of the piece.
+    CBoldPolyline* NextPieceFrom(CBoldPolyline* piece, const CBoldSide* last);
+    // Takes a piece out of the waiting pieces; false when it is not there.
+    bool TakeWaitingPiece(CBoldPolyline* piece);
     struct PieceIndex;
     std::unique_ptr<PieceIndex> m_pPieceIndex;  // while AssembleOutlines runs
 };

@@ -19,7 +19,7 @@ void CBoldPolyline::UpdateBox()
     ExtendBox(sides.begin(), sides.end());
 }
 
-void CBoldPolyline::ExtendBox(std::list<CBoldSide*>::const_iterator from, std::list<CBoldSide*>::const_iterator to)
+void CBoldPolyline::ExtendBox(CBoldSideList::const_iterator from, CBoldSideList::const_iterator to)
 {
     for (; from != to; ++from) {
         const CBoldSide* s = *from;

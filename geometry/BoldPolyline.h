@@ -1,14 +1,20 @@
+// Outlines and pieces of the offset engine, and the lists that own them.
 #pragma once
 
 #include <list>
 
+#include "BoldPool.h"
 #include "BoldSide.h"
 #include "platform/Object.h"
+
+// The sides of an outline, in drawing order.
+using CBoldSideList = std::list<CBoldSide*, CBoldAllocator<CBoldSide*>>;
 
 // One outline or piece of the offset engine: its sides in drawing order
 // (owned), its bounding box and whether it lies too close to the source.
 class CBoldPolyline : public CObject {
     DECLARE_DYNAMIC(CBoldPolyline)
+    BOLD_POOLED(CBoldPolyline)
 public:
     CBoldPolyline() = default;
     CBoldPolyline(const CBoldPolyline&) = delete;
@@ -19,7 +25,7 @@ public:
     // Union of the sides' boxes (min 1e30 and max -1e30 without sides).
     void UpdateBox();
     // Widens the box by the boxes of the sides from `from` to the end.
-    void ExtendBox(std::list<CBoldSide*>::const_iterator from, std::list<CBoldSide*>::const_iterator to);
+    void ExtendBox(CBoldSideList::const_iterator from, CBoldSideList::const_iterator to);
     // Appends a copy of the side (points, line and box, no crossings); a side
     // that has shrunk to a point is left out. 0 only when memory fails.
     int AddSideCopy(const CBoldSide& side);
@@ -33,13 +39,13 @@ public:
     bool IsClosedLoop() const;
     bool IsBoxWithin(const CBoldPolyline& other, double d) const;
 
-    std::list<CBoldSide*> sides;
+    CBoldSideList sides;
     double minx = 0.0, miny = 0.0, maxx = 0.0, maxy = 0.0;
     int rejected = 0;
 };
 
 // A list of outlines that owns them.
-class CBoldPolyList : public std::list<CBoldPolyline*> {
+class CBoldPolyList : public std::list<CBoldPolyline*, CBoldAllocator<CBoldPolyline*>> {
 public:
     CBoldPolyList() = default;
     CBoldPolyList(const CBoldPolyList&) = delete;

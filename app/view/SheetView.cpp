@@ -9,12 +9,17 @@
 
 namespace {
 
-// Rounds half away from zero into 64 bits; the caller clamps.
-long long RoundLL(double v)
+// Rounds half away from zero into 64 bits (RoundHalfAway, limited to
+// +-4e18, NaN as 0); the caller clamps. Every point of every stroke passes
+// here, so the usual case converts directly: within the limits the
+// conversion truncates exactly as std::trunc does.
+inline long long RoundLL(double v)
 {
-    double r = RoundHalfAway(v);
+    // v + 0.5 above zero, v - 0.5 otherwise (both zeros end at 0 alike).
+    const double r = v + std::copysign(0.5, v);
+    if (r > -4.0e18 && r < 4.0e18) return static_cast<long long>(r);
     if (std::isnan(r)) return 0;
-    return static_cast<long long>(std::clamp(r, -4.0e18, 4.0e18));
+    return r > 0 ? 4000000000000000000LL : -4000000000000000000LL;
 }
 
 long long TruncLL(double v)
@@ -293,7 +298,18 @@ CSize CSheetView::DocToClientSize(int width, int height) const
 void CSheetView::DocToClientPoints(CPoint* points, int count) const
 {
     if (points == nullptr) return;
-    for (int i = 0; i < count; ++i) points[i] = DocToClient(points[i].x, points[i].y);
+    // DocToClient of every point, with what it reads taken out of the loop.
+    const double factor = m_bPrintMapping ? m_dDotsPerMicron : m_dScale;
+    const long long ox = m_bPrintMapping ? 0 : m_ptSheetOrigin.x, oy = m_bPrintMapping ? 0 : m_ptSheetOrigin.y;
+    const long long lift = m_bOriginLower ? m_sizeSheet.cy : 0;
+    const long long left = m_rcClamp.left, right = std::max(m_rcClamp.left, m_rcClamp.right);
+    const long long top = m_rcClamp.top, bottom = std::max(m_rcClamp.top, m_rcClamp.bottom);
+    for (int i = 0; i < count; ++i) {
+        const long long docY = static_cast<long long>(points[i].y) + lift;
+        const long long x = std::clamp<long long>(RoundLL(points[i].x * factor) + ox, left, right);
+        const long long y = std::clamp<long long>(RoundLL(static_cast<double>(docY) * factor) + oy, top, bottom);
+        points[i] = CPoint(static_cast<int>(x), static_cast<int>(y));
+    }
 }
 
 CPoint CSheetView::SnapToGrid(int x, int y) const

@@ -37,7 +37,9 @@ bool CVantreliaView::IsGroupFrame(const CDrawObject* object)
     return object != nullptr && object->IsKindOf(RUNTIME_CLASS(CDrawGroup));
 }
 
-bool CVantreliaView::IsPicture(const CDrawObject* object) { return IsKindOfNamed(object, "CDrawPicture"); }
+// Asked of every object at every paint: the object's own answer, which the
+// picture class gives, instead of a search of its class names.
+bool CVantreliaView::IsPicture(const CDrawObject* object) { return object != nullptr && object->IsPicture(); }
 
 bool CVantreliaView::IsTextOnCurve(CDrawObject* object)
 {

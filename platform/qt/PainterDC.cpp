@@ -22,8 +22,18 @@ PainterDC::~PainterDC()
 
 QColor PainterDC::ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
+bool PainterDC::PrepareToDraw()
+{
+    if (m_bApplied && m_painter.isActive() && m_rop != R2_NOP && m_appliedRop == m_rop && m_appliedPen == m_pen &&
+        m_appliedBrush == m_brush)
+        return true;
+    return Prepare();
+}
+
 bool PainterDC::Prepare()
 {
+    // Until the state is applied in full, the painter is not known to hold it.
+    m_bApplied = false;
     if (!m_painter.isActive()) return false;
     QColor penColor = ToQColor(m_pen.color);
     QColor brushColor = ToQColor(m_brush.color);
@@ -60,14 +70,25 @@ bool PainterDC::Prepare()
     }
     m_painter.setBrush(m_brush.hollow ? QBrush(Qt::NoBrush) : QBrush(brushColor));
     m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_bApplied = true;
+    m_appliedPen = m_pen;
+    m_appliedBrush = m_brush;
+    m_appliedRop = m_rop;
     return true;
+}
+
+const QPoint* PainterDC::ToQPoints(const CPoint* points, int count)
+{
+    if (m_points.size() < static_cast<std::size_t>(count)) m_points.resize(static_cast<std::size_t>(count));
+    QPoint* out = m_points.data();
+    for (int i = 0; i < count; ++i) out[i] = QPoint(points[i].x, points[i].y);
+    return out;
 }
 
 LogPen PainterDC::SelectPen(const LogPen& pen)
 {
     LogPen old = m_pen;
     m_pen = pen;
-    Prepare();
     return old;
 }
 
@@ -75,7 +96,6 @@ LogBrush PainterDC::SelectBrush(const LogBrush& brush)
 {
     LogBrush old = m_brush;
     m_brush = brush;
-    Prepare();
     return old;
 }
 
@@ -83,7 +103,6 @@ int PainterDC::SetROP2(int rop)
 {
     int old = m_rop;
     m_rop = rop;
-    Prepare();
     return old;
 }
 
@@ -98,41 +117,37 @@ BOOL PainterDC::LineTo(int x, int y)
 {
     const CPoint from = m_position;
     m_position = CPoint(x, y);
-    if (!Prepare()) return m_painter.isActive();
+    if (!PrepareToDraw()) return m_painter.isActive();
     // Lines leave out their last pixel, so that joined lines drawn in XOR do
     // not erase their shared points.
     if (from == m_position) return TRUE;
-    QPainterPath path;
-    path.moveTo(from.x + 0.5, from.y + 0.5);
-    path.lineTo(x + 0.5, y + 0.5);
-    m_painter.strokePath(path, m_painter.pen());
+    m_linePath.clear();
+    m_linePath.moveTo(from.x + 0.5, from.y + 0.5);
+    m_linePath.lineTo(x + 0.5, y + 0.5);
+    m_painter.strokePath(m_linePath, m_painter.pen());
     return TRUE;
 }
 
 BOOL PainterDC::Polyline(const CPoint* points, int count)
 {
     if (points == nullptr || count < 2) return FALSE;
-    if (!Prepare()) return m_painter.isActive();
-    QPolygon poly(count);
-    for (int i = 0; i < count; ++i) poly.setPoint(i, points[i].x, points[i].y);
-    m_painter.drawPolyline(poly);
+    if (!PrepareToDraw()) return m_painter.isActive();
+    m_painter.drawPolyline(ToQPoints(points, count), count);
     return TRUE;
 }
 
 BOOL PainterDC::Polygon(const CPoint* points, int count)
 {
     if (points == nullptr || count < 2) return FALSE;
-    if (!Prepare()) return m_painter.isActive();
-    QPolygon poly(count);
-    for (int i = 0; i < count; ++i) poly.setPoint(i, points[i].x, points[i].y);
-    m_painter.drawPolygon(poly, Qt::OddEvenFill);
+    if (!PrepareToDraw()) return m_painter.isActive();
+    m_painter.drawPolygon(ToQPoints(points, count), count, Qt::OddEvenFill);
     return TRUE;
 }
 
 BOOL PainterDC::PolyPolygon(const CPoint* points, const int* counts, int polygons)
 {
     if (points == nullptr || counts == nullptr || polygons <= 0) return FALSE;
-    if (!Prepare()) return m_painter.isActive();
+    if (!PrepareToDraw()) return m_painter.isActive();
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     const CPoint* run = points;
@@ -150,7 +165,7 @@ BOOL PainterDC::PolyPolygon(const CPoint* points, const int* counts, int polygon
 
 BOOL PainterDC::Rectangle(int l, int t, int r, int b)
 {
-    if (!Prepare()) return m_painter.isActive();
+    if (!PrepareToDraw()) return m_painter.isActive();
     // The right and bottom edges are outside the rectangle.
     QRect rect(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r) - 1, std::max(t, b) - 1));
     m_painter.drawRect(rect.adjusted(0, 0, m_pen.style == PS_NULL ? 1 : 0, m_pen.style == PS_NULL ? 1 : 0));
@@ -159,14 +174,14 @@ BOOL PainterDC::Rectangle(int l, int t, int r, int b)
 
 BOOL PainterDC::Ellipse(int l, int t, int r, int b)
 {
-    if (!Prepare()) return m_painter.isActive();
+    if (!PrepareToDraw()) return m_painter.isActive();
     m_painter.drawEllipse(QRect(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r) - 1, std::max(t, b) - 1)));
     return TRUE;
 }
 
 BOOL PainterDC::TextOut(int x, int y, const std::string& text)
 {
-    if (!Prepare()) return m_painter.isActive();
+    if (!PrepareToDraw()) return m_painter.isActive();
     // Texts are byte strings of the ANSI code page; the point is the top-left corner.
     const QString s = QString::fromStdString(AnsiToUtf8(text));
     const QFontMetrics fm = m_painter.fontMetrics();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include <QPainter>
+#include <QPainterPath>
+#include <QPoint>
 
 #include "platform/DeviceContext.h"
 
@@ -19,7 +23,13 @@ public:
     PainterDC& operator=(const PainterDC&) = delete;
 
     bool IsValid() const { return m_painter.isActive(); }
-    QPainter& Painter() { return m_painter; }
+    // The painter itself; whoever changes its state this way, the next
+    // drawing call sets pen, brush and raster operation again.
+    QPainter& Painter()
+    {
+        m_bApplied = false;
+        return m_painter;
+    }
 
     LogPen SelectPen(const LogPen& pen) override;
     LogBrush SelectBrush(const LogBrush& brush) override;
@@ -48,8 +58,15 @@ public:
 
 private:
     // Applies pen, brush and raster operation to the painter; false when
-    // nothing is to be drawn (R2_NOP).
+    // nothing is to be drawn (R2_NOP). Whatever sets other painter state
+    // calls it afterwards to set the painter back.
     bool Prepare();
+    // Prepare before drawing: the painter keeps what was applied last, so
+    // selecting pens back and forth costs nothing until something is drawn,
+    // and drawing with the same pen again sets nothing.
+    bool PrepareToDraw();
+    // The points as Qt points, in a buffer kept from call to call.
+    const QPoint* ToQPoints(const CPoint* points, int count);
 
     QPaintDevice* m_device;
     QPainter m_painter;
@@ -60,4 +77,11 @@ private:
     CPoint m_viewportOrg;
     bool m_printing;
     bool m_preview;
+    // What the painter was last set to by Prepare.
+    bool m_bApplied = false;
+    LogPen m_appliedPen;
+    LogBrush m_appliedBrush;
+    int m_appliedRop = R2_COPYPEN;
+    std::vector<QPoint> m_points;
+    QPainterPath m_linePath;  // the line of LineTo, its memory kept
 };
