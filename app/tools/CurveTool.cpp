@@ -29,6 +29,18 @@ CPoint CCurveTool::SnapToCurve(CVantreliaView* view, CDrawCurve* curve, const CP
     return target;
 }
 
+CDrawCurve* CCurveTool::DrawnCurve(CVantreliaView* view)
+{
+    if (m_pCurrentObject == nullptr) return nullptr;
+    const CDrawPage* page = view->GetCurrentPage();
+    if (page == nullptr || !page->m_objects.Contains(m_pCurrentObject)) {
+        view->ReleaseCapture();
+        SetCurrentObject(nullptr);
+        return nullptr;
+    }
+    return m_pCurrentObject->GetCurve();
+}
+
 void CCurveTool::OnLButtonDown(CVantreliaView* view, UINT flags, const CPoint& point)
 {
     if (view == nullptr) return;
@@ -38,11 +50,11 @@ void CCurveTool::OnLButtonDown(CVantreliaView* view, UINT flags, const CPoint& p
     m_ptDocDown = ctrl ? q : ToolSnapped(view, q);
     m_ptDocLast = m_ptDocDown;
 
+    CDrawCurve* curve = DrawnCurve(view);
     if (m_pCurrentObject == nullptr) {
         // The first click starts a curve.
         view->SetCapture();
         view->DeselectObject(nullptr, TRUE);
-        CDrawCurve* curve = nullptr;
         try {
             curve = new CDrawCurve(m_ptDocLast);
         } catch (const CException&) {
@@ -66,7 +78,6 @@ void CCurveTool::OnLButtonDown(CVantreliaView* view, UINT flags, const CPoint& p
         return;
     }
 
-    CDrawCurve* curve = m_pCurrentObject->GetCurve();
     if (curve == nullptr) return;
     const CPoint start = view->DocToClient(curve->GetStartPoint());
     const CPoint here = view->DocToClient(m_ptDocLast);
@@ -87,7 +98,7 @@ void CCurveTool::OnMouseMove(CVantreliaView* view, UINT flags, const CPoint& poi
     m_ptDeviceLast = point;
     const CPoint unsnapped = ToolDocPoint(view, point);
     CPoint p = ctrl ? unsnapped : ToolSnapped(view, unsnapped);
-    CDrawCurve* curve = m_pCurrentObject != nullptr ? m_pCurrentObject->GetCurve() : nullptr;
+    CDrawCurve* curve = DrawnCurve(view);
     if (curve != nullptr && p != m_ptDocLast) {
         // The pointer belongs to the curve between clicks; another window
         // may have taken it.
@@ -107,8 +118,8 @@ void CCurveTool::OnLButtonDblClk(CVantreliaView* view, UINT, const CPoint&) { Fi
 
 void CCurveTool::Finish(CVantreliaView* view)
 {
-    if (view == nullptr || m_pCurrentObject == nullptr) return;
-    CDrawCurve* curve = m_pCurrentObject->GetCurve();
+    if (view == nullptr) return;
+    CDrawCurve* curve = DrawnCurve(view);
     if (curve == nullptr) return;
     view->ReleaseCapture();
     view->InvalidateObject(m_pCurrentObject);
@@ -136,8 +147,8 @@ void CCurveTool::Record(CVantreliaView* view)
 
 void CCurveTool::OnCommand(CVantreliaView* view, UINT id)
 {
-    if (view == nullptr || m_pCurrentObject == nullptr) return;
-    CDrawCurve* curve = m_pCurrentObject->GetCurve();
+    if (view == nullptr) return;
+    CDrawCurve* curve = DrawnCurve(view);
     if (curve == nullptr) return;
     switch (id) {
     case kCommandBack:
@@ -184,7 +195,7 @@ void CCurveTool::OnKeyDown(CVantreliaView* view, UINT key, UINT, UINT)
         }
         return;
     }
-    if (m_pCurrentObject == nullptr) return;
+    if (DrawnCurve(view) == nullptr) return;
     if (key == VK_ESCAPE) Finish(view);
     else if (key == VK_BACK) OnCommand(view, kCommandBack);
 }

@@ -37,6 +37,10 @@ public:
     BOOL m_bShiftMode = FALSE;
 
 private:
+    // The curve being drawn, or null. A curve that has left the page while
+    // it was drawn (an Undo or a Delete from the menu) is let go, so that
+    // no node is added to an object nobody sees.
+    CDrawCurve* DrawnCurve(CVantreliaView* view);
     // The point moved onto an anchor or a segment of the curve near it, the
     // moving end left out.
     CPoint SnapToCurve(CVantreliaView* view, CDrawCurve* curve, const CPoint& unsnapped, CPoint target) const;

@@ -1,15 +1,19 @@
 // The main window with mouse and key gestures on the view, for tests of the drawing tools.
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPoint>
+#include <QToolBar>
 #include <QWidget>
 
 #include "app/settings/AppSettings.h"
 #include "app/shell/CommandIds.h"
 #include "app/tools/DrawTool.h"
+#include "app/ui/frame/MainFrame.h"
+#include "app/ui/frame/MenuBuilder.h"
 #include "app/ui/view/ViewWidget.h"
 #include "app/view/VantreliaView.h"
 #include "drawing/DrawCurve.h"
@@ -168,7 +172,23 @@ struct GestureFixture : ViewFrameFixture {
     int UndoSteps() { return static_cast<int>(Doc()->m_undoList.size()); }
     void Undo() { Frame()->ExecuteCommand(ID_EDIT_UNDO); }
     void Redo() { Frame()->ExecuteCommand(ID_EDIT_REDO); }
-    void UseTool(UINT id) { Frame()->ExecuteCommand(id); }
+    // Picks a tool with its button on the object toolbar, as a user does.
+    void UseTool(UINT id)
+    {
+        QAction* button = ToolButton(id);
+        ASSERT_NE(button, nullptr) << id;
+        ASSERT_TRUE(button->isEnabled()) << id;
+        button->trigger();
+        Settle();
+    }
+    // The object toolbar's button of a command, its state brought up to date.
+    QAction* ToolButton(UINT id)
+    {
+        Frame()->OnIdle();
+        for (QAction* action : Frame()->GetObjectBar()->actions())
+            if (ActionCommandId(action) == id) return action;
+        return nullptr;
+    }
     std::vector<CDrawObject*> Selected() { return View()->GetSelectedObjects(); }
     std::vector<CDrawObject*> PageObjects() { return View()->GetPageObjects(); }
     // The top-left corner of an object's bounds.

@@ -295,3 +295,59 @@ TEST_F(CurveToolTest, TheDrawingMenuGoesBackClosesAndExits)
     EXPECT_EQ(Describe(*curve), "C[20000,20000 30000,20000 30000,30000]");
     EXPECT_EQ(GetCurrentToolKind(), kToolEditCurve);
 }
+
+TEST_F(CurveToolTest, ClosingOntoTheStartAloneLeavesNothing)
+{
+    // The second click lands in the start's window before any node is
+    // fixed: a closed curve of one node would be an empty step to undo.
+    UseTool(ID_TOOL_POLYLINE);
+    const int steps = UndoSteps();
+    MoveAndClick(S());
+    MoveAndClick(S(-4, -4));
+    EXPECT_TRUE(PageObjects().empty());
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(GetCurrentToolKind(), kToolPolyline);
+    EXPECT_FALSE(Widget()->HasCapture());
+}
+
+TEST_F(CurveToolTest, TheNextMoveTakesALostPointerBack)
+{
+    UseTool(ID_TOOL_POLYLINE);
+    MoveAndClick(S());
+    ASSERT_TRUE(Widget()->HasCapture());
+    Widget()->ReleaseCapture();  // another window took the pointer
+    Hover(S(30, 10));
+    EXPECT_TRUE(Widget()->HasCapture());
+    CDrawCurve* curve = Drawn();
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(NodePoint(curve, 1), CPoint(23000, 21000));
+}
+
+TEST_F(CurveToolTest, ACurveThatLeftThePageWhileDrawnIsLetGo)
+{
+    CDrawCurve* box = AddBox(60000, 60000, 10000, 10000);
+    UseTool(ID_TOOL_POLYLINE);
+    MoveAndClick(S());
+    MoveAndClick(S(100, 0));
+    Hover(S(100, 100));
+    // Undo takes the page back to before the box: the curve goes with it.
+    Undo();
+    EXPECT_TRUE(PageObjects().empty());
+    Hover(S(120, 100));
+    EXPECT_FALSE(Widget()->HasCapture());
+
+    // The next click starts a new curve.
+    const int steps = UndoSteps();
+    MoveAndClick(S(0, 100));
+    MoveAndClick(S(100, 100));
+    Key(Qt::Key_Escape);
+    CDrawCurve* curve = Drawn();
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(PageObjects(), Objects{curve});
+    EXPECT_EQ(Describe(*curve), "O[20000,30000 30000,30000]");
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Redo();  // nothing to redo after a new step
+    EXPECT_EQ(PageObjects(), Objects{curve});
+    (void)box;
+}

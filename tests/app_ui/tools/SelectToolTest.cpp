@@ -214,6 +214,28 @@ TEST_F(SelectToolTest, AGroupIsPickedMovedAndSwitchedAsAWhole)
     EXPECT_TRUE(Selected().empty());
 }
 
+TEST_F(SelectToolTest, AGroupHandleSizesTheWholeGroupInOneStep)
+{
+    const std::vector<CDrawObject*> members = AddGroup(10000, 40000);
+    steps = UndoSteps();
+    ScrollBy(0, 200);  // the drag stays inside the window, which would scroll
+    Click(At(CPoint(13000, 43000)));
+    ASSERT_EQ(Modes(), (std::vector<int>{1, 1, 1, 1}));
+    // The group's bottom-right handle, at the corner of all three boxes.
+    const QPoint corner = At(CPoint(32000, 46000));
+    const CRect first = members[0]->GetBoundRect();
+    Drag(corner, corner + QPoint(110, 60));
+    EXPECT_EQ(members[2]->GetBoundRect().BottomRight(), CPoint(43000, 52000));
+    EXPECT_EQ(members[0]->GetBoundRect().TopLeft(), first.TopLeft());
+    EXPECT_EQ(members[0]->GetBoundRect().Width(), 9000);  // 22 mm became 33 mm
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    EXPECT_EQ(members[2]->GetBoundRect().BottomRight(), CPoint(32000, 46000));
+    EXPECT_EQ(members[0]->GetBoundRect(), first);
+    Redo();
+    EXPECT_EQ(members[2]->GetBoundRect().BottomRight(), CPoint(43000, 52000));
+}
+
 TEST_F(SelectToolTest, RubberBandSelectsInsideOrWithCtrlTouching)
 {
     CDrawCurve* b = AddBox(32000, 10000, 20000, 20000);
