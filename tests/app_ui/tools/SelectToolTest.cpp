@@ -408,6 +408,24 @@ TEST_F(SelectToolTest, KeypadKeysNudgeOneHandleCtrlTheOtherWay)
     EXPECT_EQ(Handle(a, 4), CPoint(10000, 30000));
 }
 
+TEST_F(SelectToolTest, DelRemovesTheSelectionAsOneStep)
+{
+    CDrawCurve* b = AddBox(40000, 10000, 20000, 20000);
+    steps = UndoSteps();
+    Click(InA());
+    Click(At(CPoint(50000, 20000)), Qt::ShiftModifier);
+    // The menu's Delete is not carried out yet: its key goes to the tool.
+    Frame()->OnIdle();
+    Key(Qt::Key_Delete);
+    EXPECT_TRUE(PageObjects().empty());
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    EXPECT_EQ(PageObjects(), (Objects{b, a}));
+    Redo();
+    EXPECT_TRUE(PageObjects().empty());
+}
+
 TEST_F(SelectToolTest, DoubleClickOnACurveHandsOverToTheAnchorTool)
 {
     Click(InA());
