@@ -129,6 +129,9 @@ TEST_F(CurveToolTest, EscKeepsTheFixedNodesAsOneStepAndHandsOverToTheAnchorTool)
     EXPECT_EQ(Selected(), Objects{curve});
     EXPECT_EQ(curve->GetEditMode(), kCurveEditNone);
     EXPECT_FALSE(Widget()->HasCapture());
+    // Only new rectangles get the small offset-outline values.
+    EXPECT_EQ(curve->m_nOffsetParam1, 100);
+    EXPECT_EQ(curve->m_nOffsetParam2, 100);
 
     Undo();
     EXPECT_TRUE(PageObjects().empty());

@@ -68,7 +68,11 @@ TEST_F(SelectToolTest, AClickSelectsWithoutMovingThenTheNextPressDragsTheWholeWa
     EXPECT_EQ(UndoSteps(), steps);
 
     // The first step opens the undo step; the second moves from the press.
-    Drag(InA(), InA(30, 20));
+    Press(InA());
+    Move(InA(5, 0));
+    EXPECT_EQ(Corner(a), start);
+    Move(InA(30, 20));
+    Release(InA(30, 20));
     EXPECT_EQ(Corner(a), CPoint(start.x + 3000, start.y + 2000));
     EXPECT_EQ(UndoSteps(), steps + 1);
     Undo();
