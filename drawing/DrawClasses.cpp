@@ -4,6 +4,7 @@
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
+#include "drawing/DrawPicture.h"
 #include "drawing/DrawRect.h"
 #include "platform/Object.h"
 
@@ -14,6 +15,7 @@ void RegisterDrawingClasses()
     static const CClassRegistration rect(RUNTIME_CLASS(CDrawRect));
     static const CClassRegistration group(RUNTIME_CLASS(CDrawGroup));
     static const CClassRegistration page(RUNTIME_CLASS(CDrawPage));
+    static const CClassRegistration picture(RUNTIME_CLASS(CDrawPicture));
 }
 
 bool IsKindOfNamed(const CObject* object, std::string_view className)

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
 
 namespace {
@@ -44,3 +45,5 @@ BOOL CDrawDocument::AddObjectToCurrentPage(CDrawObject* object, BOOL back)
     page->AddObject(object, back);
     return TRUE;
 }
+
+void CDrawDocument::AddPendingObject(CDrawObject*, CDrawObject* replacement) { delete replacement; }

@@ -1,3 +1,4 @@
+// The document as drawing objects see it, and the document an archive is read for.
 #pragma once
 
 #include "platform/Object.h"
@@ -37,6 +38,12 @@ public:
     virtual BOOL AddObjectToCurrentPage(CDrawObject* object, BOOL back);
     // The page being shown and edited, or null.
     virtual CDrawPage* GetCurrentPage() { return nullptr; }
+    // While a file is read: the object is dropped once the file has been read,
+    // and the replacement (or nothing, when null) takes its place on the page.
+    // Used for objects that cannot be shown as stored: pictures without a
+    // file, texts whose font is missing. A document that does not collect
+    // them keeps the object and deletes the replacement.
+    virtual void AddPendingObject(CDrawObject* object, CDrawObject* replacement);
 };
 
 // The document an archive is being read or written for. Objects created by

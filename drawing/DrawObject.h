@@ -214,6 +214,9 @@ protected:
     void AnchorAt(const CPoint& p);
     // The frame of this object's group among the view's selection, or null.
     CDrawObject* FindGroupFrame() const;
+    // Popup 0 of the context-menu resource at the screen point; (-1, -1)
+    // means the window's client origin.
+    void TrackContextMenu(CDrawWindow* window, UINT menuId, int x, int y);
     // The handle hit test on this object's own handles, for objects that
     // must not hand it on to a group frame.
     int HitTestOwnHandle(int x, int y, CDrawView* view);

@@ -326,11 +326,16 @@ BOOL CDrawObject::OnCommand(UINT id)
 
 void CDrawObject::ShowContextMenu(CDrawWindow* window, int x, int y)
 {
+    TrackContextMenu(window, IDR_OBJECT_CONTEXT, x, y);
+}
+
+void CDrawObject::TrackContextMenu(CDrawWindow* window, UINT menuId, int x, int y)
+{
     if (window == nullptr) return;
     if (x < 0 && y < 0) {
         const CPoint origin = window->ClientToScreen(CPoint(0, 0));
         x = origin.x;
         y = origin.y;
     }
-    window->TrackPopupMenu(IDR_OBJECT_CONTEXT, kSingleObjectPopup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y);
+    window->TrackPopupMenu(menuId, kSingleObjectPopup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y);
 }

@@ -75,6 +75,23 @@ const MenuPopupResource kCurvePopups[] = {
     {"EditLine", kEditLineItems, std::size(kEditLineItems)},
 };
 
+// ---- menu 136 "Picture", the context menu of pictures
+const MenuItemResource kPictureItems[] = {
+    {57635, "Cu&t"},
+    {57634, "&Copy"},
+    {57632, "&Delete"},
+    {0, nullptr},
+    {32800, "&Multiple Copy..."},
+    {0, nullptr},
+    {32928, "Image O&utline..."},
+    {0, nullptr},
+    {32914, "&Properties...\tAlt+Enter"},
+};
+
+const MenuPopupResource kPicturePopups[] = {
+    {"Picture", kPictureItems, std::size(kPictureItems)},
+};
+
 }  // namespace
 
 const MenuPopupResource* GetObjectContextMenu(std::size_t* popupCount)
@@ -93,6 +110,10 @@ const MenuPopupResource* FindContextMenu(UINT menuId, std::size_t* popupCount)
 {
     if (menuId == IDR_OBJECT_CONTEXT) return GetObjectContextMenu(popupCount);
     if (menuId == IDR_CURVE_CONTEXT) return GetCurveContextMenu(popupCount);
+    if (menuId == IDR_PICTURE_CONTEXT) {
+        if (popupCount != nullptr) *popupCount = std::size(kPicturePopups);
+        return kPicturePopups;
+    }
     if (popupCount != nullptr) *popupCount = 0;
     return nullptr;
 }

@@ -12,6 +12,8 @@ enum : UINT { TPM_LEFTALIGN = 0x0000, TPM_RIGHTBUTTON = 0x0002 };
 // index of its popup "Single".
 inline constexpr UINT IDR_OBJECT_CONTEXT = 134;
 inline constexpr int kSingleObjectPopup = 0;
+// Id of the menu resource "Picture" with the context menu of pictures.
+inline constexpr UINT IDR_PICTURE_CONTEXT = 136;
 
 // ---- the context menus of curves: menu resource 132 and its popups.
 inline constexpr UINT IDR_CURVE_CONTEXT = 132;
@@ -50,5 +52,6 @@ const MenuPopupResource* GetObjectContextMenu(std::size_t* popupCount);
 
 // The popups of menu resource IDR_CURVE_CONTEXT, in order.
 const MenuPopupResource* GetCurveContextMenu(std::size_t* popupCount);
-// The popups of a context-menu resource by id; null for an unknown id.
+// The popups of a context-menu resource by id (IDR_OBJECT_CONTEXT,
+// IDR_CURVE_CONTEXT, IDR_PICTURE_CONTEXT); null for an unknown id.
 const MenuPopupResource* FindContextMenu(UINT menuId, std::size_t* popupCount);

@@ -1,5 +1,9 @@
 #include "DeviceContext.h"
 
+#include <cstring>
+
+#include "DibFormat.h"
+
 void DeviceContext::FillSolidRect(const CRect& rect, COLORREF color)
 {
     LogPen oldPen = SelectPen(LogPen{PS_NULL, 0, color});
@@ -46,5 +50,30 @@ int DeviceContext::SelectStockFont(int font)
 {
     int old = m_stockFont;
     m_stockFont = font;
+    return old;
+}
+
+int DeviceContext::SetStretchBltMode(int mode)
+{
+    int old = m_stretchMode;
+    m_stretchMode = mode;
+    return old;
+}
+
+int DeviceContext::SetDIBitsToDevice(int x, int y, int width, int height, int sx, int sy, UINT startScan, UINT lines,
+                                     const void* bits, const BITMAPINFO* info, UINT usage)
+{
+    if (info == nullptr) return 0;
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, info, sizeof h);
+    const std::int64_t rows = h.biHeight < 0 ? -std::int64_t{h.biHeight} : std::int64_t{h.biHeight};
+    if (startScan != 0 || lines < rows) return 0;
+    return StretchDIBits(x, y, width, height, sx, sy, width, height, bits, info, usage, SRCCOPY);
+}
+
+CPalette* DeviceContext::SelectPalette(CPalette* palette, BOOL)
+{
+    CPalette* old = m_palette;
+    m_palette = palette;
     return old;
 }

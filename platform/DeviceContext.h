@@ -7,6 +7,9 @@
 #include "Rect.h"
 #include "Types.h"
 
+struct BITMAPINFO;
+class CPalette;
+
 using COLORREF = DWORD;
 inline constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
 {
@@ -34,6 +37,9 @@ enum : int {
     PHYSICALOFFSETY = 113,
 };
 
+// Stretch modes of bitmap drawing: COLORONCOLOR drops rows and columns,
+// HALFTONE averages them.
+enum : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
 // Background modes of text output.
 enum : int { TRANSPARENT = 1, OPAQUE = 2 };
 // Stock fonts.
@@ -108,12 +114,36 @@ public:
     // Combines the selected brush with the pixels of the box.
     virtual BOOL PatBlt(int x, int y, int width, int height, DWORD rop) { return FALSE; }
 
+    // Pictures: device-independent bitmaps (DibFormat.h) drawn into rectangles.
+    // How a stretched bitmap loses or blends pixels (HALFTONE...); returns the
+    // previous mode. The base keeps the value; devices that draw read it.
+    virtual int SetStretchBltMode(int mode);
+    int GetStretchBltMode() const { return m_stretchMode; }
+    // Draws the source rectangle of the bitmap stretched into the destination
+    // rectangle; sy counts from the bottom row of bottom-up rows, negative
+    // sizes mirror. Returns the number of rows drawn, 0 when nothing was.
+    virtual int StretchDIBits(int x, int y, int width, int height, int sx, int sy, int sw, int sh, const void* bits,
+                              const BITMAPINFO* info, UINT usage, DWORD rop)
+    {
+        return 0;
+    }
+    // Copies rows of the bitmap unstretched. The base handles whole bitmaps
+    // (start row 0, every row) through StretchDIBits.
+    virtual int SetDIBitsToDevice(int x, int y, int width, int height, int sx, int sy, UINT startScan, UINT lines,
+                                  const void* bits, const BITMAPINFO* info, UINT usage);
+    // Palettes are selected and realised as on a palette device; every
+    // surface here holds true colour, so they change nothing.
+    virtual CPalette* SelectPalette(CPalette* palette, BOOL forceBackground);
+    virtual UINT RealizePalette() { return 0; }
+
     virtual CPoint SetViewportOrg(int x, int y) = 0;
     virtual int GetDeviceCaps(int index) const = 0;
     virtual bool IsPrinting() const { return false; }
     virtual bool IsPreview() const { return false; }
 
 private:
+    int m_stretchMode = BLACKONWHITE;
+    CPalette* m_palette = nullptr;
     int m_bkMode = OPAQUE;
     COLORREF m_bkColor = 0xFFFFFF;
     COLORREF m_textColor = 0;

@@ -1,6 +1,9 @@
 #include "RecordingDC.h"
 
 #include <cstdint>
+#include <cstring>
+
+#include "DibFormat.h"
 
 #include "MathUtil.h"
 
@@ -195,4 +198,53 @@ BOOL RecordingDC::PatBlt(int x, int y, int width, int height, DWORD rop)
     c.blitRop = rop;
     calls.push_back(c);
     return result;
+}
+
+namespace {
+
+// A copy of a bitmap the caller handed over: header, table or masks, rows.
+std::vector<BYTE> CopyDib(const void* bits, const BITMAPINFO* info)
+{
+    CDibReader reader;
+    if (bits == nullptr || !reader.Describe(info)) return {};
+    std::size_t table = 4 * static_cast<std::size_t>(DibTableEntries(reader.GetBitCount()));
+    if (info->bmiHeader.biCompression == BI_BITFIELDS) table = 12;
+    std::vector<BYTE> copy(kDibHeaderSize + table + reader.GetImageSize());
+    std::memcpy(copy.data(), info, kDibHeaderSize + table);
+    std::memcpy(copy.data() + kDibHeaderSize + table, bits, reader.GetImageSize());
+    return copy;
+}
+
+CRect Span(int x, int y, int w, int h)
+{
+    return CRect(x, y, ClampToInt32(std::int64_t{x} + w), ClampToInt32(std::int64_t{y} + h));
+}
+
+}  // namespace
+
+int RecordingDC::StretchDIBits(int x, int y, int width, int height, int sx, int sy, int sw, int sh, const void* bits,
+                               const BITMAPINFO* info, UINT usage, DWORD rop)
+{
+    Call c = Make(Op::StretchDIBits);
+    c.dest = Span(x, y, width, height);
+    c.source = Span(sx, sy, sw, sh);
+    c.stretchMode = GetStretchBltMode();
+    c.blitRop = rop;
+    c.dib = CopyDib(bits, info);
+    calls.push_back(c);
+    if (!result || c.dib.empty()) return 0;
+    return sh < 0 ? -sh : sh;
+}
+
+int RecordingDC::SetDIBitsToDevice(int x, int y, int width, int height, int sx, int sy, UINT startScan, UINT lines,
+                                   const void* bits, const BITMAPINFO* info, UINT usage)
+{
+    Call c = Make(Op::SetDIBitsToDevice);
+    c.dest = Span(x, y, width, height);
+    c.source = Span(sx, sy, width, height);
+    c.stretchMode = GetStretchBltMode();
+    c.dib = CopyDib(bits, info);
+    calls.push_back(c);
+    if (!result || c.dib.empty()) return 0;
+    return static_cast<int>(lines);
 }

@@ -10,7 +10,7 @@ class RecordingDC : public DeviceContext {
 public:
     enum class Op { MoveTo, LineTo, Polyline, Polygon, PolyPolygon, Rectangle, Ellipse, TextOut,
                     SelectPen, SelectBrush, SetROP2, SetViewportOrg, FillSolidRect, DrawDragRect,
-                    BitBlt, PatBlt };
+                    BitBlt, PatBlt, StretchDIBits, SetDIBitsToDevice };
 
     struct Call {
         Op op;
@@ -28,6 +28,13 @@ public:
         int font = SYSTEM_FONT;
         // BitBlt from another RecordingDC: what had been drawn on the source.
         std::vector<Call> sourceCalls;
+        // Bitmap calls: destination and source as (x, y, x + width, y + height),
+        // the stretch mode in effect, and a copy of the bitmap (header, table
+        // or masks, rows).
+        CRect dest;
+        CRect source;
+        int stretchMode = 0;
+        std::vector<BYTE> dib;
     };
 
     LogPen SelectPen(const LogPen& pen) override;
@@ -46,6 +53,10 @@ public:
     std::unique_ptr<DeviceContext> CreateMemoryDC(int width, int height) override;
     BOOL BitBlt(int x, int y, int width, int height, DeviceContext* source, int sx, int sy, DWORD rop) override;
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop) override;
+    int StretchDIBits(int x, int y, int width, int height, int sx, int sy, int sw, int sh, const void* bits,
+                      const BITMAPINFO* info, UINT usage, DWORD rop) override;
+    int SetDIBitsToDevice(int x, int y, int width, int height, int sx, int sy, UINT startScan, UINT lines,
+                          const void* bits, const BITMAPINFO* info, UINT usage) override;
     CPoint SetViewportOrg(int x, int y) override;
     int GetDeviceCaps(int index) const override;
     bool IsPrinting() const override { return printing; }

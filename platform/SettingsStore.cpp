@@ -538,7 +538,7 @@ bool CSettingsStore::Batch::End()
     return m_result;
 }
 
-std::string GetDefaultSettingsPath()
+std::string GetConfigHome()
 {
     std::string base;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -556,8 +556,10 @@ std::string GetDefaultSettingsPath()
     }
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
-    return base + "/Corvane Corporation/Vantrelia.conf";
+    return base;
 }
+
+std::string GetDefaultSettingsPath() { return GetConfigHome() + "/Corvane Corporation/Vantrelia.conf"; }
 
 CSettingsStore& GetProfileStore()
 {

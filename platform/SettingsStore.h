@@ -123,6 +123,10 @@ private:
     std::string m_lastError;
 };
 
+// The user's folder of configuration files: $XDG_CONFIG_HOME, or ~/.config
+// when that is unset, empty or not an absolute path (no trailing slash).
+std::string GetConfigHome();
+
 // Where the settings file lives: $XDG_CONFIG_HOME/Corvane Corporation/Vantrelia.conf,
 // with ~/.config in place of XDG_CONFIG_HOME when that is unset, empty or not
 // an absolute path.

@@ -1,21 +1,25 @@
-// A private temporary folder for the files of one test.
+// A private temporary folder for the files of one test, and whole files as bytes.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/Types.h"
 
 // A fresh folder for the files of one test, removed afterwards; tests that
 // run at the same time get folders of their own.
 class CTempFolder {
 public:
-    CTempFolder()
+    explicit CTempFolder(const std::string& name = "vantrelia-test")
     {
-        std::string tmpl = (std::filesystem::path(::testing::TempDir()) / "vantrelia-test-XXXXXX").string();
+        std::string tmpl = (std::filesystem::path(::testing::TempDir()) / (name + "-XXXXXX")).string();
         if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         m_dir = tmpl;
     }
@@ -37,7 +41,33 @@ public:
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
+    // A path inside the folder whose parent folders are made.
+    std::string File(const std::string& relative) const
+    {
+        const std::filesystem::path p = m_dir / relative;
+        std::filesystem::create_directories(p.parent_path());
+        return p.string();
+    }
+    // A folder inside the folder, made, ending in '/'.
+    std::string Folder(const std::string& relative) const
+    {
+        const std::filesystem::path p = m_dir / relative;
+        std::filesystem::create_directories(p);
+        return p.string() + "/";
+    }
 
 private:
     std::filesystem::path m_dir;
 };
+
+inline std::vector<BYTE> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}

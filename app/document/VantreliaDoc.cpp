@@ -11,6 +11,8 @@
 #include "app/document/UndoFile.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
+#include "drawing/DrawPicture.h"
+#include "import/VantreliaDib.h"
 #include "platform/Archive.h"
 #include "platform/DocVersion.h"
 #include "platform/Exception.h"
@@ -60,8 +62,31 @@ void RemoveFromList(CDrawObjectList& list, const CDrawObject* object)
 CVantreliaDoc::CVantreliaDoc()
 {
     RegisterDocumentStrings();
+    // Picture objects read their files into the program's bitmaps.
+    UsePictureImages();
     g_nDocVersion = kCurrentDocVersion;
     CreateDocumentPens();
+    m_printPicture = &PrintPicture;
+    m_buildPictureDisplay = [](CDrawObject* object, COLORREF sheet, int density) {
+        if (auto* picture = dynamic_cast<CDrawPicture*>(object)) picture->BuildDisplayImage(sheet, density);
+    };
+}
+
+BOOL CVantreliaDoc::PrintPicture(CDrawObject* object, DeviceContext* dc, const CRect& rect)
+{
+    auto* picture = dynamic_cast<CDrawPicture*>(object);
+    if (picture == nullptr || picture->GetImage() == nullptr || dc == nullptr) return FALSE;
+    // The printer gets the picture itself, averaged down to its pixels.
+    const int oldMode = dc->SetStretchBltMode(HALFTONE);
+    const BOOL drawn = picture->GetImage()->Draw(dc, &rect);
+    dc->SetStretchBltMode(oldMode);
+    return drawn;
+}
+
+void CVantreliaDoc::AddPendingObject(CDrawObject* object, CDrawObject* replacement)
+{
+    m_pendingTexts.AddTail(object);
+    m_pendingCurves.AddTail(replacement);
 }
 
 CVantreliaDoc::CVantreliaDoc(CVantreliaDoc& live, ReadAsideTag)
@@ -356,6 +381,9 @@ void CVantreliaDoc::DetachObject(CDrawObject* object)
         if (m_pages[i] != nullptr) m_pages[i]->RemoveObject(object);
     }
     RemoveFromList(m_removedObjects, object);
+    // An object put aside while a file was read may die with its page when
+    // the read fails: the list must not delete it a second time.
+    RemoveFromList(m_pendingTexts, object);
     UpdateAllViews(nullptr, kHintObjectLeft, object);
 }
 

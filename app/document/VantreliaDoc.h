@@ -92,8 +92,11 @@ public:
     // Print-and-cut: the current page's pictures and the crop marks.
     void PrintPicturesAndCropMarks(DeviceContext* dc, CDocumentView* view, BOOL keepMargins);
     // Draws the picture's image stretched into the device rectangle; FALSE
-    // when the object is no picture or has no image.
+    // when the object is no picture or has no image. PrintPicture unless a
+    // test puts its own in.
     std::function<BOOL(CDrawObject*, DeviceContext*, const CRect&)> m_printPicture;
+    // The image of a picture object with the HALFTONE stretch mode.
+    static BOOL PrintPicture(CDrawObject* object, DeviceContext* dc, const CRect& rect);
 
     // ---- views
     void AddView(CDocumentView* view);
@@ -138,6 +141,9 @@ public:
     void BeginModifyList(CDrawObjectList* objects) override;
     void EndModifyList(CDrawObjectList* objects) override;
     void CancelModify() override;
+    // Objects put aside while a file is read (m_pendingTexts) and what takes
+    // their place (m_pendingCurves), settled by FreePendingObjects.
+    void AddPendingObject(CDrawObject* object, CDrawObject* replacement) override;
     void TrimUndo(int count);
     void ClearRedo();
     void OnEditUndo();
@@ -163,7 +169,7 @@ public:
     // document, sheet colour and picture density); null uses the defaults.
     void SetPreferences(const CAppSettings* settings) { m_pSettings = settings; }
     // Rebuilds the display copy of a picture object from the sheet colour
-    // and the picture density.
+    // and the picture density (CDrawPicture::BuildDisplayImage).
     std::function<void(CDrawObject*, COLORREF, int)> m_buildPictureDisplay;
     // The property panes follow the selection.
     std::function<void()> m_selectionChanged;

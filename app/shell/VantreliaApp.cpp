@@ -10,6 +10,7 @@
 #include "app/shell/StatusPanes.h"
 #include "drawing/DrawColors.h"
 #include "drawing/DrawGlobals.h"
+#include "import/PictureFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
 
@@ -172,6 +173,8 @@ void CVantreliaApp::ApplyDrawingValues() const
 {
     ApplyDrawColors(m_settings);
     g_bDisableOutputSort = m_settings.m_bDisableOutputSort ? 1 : 0;
+    // Picture files are read with or without the image plug-ins.
+    g_bUseSPI = m_settings.m_bUseSPI;
 }
 
 BOOL CVantreliaApp::OnPreferences(int page)

@@ -13,6 +13,7 @@
 #include "drawing/DrawDocument.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
+#include "drawing/DrawPicture.h"
 #include "platform/ClipboardFormat.h"
 #include "platform/MathUtil.h"
 
@@ -353,18 +354,29 @@ CVantreliaView::tagPaintRecords CVantreliaView::CollectPaintRecords() const
 void CVantreliaView::PaintPictures(DeviceContext* dc)
 {
     // Pictures are painted head to tail, so the one nearest the tail shows
-    // on top. Their images come with the picture objects; until a picture
-    // can give one, it shows the placeholder of an unreadable image.
+    // on top: their faded display image, or a red cross over the place of a
+    // picture that has none (its file could not be read).
     for (CDrawObject* object : GetPageObjects()) {
         if (!IsPicture(object) || dc->IsPrinting()) continue;
         CRect r = DocToClientRect(object->GetBoundRect());
-        const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, 2, RGB(255, 0, 0)});
-        dc->Rectangle(r.left + 1, r.top + 1, r.right + 1, r.bottom + 1);
-        dc->MoveTo(r.left, r.top);
-        dc->LineTo(r.right, r.bottom);
-        dc->MoveTo(r.left, r.bottom);
-        dc->LineTo(r.right, r.top);
-        dc->SelectPen(oldPen);
+        auto* picture = dynamic_cast<CDrawPicture*>(object);
+        CPictureImage* display = picture != nullptr ? picture->GetDisplayImage() : nullptr;
+        const int oldMode = dc->SetStretchBltMode(HALFTONE);
+        const BOOL drawn = display != nullptr && display->Draw(dc, &r);
+        dc->SetStretchBltMode(oldMode);
+        if (!drawn) {
+            // The box is filled with the device's own brush, the white stock
+            // brush of a fresh device context.
+            const LogPen oldPen = dc->SelectPen(LogPen{PS_SOLID, 2, RGB(255, 0, 0)});
+            const LogBrush oldBrush = dc->SelectBrush(LogBrush{false, RGB(255, 255, 255)});
+            dc->Rectangle(r.left + 1, r.top + 1, r.right + 1, r.bottom + 1);
+            dc->MoveTo(r.left, r.top);
+            dc->LineTo(r.right, r.bottom);
+            dc->MoveTo(r.left, r.bottom);
+            dc->LineTo(r.right, r.top);
+            dc->SelectBrush(oldBrush);
+            dc->SelectPen(oldPen);
+        }
         if (object->IsSelected() && object->GetGroupId() <= 0) object->DrawHandles(dc, this);
     }
 }

@@ -6,6 +6,7 @@
 #include <QPolygon>
 
 #include "platform/CodePage.h"
+#include "platform/DibFormat.h"
 #include "platform/qt/ImageDC.h"
 
 PainterDC::PainterDC(QPaintDevice* device, bool printing, bool preview)
@@ -243,6 +244,75 @@ BOOL PainterDC::PatBlt(int x, int y, int width, int height, DWORD rop)
     m_painter.fillRect(QRect(x, y, width, height), color);
     Prepare();
     return TRUE;
+}
+
+namespace {
+
+// The bitmap's stored rows as an image, row 0 the first stored row (the
+// bottom one of bottom-up rows). 8 and 24 bits are read in place; other
+// depths are decoded.
+QImage StoredRowsImage(const CDibReader& reader, const void* bits, const BITMAPINFO* info)
+{
+    const auto* data = static_cast<const uchar*>(bits);
+    const int w = reader.GetWidth();
+    const int h = reader.GetHeight();
+    const auto stride = static_cast<qsizetype>(reader.GetStride());
+    if (reader.GetBitCount() == 24) return QImage(data, w, h, stride, QImage::Format_BGR888);
+    if (reader.GetBitCount() == 8) {
+        QImage image(data, w, h, stride, QImage::Format_Indexed8);
+        QList<QRgb> table(256);
+        const RGBQUAD* colors = DibColors(info);
+        for (int i = 0; i < 256; ++i) table[i] = qRgb(colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue);
+        image.setColorTable(table);
+        return image;
+    }
+    QImage image(w, h, QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    for (int stored = 0; stored < h; ++stored) {
+        // ReadRow counts from the top; ask for the row stored at `stored`.
+        const int y = reader.IsTopDown() ? stored : h - 1 - stored;
+        reader.ReadRow(data, y, reinterpret_cast<std::uint32_t*>(image.scanLine(stored)));
+    }
+    return image;
+}
+
+}  // namespace
+
+int PainterDC::StretchDIBits(int x, int y, int width, int height, int sx, int sy, int sw, int sh, const void* bits,
+                             const BITMAPINFO* info, UINT usage, DWORD rop)
+{
+    CDibReader reader;
+    if (!m_painter.isActive() || bits == nullptr || usage != DIB_RGB_COLORS || !reader.Describe(info)) return 0;
+    if (width == 0 || height == 0 || sw == 0 || sh == 0) return 0;
+    QPainter::CompositionMode mode;
+    switch (rop) {
+    case SRCCOPY: mode = QPainter::CompositionMode_SourceOver; break;
+    case SRCINVERT: mode = QPainter::RasterOp_SourceXorDestination; break;
+    default: return 0;
+    }
+    const QImage image = StoredRowsImage(reader, bits, info);
+    if (image.isNull()) return 0;
+
+    // Negative sizes mirror; bottom-up rows are drawn upside down, so that
+    // the source rectangle, counted from the bottom row, stays as it is.
+    bool mirrorX = false;
+    bool mirrorY = !reader.IsTopDown();
+    double dx = x, dy = y, dw = width, dh = height;
+    double srcX = sx, srcY = sy, srcW = sw, srcH = sh;
+    if (dw < 0) { dx += dw; dw = -dw; mirrorX = !mirrorX; }
+    if (dh < 0) { dy += dh; dh = -dh; mirrorY = !mirrorY; }
+    if (srcW < 0) { srcX += srcW; srcW = -srcW; mirrorX = !mirrorX; }
+    if (srcH < 0) { srcY += srcH; srcH = -srcH; mirrorY = !mirrorY; }
+
+    m_painter.save();
+    m_painter.setCompositionMode(mode);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, GetStretchBltMode() == HALFTONE);
+    m_painter.translate(mirrorX ? dx + dw : dx, mirrorY ? dy + dh : dy);
+    m_painter.scale(mirrorX ? -1.0 : 1.0, mirrorY ? -1.0 : 1.0);
+    m_painter.drawImage(QRectF(0, 0, dw, dh), image, QRectF(srcX, srcY, srcW, srcH));
+    m_painter.restore();
+    Prepare();
+    return static_cast<int>(srcH);
 }
 
 CPoint PainterDC::SetViewportOrg(int x, int y)

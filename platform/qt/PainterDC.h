@@ -47,6 +47,10 @@ public:
     std::unique_ptr<DeviceContext> CreateMemoryDC(int width, int height) override;
     BOOL BitBlt(int x, int y, int width, int height, DeviceContext* source, int sx, int sy, DWORD rop) override;
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop) override;
+    // Bitmaps: HALFTONE smooths a stretched picture, other modes take the
+    // nearest pixel; SRCCOPY and SRCINVERT are drawn.
+    int StretchDIBits(int x, int y, int width, int height, int sx, int sy, int sw, int sh, const void* bits,
+                      const BITMAPINFO* info, UINT usage, DWORD rop) override;
     // The image painted on, or null when the device is not an image.
     const QImage* Image() const;
     CPoint SetViewportOrg(int x, int y) override;

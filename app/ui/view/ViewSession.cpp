@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <QWheelEvent>
 
 #include "app/settings/AppSettings.h"
+#include "app/shell/CmdUI.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/StatusPanes.h"
 #include "app/document/VantreliaDoc.h"

@@ -36,6 +36,10 @@
 #include "app/ui/frame/VantreliaStatusBar.h"
 #include "app/ui/view/ViewSession.h"
 #include "app/ui/view/ViewWidget.h"
+#include "app/document/VantreliaDoc.h"
+#include "drawing/DrawPage.h"
+#include "drawing/DrawPicture.h"
+#include "tests/PictureTestSupport.h"
 
 namespace {
 
@@ -460,6 +464,52 @@ TEST_F(ViewFrameFixture, ContextMenuOnTheEmptySheetPastesThere)
     QApplication::sendEvent(viewport, &event);
     QApplication::processEvents();
     EXPECT_EQ(menus.size(), 1u);
+}
+
+TEST_F(ViewFrameFixture, APicturesContextMenuOffersWhatTheProgramCanDo)
+{
+    // A document with one picture, opened in the program's window.
+    CVantreliaDib red;
+    Make24Bit(red, 20, 10, [](int, int) { return RGB(200, 0, 0); });
+    ASSERT_TRUE(WriteBmpFile(red, folder.File("red.bmp")));
+    {
+        CVantreliaDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        auto* picture = new CDrawPicture(CRect(10000, 10000, 30000, 20000), folder.File("red.bmp").c_str());
+        ASSERT_TRUE(picture->SetImage(red, RGB(255, 255, 255), 30));
+        picture->m_pDocument = &doc;
+        doc.m_pCurPage->m_objects.AddTail(picture);
+        ASSERT_TRUE(doc.OnSaveDocument(folder.File("pictures.vnl")));
+    }
+    ASSERT_TRUE(host->OpenDocument(folder.File("pictures.vnl")));
+    QApplication::processEvents();
+    CVantreliaView* view = session.GetView();
+    auto* picture = dynamic_cast<CDrawPicture*>(session.GetDocument()->m_pCurPage->m_objects.GetHead());
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->GetDisplayImage(), nullptr);
+    view->SelectObject(picture);
+
+    // The real popup, its items enabled by the frame's command route.
+    std::vector<std::pair<UINT, bool>> shown;
+    session.m_execPopup = [&](QMenu* menu, const QPoint&) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) shown.emplace_back(ActionCommandId(a), a->isEnabled());
+        return nullptr;
+    };
+    QWidget* viewport = session.GetWidget()->viewport();
+    const CPoint at = view->DocToClient(15000, 15000);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(at.x, at.y), viewport->mapToGlobal(QPoint(at.x, at.y)));
+    QApplication::sendEvent(viewport, &event);
+    QApplication::processEvents();
+    std::vector<UINT> ids;
+    for (const auto& [id, enabled] : shown) ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<UINT>{57635, 57634, 57632, 32800, 32928, 32914}));
+    // Tracing the picture's outline comes with its own work: not offered yet.
+    for (const auto& [id, enabled] : shown) {
+        if (id == 32928) {
+            EXPECT_FALSE(enabled);
+        }
+    }
 }
 
 TEST_F(ViewFrameFixture, MiddleButtonPans)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/DocTestSupport.h"
+#include "tests/app_ui/view/DocumentWindow.h"
 #include "app/settings/AppSettings.h"
 #include "app/tools/DrawTool.h"
 #include "app/document/VantreliaDoc.h"
@@ -54,13 +55,9 @@ TEST(ViewDocumentPaint, ASavedDocumentShowsItsSheetGridAndStrokes)
 
     CAppSettings prefs;
     CVantreliaDoc doc;
-    CViewWidget widget;
-    widget.SetScreenDpiOverride(72);
-    widget.resize(400, 300);
-    CVantreliaView view(&widget, &prefs);
-    widget.SetView(&view);
-    view.SetDocument(&doc);
-    doc.AddView(&view);
+    CDocumentWindow window(doc, prefs);
+    CViewWidget& widget = window.widget;
+    CVantreliaView& view = window.view;
     ASSERT_TRUE(doc.OnOpenDocument(path));
     view.OnInitialUpdate();
     ASSERT_NE(doc.m_pCurPage, nullptr);
@@ -84,8 +81,6 @@ TEST(ViewDocumentPaint, ASavedDocumentShowsItsSheetGridAndStrokes)
     const CPoint inside = view.DocToClient(13000, 17000);
     EXPECT_EQ(image.pixel(inside.x, inside.y), Rgb(prefs.m_crSheet));
 
-    doc.RemoveView(&view);
-    widget.SetView(nullptr);
     std::remove(path.c_str());
     ResetDrawTools();
 }
