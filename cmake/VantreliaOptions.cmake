@@ -22,7 +22,9 @@ function(vantrelia_warnings target)
                          -Wnon-virtual-dtor -Wno-unused-parameter)
 endfunction()
 
-# Registers a GoogleTest suite built from the given sources.
+# Registers a GoogleTest suite built from the given sources. Tests see no
+# printers (an empty printer description and a CUPS server that does not
+# exist) unless they start their own.
 #   vantrelia_test(NAME name SOURCES ... LIBS ...)
 function(vantrelia_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
@@ -33,5 +35,5 @@ function(vantrelia_test)
     VANTRELIA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;HOME=${CMAKE_BINARY_DIR}/test-home")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;HOME=${CMAKE_BINARY_DIR}/test-home;VANTRELIA_PRINTERS=${CMAKE_BINARY_DIR}/test-home/no-printers.conf;CUPS_SERVER=${CMAKE_BINARY_DIR}/test-home/no-cups.sock;PRINTER=;LPDEST=")
 endfunction()

@@ -11,6 +11,7 @@
 #include "drawing/DrawView.h"
 #include "platform/Archive.h"
 #include "geometry/CutOrder.h"
+#include "platform/DeviceCapabilities.h"
 #include "platform/Exception.h"
 #include "platform/MathUtil.h"
 
@@ -194,12 +195,12 @@ void CDrawPage::Draw(DeviceContext* dc, CDrawView* view, BOOL selectedOnly)
             CRect bounds;
             collected.GetBoundRect(bounds);
             sx = bounds.left;
-            sy = (view->GetCutDeviceFlags() & kCutDeviceOriginLower) != 0 ? bounds.bottom : bounds.top;
+            sy = (view->GetCutDeviceFlags() & DEVCAP_ORIGIN_LOWER) != 0 ? bounds.bottom : bounds.top;
         }
         const int dx = ClampToInt32(-std::int64_t{sx});
         const int dy = ClampToInt32(-std::int64_t{sy});
         // The driver's capabilities do not change while a page is drawn.
-        const bool redPerforation = (view->GetCutterCapabilities() & kCutterRedPerforation) != 0;
+        const bool redPerforation = (view->GetCutterCapabilities() & DEVCAP_RED_PERFORATION) != 0;
         for (int i = 0; i < order.GetSize(); ++i) {
             const int index = order[i];
             if (index < 0 || index >= n) continue;

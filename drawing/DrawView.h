@@ -73,6 +73,3 @@ public:
     // The grid type copied from the preferences (0x4: snap).
     virtual int GetGridType() const { return 0; }
 };
-
-// Perforated cut lines go to drivers with this capability as red strokes.
-inline constexpr unsigned int kCutterRedPerforation = 0x4000;

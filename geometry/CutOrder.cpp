@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/DeviceCapabilities.h"
 #include "platform/DeviceContext.h"
 #include "platform/MathUtil.h"
 
@@ -67,11 +68,11 @@ void OptimizeCutOrder(const DeviceContext* dc, CArray<int>& order, const CObject
     order.Vector() = SolveRecords(records, yOffset, swap);
 }
 
-bool CutOrderSwap(const ICutOrderView& view) { return (view.GetCutDeviceFlags() & kCutDeviceRotatedMedia) != 0; }
+bool CutOrderSwap(const ICutOrderView& view) { return (view.GetCutDeviceFlags() & DEVCAP_ROTATED) != 0; }
 
 int CutOrderYOffset(const ICutOrderView& view)
 {
-    if ((view.GetCutDeviceFlags() & kCutDeviceOriginLower) == 0) return 0;
+    if ((view.GetCutDeviceFlags() & DEVCAP_ORIGIN_LOWER) == 0) return 0;
     return ClampToInt32(-static_cast<std::int64_t>(view.GetCutPageHeight()));
 }
 

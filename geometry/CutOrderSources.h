@@ -37,7 +37,3 @@ public:
     // when there is no current page, in micrometres.
     virtual int GetCutPageHeight() const = 0;
 };
-
-// Device capability bits read by the cut order.
-inline constexpr unsigned int kCutDeviceRotatedMedia = 0x1;
-inline constexpr unsigned int kCutDeviceOriginLower = 0x2;

@@ -1,6 +1,7 @@
 #include "import/DibBitmap.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -43,6 +44,24 @@ BOOL CDibBitmap::SetPackedDib(const void* packed, std::size_t size)
     m_packed.swap(block);
     m_nWidth = dib.GetWidth();
     m_nHeight = dib.GetHeight();
+    return TRUE;
+}
+
+BOOL CDibBitmap::AdoptPackedDib(std::vector<BYTE>& block)
+{
+    if (block.size() < kDibHeaderSize) return FALSE;
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, block.data(), sizeof h);
+    const int bits = h.biBitCount;
+    if (h.biSize != kDibHeaderSize || h.biWidth <= 0 || h.biHeight <= 0 || h.biCompression != BI_RGB) return FALSE;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return FALSE;
+    std::uint64_t entries = h.biClrUsed != 0 ? h.biClrUsed : static_cast<std::uint64_t>(DibTableEntries(bits));
+    const std::uint64_t need = kDibHeaderSize + 4 * entries + DibStride(h.biWidth, bits) * static_cast<std::uint64_t>(h.biHeight);
+    if (block.size() < need) return FALSE;
+    m_packed.swap(block);
+    block.clear();
+    m_nWidth = h.biWidth;
+    m_nHeight = h.biHeight;
     return TRUE;
 }
 

@@ -30,6 +30,11 @@ public:
     // become 40-byte ones, and 16 and 32-bit pictures (bit fields too)
     // become 24-bit ones, so that the conversions below cover every block.
     BOOL SetPackedDib(const void* packed, std::size_t size);
+    // Takes over a block the caller built itself (40-byte header with a
+    // positive height, 1, 4, 8 or 24 bits, the colour table, the rows), as
+    // the tracer's work images are made; the block is left empty. FALSE, and
+    // nothing taken, when the block is shorter than its header says.
+    BOOL AdoptPackedDib(std::vector<BYTE>& block);
 
     // The header's bit count for 1, 4 and 8 bits and whenever the used-colour
     // count is not 0; 24 otherwise.
@@ -47,6 +52,8 @@ public:
     const BITMAPINFOHEADER* GetHeader() const;
     const RGBQUAD* GetColorTable() const;
     const BYTE* GetBits() const;
+    // The rows for changing pixels in place (null without a picture).
+    BYTE* GetBits() { return m_packed.empty() ? nullptr : Bits(); }
     std::size_t GetStride() const;
 
     // 24-bit pictures become 8-bit grey (256 grey entries); palette pictures

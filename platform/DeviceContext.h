@@ -1,8 +1,10 @@
+// The drawing surface the program draws on: screen, image, printer page or cutter job.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "DevMode.h"
 #include "Point.h"
 #include "Rect.h"
 #include "Types.h"
@@ -36,6 +38,9 @@ enum : int {
     PHYSICALOFFSETX = 112,
     PHYSICALOFFSETY = 113,
 };
+
+// The failure result of the print-job calls.
+inline constexpr int SP_ERROR = -1;
 
 // Stretch modes of bitmap drawing: COLORONCOLOR drops rows and columns,
 // HALFTONE averages them.
@@ -140,6 +145,25 @@ public:
     virtual int GetDeviceCaps(int index) const = 0;
     virtual bool IsPrinting() const { return false; }
     virtual bool IsPreview() const { return false; }
+
+    // Print jobs and paths. Only printing contexts run jobs; the others
+    // refuse with SP_ERROR or FALSE. A job starts with StartDoc (its name as
+    // the spooler shows it), brackets every page in StartPage and EndPage,
+    // and goes to the printer at EndDoc; AbortDoc drops it. ResetDC hands
+    // the driver a changed device mode for the pages that follow.
+    virtual int StartDoc(const std::string& docName) { return SP_ERROR; }
+    virtual int StartPage() { return SP_ERROR; }
+    virtual int EndPage() { return SP_ERROR; }
+    virtual int EndDoc() { return SP_ERROR; }
+    virtual int AbortDoc() { return SP_ERROR; }
+    virtual BOOL ResetDC(const HGLOBAL& devMode) { return FALSE; }
+    // Between BeginPath and EndPath, lines and polylines build figures
+    // instead of drawing; CloseFigure joins the current figure's end to its
+    // start; StrokePath draws the figures with the selected pen.
+    virtual BOOL BeginPath() { return FALSE; }
+    virtual BOOL EndPath() { return FALSE; }
+    virtual BOOL CloseFigure() { return FALSE; }
+    virtual BOOL StrokePath() { return FALSE; }
 
 private:
     int m_stretchMode = BLACKONWHITE;

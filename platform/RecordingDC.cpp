@@ -200,6 +200,70 @@ BOOL RecordingDC::PatBlt(int x, int y, int width, int height, DWORD rop)
     return result;
 }
 
+int RecordingDC::StartDoc(const std::string& docName)
+{
+    Call c = Make(Op::StartDoc);
+    c.text = docName;
+    calls.push_back(c);
+    return jobResult;
+}
+
+int RecordingDC::StartPage()
+{
+    calls.push_back(Make(Op::StartPage));
+    return jobResult;
+}
+
+int RecordingDC::EndPage()
+{
+    calls.push_back(Make(Op::EndPage));
+    return jobResult;
+}
+
+int RecordingDC::EndDoc()
+{
+    calls.push_back(Make(Op::EndDoc));
+    return jobResult;
+}
+
+int RecordingDC::AbortDoc()
+{
+    calls.push_back(Make(Op::AbortDoc));
+    return jobResult;
+}
+
+BOOL RecordingDC::ResetDC(const HGLOBAL& devMode)
+{
+    Call c = Make(Op::ResetDC);
+    if (devMode) c.text.assign(devMode->begin(), devMode->end());
+    calls.push_back(c);
+    return result;
+}
+
+BOOL RecordingDC::BeginPath()
+{
+    calls.push_back(Make(Op::BeginPath));
+    return result;
+}
+
+BOOL RecordingDC::EndPath()
+{
+    calls.push_back(Make(Op::EndPath));
+    return result;
+}
+
+BOOL RecordingDC::CloseFigure()
+{
+    calls.push_back(Make(Op::CloseFigure));
+    return result;
+}
+
+BOOL RecordingDC::StrokePath()
+{
+    calls.push_back(Make(Op::StrokePath));
+    return result;
+}
+
 namespace {
 
 // A copy of a bitmap the caller handed over: header, table or masks, rows.

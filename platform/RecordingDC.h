@@ -1,3 +1,4 @@
+// A device context that records every call, for tests.
 #pragma once
 
 #include <string>
@@ -10,13 +11,15 @@ class RecordingDC : public DeviceContext {
 public:
     enum class Op { MoveTo, LineTo, Polyline, Polygon, PolyPolygon, Rectangle, Ellipse, TextOut,
                     SelectPen, SelectBrush, SetROP2, SetViewportOrg, FillSolidRect, DrawDragRect,
-                    BitBlt, PatBlt, StretchDIBits, SetDIBitsToDevice };
+                    BitBlt, PatBlt, StretchDIBits, SetDIBitsToDevice,
+                    StartDoc, StartPage, EndPage, EndDoc, AbortDoc, ResetDC,
+                    BeginPath, EndPath, CloseFigure, StrokePath };
 
     struct Call {
         Op op;
         std::vector<CPoint> points;  // geometry of the call
         std::vector<int> counts;     // per-polygon counts of PolyPolygon
-        std::string text;
+        std::string text;            // TextOut text, StartDoc name, ResetDC device-mode bytes
         LogPen pen;                  // pen and raster operation in effect
         LogBrush brush;
         int rop = R2_COPYPEN;
@@ -61,6 +64,16 @@ public:
     int GetDeviceCaps(int index) const override;
     bool IsPrinting() const override { return printing; }
     bool IsPreview() const override { return preview; }
+    int StartDoc(const std::string& docName) override;
+    int StartPage() override;
+    int EndPage() override;
+    int EndDoc() override;
+    int AbortDoc() override;
+    BOOL ResetDC(const HGLOBAL& devMode) override;
+    BOOL BeginPath() override;
+    BOOL EndPath() override;
+    BOOL CloseFigure() override;
+    BOOL StrokePath() override;
 
     // Calls of one kind.
     std::vector<Call> CallsOf(Op op) const;
@@ -75,6 +88,8 @@ public:
     bool memoryDCs = true;
     // Result returned by the drawing calls (tests simulate failing devices).
     BOOL result = TRUE;
+    // Result of the print-job calls (SP_ERROR simulates a failing spooler).
+    int jobResult = 1;
 
 private:
     Call Make(Op op) const;

@@ -21,6 +21,7 @@
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
 #include "platform/Archive.h"
+#include "platform/DeviceCapabilities.h"
 #include "platform/DocVersion.h"
 #include "platform/Exception.h"
 #include "platform/File.h"
@@ -36,8 +37,6 @@ constexpr std::size_t kVersionOffset = 64;
 constexpr int kOldestDocVersion = 100;
 // Files up to this version carry neither tiling nor cutting conditions.
 constexpr int kLastVersionWithoutCutRecords = 130;
-// The device flag of crop-mark (print-and-cut) support.
-constexpr unsigned int kDeviceCropMarks = 0x10;
 // The smallest page record: a class reference tag.
 constexpr std::uint64_t kMinPageRecord = 2;
 
@@ -246,7 +245,7 @@ void CVantreliaDoc::FinishLoading(BOOL storedOriginLower)
     CDocumentView* view = GetView();
     // Print-and-cut stays on only where the current device has crop marks.
     if (m_printCutInfo.m_bPrintAndCut != 0 && view != nullptr) {
-        m_printCutInfo.m_bPrintAndCut = static_cast<int>(view->GetDeviceFlags() & kDeviceCropMarks);
+        m_printCutInfo.m_bPrintAndCut = static_cast<int>(view->GetDeviceFlags() & DEVCAP_CROP_MARKS);
     }
 
     const BOOL currentLower = view != nullptr && view->IsOriginLower() ? TRUE : FALSE;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drawing/DrawView.h"
+#include "platform/DeviceCapabilities.h"
 #include "platform/Object.h"
 #include "platform/Types.h"
 
@@ -14,9 +15,6 @@ enum : long {
     kHintSheetSettings = 7,  // reload the sheet settings
 };
 
-// The device flag of a cutter that starts at the lower side of the material.
-inline constexpr unsigned int kDeviceOriginLower = 0x2;
-
 // What the document needs of the views that show it, beyond what drawing
 // objects need: update hints, the selection and the output device's origin
 // side. The application's view implements it.
@@ -28,10 +26,10 @@ public:
     virtual void SelectObject(CDrawObject* object) = 0;
     // Takes the object out of the selection; null empties it.
     virtual void DeselectObject(CDrawObject* object) = 0;
-    // The flags of the current output device (kDeviceOriginLower, ...).
+    // The flags of the current output device (DEVCAP_ORIGIN_LOWER, ...).
     virtual unsigned int GetDeviceFlags() const = 0;
     // Queues a command for the view's window; a view without a window has
     // nothing to run it and drops it.
     virtual void PostCommand(UINT id) { (void)id; }
-    BOOL IsOriginLower() const { return (GetDeviceFlags() & kDeviceOriginLower) != 0 ? TRUE : FALSE; }
+    BOOL IsOriginLower() const { return (GetDeviceFlags() & DEVCAP_ORIGIN_LOWER) != 0 ? TRUE : FALSE; }
 };

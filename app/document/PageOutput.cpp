@@ -9,12 +9,11 @@
 #include "app/document/VantreliaDoc.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
+#include "platform/DeviceCapabilities.h"
 #include "platform/MathUtil.h"
 
 namespace {
 
-// The device flag of printers that set four crop marks instead of three.
-constexpr unsigned int kDeviceFourCropMarks = 0x40;
 // Pens 8 and up draw decorations (handles, frames) that must not reach a cutter.
 constexpr int kFirstDecorationPen = 8;
 constexpr int kMarkSize = 10000;  // crop-mark circle, micrometres
@@ -126,8 +125,8 @@ void CVantreliaDoc::PrintPicturesAndCropMarks(DeviceContext* dc, CDocumentView* 
     int areaH = ToDevice(m_printCutInfo.m_nLength, dpiY);
 
     const unsigned int flags = view != nullptr ? view->GetDeviceFlags() : 0;
-    const bool originLower = (flags & kDeviceOriginLower) != 0;
-    const bool fourMarks = (flags & kDeviceFourCropMarks) != 0;
+    const bool originLower = (flags & DEVCAP_ORIGIN_LOWER) != 0;
+    const bool fourMarks = (flags & DEVCAP_FOUR_MARKS) != 0;
     if (originLower) {
         // The layout grows upwards from the bottom margin.
         y0 = ToDevice(Add(H, -std::int64_t{M.bottom}), dpiY);

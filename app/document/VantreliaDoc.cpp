@@ -312,6 +312,28 @@ BOOL CVantreliaDoc::OpenDocument(const std::string& path)
 
 CSize CVantreliaDoc::GetPageSize() const { return m_pCurPage != nullptr ? m_pCurPage->m_size : m_sizeMedia; }
 
+tagCutConditions CVantreliaDoc::GetCutConditions() const
+{
+    tagCutConditions c;
+    c.force = m_cutSettings.nForce;
+    c.speed = m_cutSettings.nSpeed;
+    c.offset = m_cutSettings.nOffset;
+    c.quality = m_cutSettings.nQuality;
+    c.overlapCount = m_cutSettings.nOverlapCount;
+    c.halfCutLength = m_cutSettings.nPerfHalfCutLength;
+    c.halfCutForce = m_cutSettings.nPerfHalfCutForce;
+    c.perforationLength = m_cutSettings.nPerfCutLength;
+    c.perforationForce = m_cutSettings.nPerfCutForce;
+    c.useMachineCut = m_cutSettings.bUseMachineCut;
+    c.useMachinePerforation = m_cutSettings.bUseMachinePerf;
+    return c;
+}
+
+const CDrawObjectList* CVantreliaDoc::GetCurrentPageObjects() const
+{
+    return m_pCurPage != nullptr ? &m_pCurPage->m_objects : nullptr;
+}
+
 void CVantreliaDoc::SetPageSize(const CSize& size, BOOL ask)
 {
     if (size != m_sizeMedia) {

@@ -12,6 +12,7 @@
 #include "drawing/DivCut.h"
 #include "drawing/DrawDocument.h"
 #include "drawing/DrawObjectList.h"
+#include "output/OutputDocument.h"
 #include "output/PrintCutInfo.h"
 #include "platform/Array.h"
 #include "platform/DeviceContext.h"
@@ -46,7 +47,7 @@ struct CCmdUIState {
 // The document owns its pages, each page its objects, and the document the
 // objects of m_removedObjects. The head of the undo list always describes
 // the present; Undo moves it to the redo list and restores the next one.
-class CVantreliaDoc : public CDrawDocument {
+class CVantreliaDoc : public CDrawDocument, public IOutputDocument {
 public:
     CVantreliaDoc();
     ~CVantreliaDoc() override;
@@ -97,6 +98,11 @@ public:
     std::function<BOOL(CDrawObject*, DeviceContext*, const CRect&)> m_printPicture;
     // The image of a picture object with the HALFTONE stretch mode.
     static BOOL PrintPicture(CDrawObject* object, DeviceContext* dc, const CRect& rect);
+
+    // ---- what output reads (the cutter's private area, the renderer)
+    const CPrintCutInfo& GetPrintCutRecord() const override { return m_printCutInfo; }
+    tagCutConditions GetCutConditions() const override;
+    const CDrawObjectList* GetCurrentPageObjects() const override;
 
     // ---- views
     void AddView(CDocumentView* view);

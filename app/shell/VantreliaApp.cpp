@@ -8,9 +8,11 @@
 #include "app/settings/ProfileSection.h"
 #include "app/shell/ShellStrings.h"
 #include "app/shell/StatusPanes.h"
+#include "app/view/ViewDevice.h"
 #include "drawing/DrawColors.h"
 #include "drawing/DrawGlobals.h"
 #include "import/PictureFile.h"
+#include "output/AppPrinter.h"
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
 
@@ -24,22 +26,6 @@ CVantreliaApp* g_pApp = nullptr;
 
 CVantreliaApp* GetVantreliaApp() { return g_pApp; }
 
-BOOL CDeviceSelection::Load(const char* valueName)
-{
-    auto stored = GetProfileStore().GetString("Settings", valueName);
-    if (!stored || stored->empty())
-        return FALSE;
-    m_strDevice = *stored;
-    return TRUE;
-}
-
-BOOL CDeviceSelection::Save(const char* valueName) const
-{
-    if (m_strDevice.empty())
-        return GetProfileStore().DeleteValue("Settings", valueName) ? TRUE : FALSE;
-    return GetProfileStore().WriteString("Settings", valueName, m_strDevice) ? TRUE : FALSE;
-}
-
 CVantreliaApp::CVantreliaApp()
 {
     if (g_pApp == nullptr)
@@ -50,6 +36,8 @@ CVantreliaApp::CVantreliaApp()
 
 CVantreliaApp::~CVantreliaApp()
 {
+    if (GetViewDeviceSource() == &m_deviceSource)
+        SetViewDeviceSource(nullptr);
     if (g_pApp == this)
         g_pApp = nullptr;
 }
@@ -71,10 +59,14 @@ BOOL CVantreliaApp::InitInstance(const std::vector<std::string>& args)
 
     m_recentFiles.ReadList();
 
+    // A stored device that is gone gives way to the default printer.
     if (!m_cuttingDevice.Load("CuttingDevice"))
-        m_cuttingDevice.LoadDefault();
+        m_cuttingDevice.LoadDefaults();
+    GetAppPrinter().SelectPrinter(m_cuttingDevice.m_hDevNames, m_cuttingDevice.m_hDevMode);
     if (!m_printDevice.Load("PrintDevice"))
-        m_printDevice.LoadDefault();
+        m_printDevice.LoadDefaults();
+    m_nPrintSetupTarget = 0;
+    SetViewDeviceSource(&m_deviceSource);
 
     m_settings.Load();
     ApplyCurveValues();

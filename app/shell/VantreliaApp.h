@@ -7,26 +7,14 @@
 
 #include "app/settings/AppSettings.h"
 #include "app/shell/CmdTarget.h"
+#include "app/view/SelectionDeviceSource.h"
 #include "app/shell/CommandLineInfo.h"
 #include "app/shell/RecentFileList.h"
 #include "app/settings/WindowSettings.h"
+#include "output/RegPrinter.h"
 #include "platform/Types.h"
 
 class IStatusPanes;
-
-// A printer selection kept in the settings under a value name of section
-// "Settings". Until the output devices are built the selection is the
-// stored text itself, read at start-up and written back at shut-down.
-class CDeviceSelection {
-public:
-    BOOL Load(const char* valueName);
-    // The desktop's default printer: none is known here, so the selection
-    // stays empty.
-    void LoadDefault() { m_strDevice.clear(); }
-    BOOL Save(const char* valueName) const;
-
-    std::string m_strDevice;
-};
 
 // What start-up needs of the desktop and of the windows; the Qt program
 // implements it, tests script it.
@@ -118,9 +106,13 @@ public:
 
     CAppSettings m_settings;
     CWindowSettings m_windowSettings;
-    CDeviceSelection m_cuttingDevice;
-    CDeviceSelection m_printDevice;
-    int m_nPrintSetupTarget = 0;
+    // The two printer selections; the cutting device is the application's
+    // current printer except while the print device prints or is set up.
+    CRegPrinter m_cuttingDevice;
+    CRegPrinter m_printDevice;
+    int m_nPrintSetupTarget = 0;  // 0: print setup updates the cutting device, 1: the print device
+    // What the view reads of the two selections.
+    CSelectionDeviceSource m_deviceSource{m_cuttingDevice, m_printDevice};
     std::string m_strDataFolder;
     int m_nLastPreferencePage = 0;
     std::string m_strVersion;

@@ -15,6 +15,7 @@
 #include "drawing/DrawPage.h"
 #include "drawing/DrawPicture.h"
 #include "platform/ClipboardFormat.h"
+#include "platform/DeviceCapabilities.h"
 #include "platform/MathUtil.h"
 
 UINT g_cfVantreliaObject = 0;
@@ -73,8 +74,8 @@ BOOL CVantreliaView::ApplyCuttingDevice()
     // out a sheet; it counts as no printer.
     if (device.dpi <= 0 || device.printableWidth <= 1 || device.printableHeight <= 1) return FALSE;
     m_nDeviceFlags = device.flags;
-    m_bRotated = (device.flags & kDeviceRotated) ? TRUE : FALSE;
-    m_bOriginLower = (device.flags & kDeviceOriginLower) ? TRUE : FALSE;
+    m_bRotated = (device.flags & DEVCAP_ROTATED) ? TRUE : FALSE;
+    m_bOriginLower = (device.flags & DEVCAP_ORIGIN_LOWER) ? TRUE : FALSE;
     SetSheet(device.dpi, device.printableWidth, device.printableHeight);
     return TRUE;
 }
@@ -101,9 +102,9 @@ void CVantreliaView::OnInitialUpdate()
             doc->SetPageSize(CSize(MulDiv(cutter.printableWidth, 25400, cutter.dpi),
                                    MulDiv(cutter.printableHeight, 25400, cutter.dpi)),
                              FALSE);
-            if (cutter.flags & kDeviceCropMarks) {
+            if (cutter.flags & DEVCAP_CROP_MARKS) {
                 const tagCropArea& area = cutter.cropArea;
-                const bool reported = (cutter.flags & kDeviceSharedArea) != 0 &&
+                const bool reported = (cutter.flags & DEVCAP_SHARED_AREA) != 0 &&
                                       (area.width != 0 || area.length != 0 || area.left != 0 || area.top != 0 ||
                                        area.right != 0 || area.bottom != 0);
                 doc->m_printCutInfo.InitDefaults(reported ? &area : nullptr);
@@ -115,7 +116,7 @@ void CVantreliaView::OnInitialUpdate()
         m_paint.paperSize =
             CSize(MulDiv(paper.physicalWidth, 25400, paper.dpi), MulDiv(paper.physicalHeight, 25400, paper.dpi));
         if (doc != nullptr) {
-            const bool four = (m_nDeviceFlags & kDeviceFourMarks) != 0;
+            const bool four = (m_nDeviceFlags & DEVCAP_FOUR_MARKS) != 0;
             doc->m_printCutInfo.ClampWidth(m_paint.paperSize.cx, four);
             doc->m_printCutInfo.ClampLength(m_paint.paperSize.cy, four);
         }
@@ -312,8 +313,8 @@ void CVantreliaView::OnDraw(DeviceContext* dc, const CRect& clip)
     PaintBackgroundAndSheet(dc, m_ptSheetOrigin, m_sizeScaledSheet, m_sizeShadowOffset, m_sizeTotal,
                             CRect(0, 0, client.cx, client.cy), m_crBackground, m_crBackground2, m_crShadow,
                             m_crSheet);
-    const BOOL fourMarks = (m_nDeviceFlags & kDeviceFourMarks) ? TRUE : FALSE;
-    const BOOL originLower = (m_nDeviceFlags & kDeviceOriginLower) ? TRUE : FALSE;
+    const BOOL fourMarks = (m_nDeviceFlags & DEVCAP_FOUR_MARKS) ? TRUE : FALSE;
+    const BOOL originLower = (m_nDeviceFlags & DEVCAP_ORIGIN_LOWER) ? TRUE : FALSE;
     const tagPaintRecords records = CollectPaintRecords();
     if (m_bShowImage) {
         PaintPictures(dc);

@@ -9,6 +9,7 @@
 #include "app/view/ViewHost.h"
 #include "drawing/DrawObjectList.h"
 #include "drawing/DrawView.h"
+#include "output/ColorListItemInfo.h"
 #include "platform/DeviceContext.h"
 #include "platform/Point.h"
 #include "platform/Rect.h"
@@ -35,26 +36,11 @@ enum : long {
     kHintShowImage = 8,
 };
 
-// Bits of the cutting device's capability word that the view reads
-// (kDeviceOriginLower, 0x2, comes with the document's view interface).
-enum : unsigned int {
-    kDeviceRotated = 0x1,
-    kDeviceCropMarks = 0x10,
-    kDeviceSharedArea = 0x20,
-    kDeviceFourMarks = 0x40,
-};
-
 // The paste point and the connect points use these for "none".
 inline constexpr int kNoPastePoint = static_cast<int>(0x80000000u);
 
 // The clipboard format of the program's objects, registered by every view.
 extern UINT g_cfVantreliaObject;
-
-// One line colour chosen for output, with its perforated flag.
-struct tagOutputColor {
-    COLORREF color = 0;
-    bool perforated = false;
-};
 
 // The document view: the sheet on which the current page is shown and
 // edited. It owns the selection (pointers into the current page, in the
@@ -190,7 +176,7 @@ public:
     int m_bOutputShift = 0;
     BYTE m_bAllColors = 1;
     BYTE m_bColorOrder = 0;
-    std::vector<tagOutputColor> m_outputColors;
+    std::vector<CColorListItemInfo> m_outputColors;  // in cut order
     CPoint m_ptPanAnchor;
     int m_nPanMode = 0;
     int m_nPrintDeviceMode = 0;

@@ -98,12 +98,12 @@ void CVantreliaView::ResetConnectPoints()
 
 COLORREF CVantreliaView::GetCutColor(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_outputColors.size()) ? m_outputColors[index].color : 0;
+    return index >= 0 && index < static_cast<int>(m_outputColors.size()) ? m_outputColors[index].m_color : 0;
 }
 
 bool CVantreliaView::GetCutColorPerforated(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_outputColors.size()) && m_outputColors[index].perforated;
+    return index >= 0 && index < static_cast<int>(m_outputColors.size()) && m_outputColors[index].m_bPerforated;
 }
 
 int CVantreliaView::GetCutPageHeight() const

@@ -17,8 +17,9 @@ struct tagViewDevice {
     tagCropArea cropArea;
 };
 
-// Where the view finds the cutting device and the print device. The output
-// subsystem provides it; without one the view has no printer and lays out
+// Where the view finds the cutting device and the print device. The
+// application object provides it from its two printer selections
+// (CSelectionDeviceSource); without one the view has no printer and lays out
 // its fallback sheet.
 class IViewDeviceSource {
 public:

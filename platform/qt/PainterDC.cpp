@@ -111,6 +111,10 @@ CPoint PainterDC::MoveTo(int x, int y)
 {
     CPoint old = m_position;
     m_position = CPoint(x, y);
+    if (m_inPath) {
+        m_path.moveTo(x + 0.5, y + 0.5);
+        m_figureOpen = true;
+    }
     return old;
 }
 
@@ -118,6 +122,12 @@ BOOL PainterDC::LineTo(int x, int y)
 {
     const CPoint from = m_position;
     m_position = CPoint(x, y);
+    if (m_inPath) {
+        if (!m_figureOpen) m_path.moveTo(from.x + 0.5, from.y + 0.5);
+        m_path.lineTo(x + 0.5, y + 0.5);
+        m_figureOpen = true;
+        return TRUE;
+    }
     if (!PrepareToDraw()) return m_painter.isActive();
     // Lines leave out their last pixel, so that joined lines drawn in XOR do
     // not erase their shared points.
@@ -132,6 +142,14 @@ BOOL PainterDC::LineTo(int x, int y)
 BOOL PainterDC::Polyline(const CPoint* points, int count)
 {
     if (points == nullptr || count < 2) return FALSE;
+    if (m_inPath) {
+        // A figure of its own; a following LineTo starts at the current
+        // position, which Polyline leaves alone.
+        m_path.moveTo(points[0].x + 0.5, points[0].y + 0.5);
+        for (int i = 1; i < count; ++i) m_path.lineTo(points[i].x + 0.5, points[i].y + 0.5);
+        m_figureOpen = false;
+        return TRUE;
+    }
     if (!PrepareToDraw()) return m_painter.isActive();
     m_painter.drawPolyline(ToQPoints(points, count), count);
     return TRUE;
@@ -340,4 +358,56 @@ int PainterDC::GetDeviceCaps(int index) const
     case VERTSIZE: return m_device->heightMM();
     default: return 0;
     }
+}
+
+BOOL PainterDC::BeginPath()
+{
+    m_path = QPainterPath();
+    m_inPath = true;
+    m_pathEnded = false;
+    m_figureOpen = false;
+    return TRUE;
+}
+
+BOOL PainterDC::EndPath()
+{
+    if (!m_inPath) return FALSE;
+    m_inPath = false;
+    m_pathEnded = true;
+    return TRUE;
+}
+
+BOOL PainterDC::CloseFigure()
+{
+    if (!m_inPath || m_path.isEmpty()) return FALSE;
+    m_path.closeSubpath();
+    m_figureOpen = false;
+    return TRUE;
+}
+
+BOOL PainterDC::StrokePath()
+{
+    if (!m_pathEnded) return FALSE;
+    m_pathEnded = false;
+    const QPainterPath path = m_path;
+    m_path = QPainterPath();
+    if (!PrepareToDraw()) return m_painter.isActive();
+    m_painter.strokePath(path, m_painter.pen());
+    return TRUE;
+}
+
+bool PainterDC::Begin(QPaintDevice* device)
+{
+    if (m_painter.isActive()) m_painter.end();
+    m_device = device;
+    if (m_device == nullptr || !m_painter.begin(m_device)) return false;
+    m_viewportOrg = CPoint();
+    Prepare();
+    return true;
+}
+
+void PainterDC::Finish()
+{
+    if (m_painter.isActive()) m_painter.end();
+    m_device = nullptr;
 }

@@ -1,3 +1,4 @@
+// The device context that paints with QPainter on images, widgets and printed pages.
 #pragma once
 
 #include <vector>
@@ -57,8 +58,18 @@ public:
     int GetDeviceCaps(int index) const override;
     bool IsPrinting() const override { return m_printing; }
     bool IsPreview() const override { return m_preview; }
+    BOOL BeginPath() override;
+    BOOL EndPath() override;
+    BOOL CloseFigure() override;
+    BOOL StrokePath() override;
 
     static QColor ToQColor(COLORREF c);
+
+protected:
+    // Starts painting on a device given after construction (a printed page
+    // that exists only once its job starts); Finish ends it.
+    bool Begin(QPaintDevice* device);
+    void Finish();
 
 private:
     // Applies pen, brush and raster operation to the painter; false when
@@ -81,6 +92,11 @@ private:
     CPoint m_viewportOrg;
     bool m_printing;
     bool m_preview;
+    // The open path: lines and polylines add figures to it instead of drawing.
+    bool m_inPath = false;
+    bool m_pathEnded = false;
+    bool m_figureOpen = false;
+    QPainterPath m_path;
     // What the painter was last set to by Prepare.
     bool m_bApplied = false;
     LogPen m_appliedPen;

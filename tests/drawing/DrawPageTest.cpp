@@ -16,6 +16,7 @@
 #include "drawing/DrawGlobals.h"
 #include "drawing/DrawGroup.h"
 #include "geometry/CutOrder.h"
+#include "platform/DeviceCapabilities.h"
 #include "platform/Exception.h"
 #include "platform/RecordingDC.h"
 
@@ -274,7 +275,7 @@ protected:
         picture = new CPictureStandIn(set);
         Back(picture);
         dc.printing = true;
-        view.capabilities = kCutterRedPerforation;
+        view.capabilities = DEVCAP_RED_PERFORATION;
     }
 
     RecordingDC dc;
@@ -360,7 +361,7 @@ TEST_F(DrawPageOutputTest, FilterSelectionAndShift)
         o->MoveBy(applied, 700, 300);
     }
     view.shift = TRUE;
-    for (unsigned flags : {0u, kCutDeviceOriginLower}) {
+    for (unsigned flags : {0u, static_cast<unsigned>(DEVCAP_ORIGIN_LOWER)}) {
         SCOPED_TRACE(flags);
         view.deviceFlags = flags;
         RecordingDC shifted;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/CutOrder.h"
+#include "platform/DeviceCapabilities.h"
 #include "platform/RecordingDC.h"
 
 namespace {
@@ -285,11 +286,11 @@ TEST(CutOrderColour, SwapAndYOffsetComeFromTheView)
     view.colours = {{kRed, false}};
     Captured cap;
     EXPECT_EQ(ToVector(OrderByColorList(view, records)), (std::vector<int>{1, 0}));
-    view.flags = kCutDeviceRotatedMedia;
+    view.flags = DEVCAP_ROTATED;
     EXPECT_TRUE(CutOrderSwap(view));
     EXPECT_EQ(ToVector(OrderByColorList(view, records)), (std::vector<int>{0, 1}));
     // Origin at the lower side of a 45 mm page: y becomes y - 45 mm.
-    view.flags = kCutDeviceOriginLower;
+    view.flags = DEVCAP_ORIGIN_LOWER;
     view.pageHeight = 45000;
     EXPECT_EQ(CutOrderYOffset(view), -45000);
     // Record 0: (5, -5) key 10; record 1: (100, -40) key 88: (0, 1).

@@ -143,3 +143,27 @@ TEST(QtPrompter, StylesMapToButtonsAndAnswers)
     EXPECT_EQ(QtPrompter::AnswerFor(QMessageBox::Cancel), IDCANCEL);
     EXPECT_EQ(QtPrompter::ButtonsFor(MB_YESNOCANCEL), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }
+
+TEST(PainterDC, AStrokedPathClosesOnlyItsLastFigure)
+{
+    QImage img = WhiteImage();
+    {
+        PainterDC dc(&img);
+        dc.SelectPen(LogPen{PS_SOLID, 1, RGB(0, 0, 0)});
+        ASSERT_TRUE(dc.BeginPath());
+        const CPoint open[] = {{2, 2}, {12, 2}, {12, 12}};
+        const CPoint closed[] = {{20, 2}, {30, 2}, {30, 12}};
+        dc.Polyline(open, 3);
+        dc.Polyline(closed, 3);
+        // Nothing is drawn while the path is built.
+        EXPECT_EQ(CountNonWhite(img), 0);
+        ASSERT_TRUE(dc.CloseFigure());
+        ASSERT_TRUE(dc.EndPath());
+        ASSERT_TRUE(dc.StrokePath());
+        EXPECT_FALSE(dc.StrokePath());  // the path is used up
+    }
+    EXPECT_EQ(img.pixel(7, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(12, 7), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(7, 7), qRgb(255, 255, 255));   // the open figure's diagonal is not there
+    EXPECT_EQ(img.pixel(25, 7), qRgb(0, 0, 0));        // the closed figure's diagonal is
+}

@@ -16,6 +16,7 @@
 #include "app/ui/frame/QtAppHost.h"
 #include "app/ui/view/ViewSession.h"
 #include "app/ui/view/ViewWidget.h"
+#include "platform/qt/PagePrinterDC.h"
 #include "platform/qt/QtPrompter.h"
 
 namespace {
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
 
     QtPrompter prompter;
     ScopedPrompter prompterScope(prompter);
+    // Ordinary printers print painted pages; cutters get plotter jobs.
+    InstallPagePrinting();
 
     CVantreliaApp app;
     CViewSession session(app.m_settings);

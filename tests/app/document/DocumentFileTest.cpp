@@ -19,6 +19,7 @@
 #include "drawing/DrawRect.h"
 #include "geometry/BezierPoint.h"
 #include "platform/Archive.h"
+#include "platform/DeviceCapabilities.h"
 #include "platform/DocVersion.h"
 #include "platform/Exception.h"
 #include "platform/File.h"
@@ -363,7 +364,7 @@ TEST_F(DocumentRoundTripTest, OtherOriginSideMovesObjectsAndAsks)
             Put32(bytes, printCut + 24, 180000);  // area length
             Put32(bytes, printCut + 36, 7000);    // base point y
         }
-        view.deviceFlags = kDeviceOriginLower | 0x10;
+        view.deviceFlags = DEVCAP_ORIGIN_LOWER | DEVCAP_CROP_MARKS;
         prompter.messages.clear();
         prompter.QueueAnswer(c.answer);
         ASSERT_TRUE(OpenBytes(bytes));
@@ -404,7 +405,7 @@ TEST_F(DocumentFileTest, PrintAndCutFollowsTheDevice)
     view.deviceFlags = 0;
     ASSERT_TRUE(OpenBytes(bytes));
     EXPECT_EQ(doc.m_printCutInfo.m_bPrintAndCut, 0);
-    view.deviceFlags = 0x10 | 0x40;
+    view.deviceFlags = DEVCAP_CROP_MARKS | DEVCAP_FOUR_MARKS;
     ASSERT_TRUE(OpenBytes(bytes));
     EXPECT_NE(doc.m_printCutInfo.m_bPrintAndCut, 0);
 }

@@ -6,6 +6,7 @@
 
 #include "app/tools/DrawTool.h"
 #include "import/WMFDecode.h"
+#include "platform/DeviceCapabilities.h"
 #include "platform/Prompter.h"
 #include "tests/app/DocTestSupport.h"
 #include "tests/import/ImportTestSupport.h"
@@ -144,7 +145,7 @@ TEST(MetafileImport, AMetafileLargerThanThePageIsFitted)
 TEST(MetafileImport, TheOriginAtTheLowerSideTakesTheBottomEdge)
 {
     CDocFixture f;
-    f.view.deviceFlags = kDeviceOriginLower;
+    f.view.deviceFlags = DEVCAP_ORIGIN_LOWER;
     ASSERT_TRUE(f.doc.ImportMetafile(Bytes(Box(600, 300)), nullptr));
     EXPECT_EQ(CurvePoints(f), (std::vector<CPoint>{CPoint(0, -12700), CPoint(25400, -12700), CPoint(25400, 0),
                                                   CPoint(0, 0), CPoint(0, -12700)}));

@@ -8,6 +8,7 @@
 #include "drawing/DrawClasses.h"
 #include "drawing/DrawCurve.h"
 #include "drawing/DrawPage.h"
+#include "platform/DeviceCapabilities.h"
 #include "platform/Prompter.h"
 #include "platform/RecordingDC.h"
 #include "tests/app/FileTestView.h"
@@ -15,9 +16,6 @@
 namespace {
 
 using Op = RecordingDC::Op;
-
-constexpr unsigned int kCropMarks = 0x10;
-constexpr unsigned int kFourCropMarks = 0x40;
 
 // A curve that says it is a picture, standing in for picture objects.
 class CPictureStandIn : public CDrawCurve {
@@ -88,7 +86,7 @@ protected:
 
 TEST_F(PageOutputTest, ThreeCropMarksAt300Dpi)
 {
-    view.deviceFlags = kCropMarks;
+    view.deviceFlags = DEVCAP_CROP_MARKS;
     doc.PrintPicturesAndCropMarks(&dc, &view, TRUE);
     // 10 mm is 118 pixels, the area 1772 by 2362, the margins 118 and 236.
     EXPECT_EQ(Ellipses(dc), (std::vector<CRect>{CRect(119, 237, 237, 355), CRect(1891, 237, 2009, 355),
@@ -99,7 +97,7 @@ TEST_F(PageOutputTest, ThreeCropMarksAt300Dpi)
 
 TEST_F(PageOutputTest, FourCropMarksWithCornerMarks)
 {
-    view.deviceFlags = kCropMarks | kFourCropMarks;
+    view.deviceFlags = DEVCAP_CROP_MARKS | DEVCAP_FOUR_MARKS;
     doc.PrintPicturesAndCropMarks(&dc, &view, TRUE);
     // Everything moves by the 59-pixel gap.
     EXPECT_EQ(Ellipses(dc), (std::vector<CRect>{CRect(178, 296, 296, 414), CRect(1950, 296, 2068, 414),
@@ -117,7 +115,7 @@ TEST_F(PageOutputTest, FourCropMarksWithCornerMarks)
 
 TEST_F(PageOutputTest, OriginAtTheLowerSideGrowsUpwards)
 {
-    view.deviceFlags = kCropMarks | kDeviceOriginLower;
+    view.deviceFlags = DEVCAP_CROP_MARKS | DEVCAP_ORIGIN_LOWER;
     doc.PrintPicturesAndCropMarks(&dc, &view, TRUE);
     // y0 = (297 - 20) mm = 3272 pixels; heights change sign.
     EXPECT_EQ(Ellipses(dc), (std::vector<CRect>{CRect(119, 3273, 237, 3155), CRect(1891, 3273, 2009, 3155),
@@ -126,7 +124,7 @@ TEST_F(PageOutputTest, OriginAtTheLowerSideGrowsUpwards)
 
 TEST_F(PageOutputTest, UnprintableMarginsComeOffTheMargins)
 {
-    view.deviceFlags = kCropMarks;
+    view.deviceFlags = DEVCAP_CROP_MARKS;
     dc.physicalSize = CSize(2480, 3508);
     dc.physicalOffset = CPoint(50, 60);
     doc.PrintPicturesAndCropMarks(&dc, &view, FALSE);
@@ -153,12 +151,12 @@ TEST_F(PageOutputTest, PicturesPrintAtTheirSheetPlace)
         printed.push_back(rect);
         return TRUE;
     };
-    view.deviceFlags = kCropMarks;
+    view.deviceFlags = DEVCAP_CROP_MARKS;
     doc.PrintPicturesAndCropMarks(&dc, &view, TRUE);
     // (10 + 25.4) mm and (20 + 50.8) mm, one inch square.
-    view.deviceFlags = kCropMarks | kFourCropMarks;
+    view.deviceFlags = DEVCAP_CROP_MARKS | DEVCAP_FOUR_MARKS;
     doc.PrintPicturesAndCropMarks(&dc, &view, TRUE);
-    view.deviceFlags = kCropMarks | kDeviceOriginLower;
+    view.deviceFlags = DEVCAP_CROP_MARKS | DEVCAP_ORIGIN_LOWER;
     doc.PrintPicturesAndCropMarks(&dc, &view, TRUE);
     EXPECT_EQ(printed, (std::vector<CRect>{CRect(418, 836, 718, 1136), CRect(477, 895, 777, 1195),
                                            CRect(418, 3872, 718, 4172)}));

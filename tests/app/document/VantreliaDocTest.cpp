@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/DeviceCapabilities.h"
 #include "tests/app/DocTestSupport.h"
 #include "app/settings/AppSettings.h"
 #include "app/document/DocumentPens.h"
@@ -185,10 +186,10 @@ TEST(VantreliaDoc, SetPageSizeShiftsAndAsksToMoveOntoTheSheet)
     const Case cases[] = {
         // Lower side: shifted up by the media height, then the box's bottom
         // is put on the origin line.
-        {"lower side, moved", false, kDeviceOriginLower, IDYES, true, CPoint(500, -1000)},
-        {"lower side, left where shifted", false, kDeviceOriginLower, IDNO, true, CPoint(500, 1000 - 200000)},
+        {"lower side, moved", false, DEVCAP_ORIGIN_LOWER, IDYES, true, CPoint(500, -1000)},
+        {"lower side, left where shifted", false, DEVCAP_ORIGIN_LOWER, IDNO, true, CPoint(500, 1000 - 200000)},
         {"upper side, moved", false, 0, IDYES, true, CPoint(500, 0)},
-        {"print and cut: shifted, no question", true, kDeviceOriginLower, IDYES, false, CPoint(500, 1000 - 104000)},
+        {"print and cut: shifted, no question", true, DEVCAP_ORIGIN_LOWER, IDYES, false, CPoint(500, 1000 - 104000)},
     };
     for (const Case& c : cases) {
         CDocFixture f;

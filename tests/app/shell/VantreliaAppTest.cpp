@@ -5,14 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/TempSettings.h"
+#include "tests/support/FixturePrinters.h"
 #include "app/settings/ProfileSection.h"
 #include "app/shell/RecentFileList.h"
 #include "app/shell/StatusPanes.h"
 #include "app/shell/VantreliaApp.h"
+#include "app/view/ViewDevice.h"
 #include "drawing/DrawColors.h"
 #include "drawing/DrawGlobals.h"
 #include "drawing/DrawPage.h"
 #include "drawing/DrawRect.h"
+#include "output/AppPrinter.h"
+#include "output/PrinterFunctions.h"
+#include "platform/DeviceCapabilities.h"
+#include "platform/MathUtil.h"
 #include "platform/RecordingDC.h"
 #include "tests/app/DocTestSupport.h"
 #include "platform/Prompter.h"
@@ -70,6 +76,7 @@ struct AppFixture : ::testing::Test {
         ResetDrawColors();
     }
     TempSettings settings;
+    FixturePrinters printers;
     CVantreliaApp app;
     FakeHost host;
 };
@@ -223,13 +230,19 @@ TEST_F(AppFixture, PreferencesReachNewObjectsPerforationAndOutputOrder)
 
 TEST_F(AppFixture, ShutDownWritesEverythingBackAndTheNextRunReadsIt)
 {
+    printers.AddCutter("Cutter One", "Corvane NB-18");
+    FixturePrinters::Queue office;
+    office.name = "Office Printer";
+    office.driver = "Generic Laser";
+    office.port = "ipp://office.example/ipp/print";
+    printers.Add(office);
     ASSERT_TRUE(app.InitInstance({}));
     app.m_settings.m_nUnit = 2;
     app.m_settings.m_nGridType = 5;
     app.m_windowSettings.m_nShowCmd = 3;
     app.m_windowSettings.m_rcNormal = CRect(10, 20, 810, 620);
-    app.m_cuttingDevice.m_strDevice = "Cutter One";
-    app.m_printDevice.m_strDevice = "Office Printer";
+    ASSERT_TRUE(MakeDevModeAndNames("Cutter One", &app.m_cuttingDevice.m_hDevNames, &app.m_cuttingDevice.m_hDevMode));
+    ASSERT_TRUE(MakeDevModeAndNames("Office Printer", &app.m_printDevice.m_hDevNames, &app.m_printDevice.m_hDevMode));
     app.AddToRecentFileList("/a/one.vnl");
     app.AddToRecentFileList("/a/two.vnl");
     app.ExitInstance();
@@ -245,9 +258,78 @@ TEST_F(AppFixture, ShutDownWritesEverythingBackAndTheNextRunReadsIt)
     EXPECT_EQ(next.m_windowSettings.m_rcNormal, CRect(10, 20, 810, 620));
     EXPECT_EQ(next.m_nCmdShow, 3);
     EXPECT_EQ(nextHost.calls[nextHost.calls.size() - 3], "show 3");
-    EXPECT_EQ(next.m_cuttingDevice.m_strDevice, "Cutter One");
-    EXPECT_EQ(next.m_printDevice.m_strDevice, "Office Printer");
+    EXPECT_EQ(CProfileSection("Settings").GetString("CuttingDevice", ""), "Corvane NB-18,Cutter One,usb://Corvane/Cutter?serial=1");
+    EXPECT_EQ(CProfileSection("Settings").GetString("PrintDevice", ""), "Generic Laser,Office Printer,ipp://office.example/ipp/print");
+    EXPECT_EQ(next.m_cuttingDevice.GetDeviceName(), "Cutter One");
+    EXPECT_EQ(next.m_printDevice.GetDeviceName(), "Office Printer");
     EXPECT_EQ(next.m_recentFiles.GetFiles(), (std::vector<std::string>{"/a/two.vnl", "/a/one.vnl"}));
+}
+
+TEST_F(AppFixture, TheStoredCuttingDeviceBecomesTheCurrentPrinterAndTheViewsDevice)
+{
+    printers.AddCutter("Shop", "Corvane PM-30 Cutter");
+    printers.AddCutter("Other", "Corvane NB-18", true);
+    CProfileSection("Settings").WriteString("CuttingDevice", "Corvane PM-30 Cutter,Shop,usb://x");
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(app.m_cuttingDevice.GetDeviceName(), "Shop");
+    // Nothing stored for the print device: the default printer.
+    EXPECT_EQ(app.m_printDevice.GetDeviceName(), "Other");
+    EXPECT_EQ(GetAppPrinter().GetDevNames(), app.m_cuttingDevice.m_hDevNames);
+    EXPECT_EQ(GetAppPrinter().GetDevMode(), app.m_cuttingDevice.m_hDevMode);
+
+    ASSERT_EQ(GetViewDeviceSource(), &app.m_deviceSource);
+    tagViewDevice cutter;
+    ASSERT_TRUE(GetViewDeviceSource()->GetCuttingDevice(cutter));
+    EXPECT_EQ(cutter.dpi, 1016);
+    // 600 mm less 10 mm of margins each side; 2000 mm less 5 mm top and bottom.
+    EXPECT_EQ(cutter.printableWidth, MulDiv(58000, 1016, 2540));
+    EXPECT_EQ(cutter.printableHeight, MulDiv(199000, 1016, 2540));
+    EXPECT_EQ(cutter.flags, static_cast<unsigned>(DEVCAP_ORIGIN_LOWER | DEVCAP_CROP_MARKS));
+}
+
+TEST_F(AppFixture, TheViewReadsTheSharedAreaTheCuttersDriverReports)
+{
+    printers.AddCutter("NB", "Corvane NB-18", true);
+    ASSERT_TRUE(app.InitInstance({}));
+    tagViewDevice cutter;
+    ASSERT_TRUE(GetViewDeviceSource()->GetCuttingDevice(cutter));
+    // A new print-and-cut record chooses four marks.
+    EXPECT_EQ(cutter.flags, 0x7072u);
+    EXPECT_EQ(cutter.cropArea.width, 580000);
+    EXPECT_EQ(cutter.cropArea.length, 1990000);
+    EXPECT_EQ(cutter.cropArea.left, 10000);
+    EXPECT_EQ(cutter.cropArea.top, 5000);
+    EXPECT_EQ(cutter.cropArea.right, 10000);
+    EXPECT_EQ(cutter.cropArea.bottom, 5000);
+    tagViewDevice paper;
+    ASSERT_TRUE(GetViewDeviceSource()->GetPrintDevice(paper));
+    EXPECT_EQ(paper.physicalWidth, 24000);
+    EXPECT_EQ(paper.flags, 0u);
+}
+
+TEST_F(AppFixture, AStoredDeviceThatIsGoneGivesWayToTheDefaultPrinter)
+{
+    printers.AddCutter("First", "Corvane VT-480");
+    printers.AddCutter("Marked", "Corvane TK-16", true);
+    CProfileSection("Settings").WriteString("CuttingDevice", "Corvane NB-18,Removed,usb://gone");
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(app.m_cuttingDevice.GetDeviceName(), "Marked");
+    DEVNAMES names;
+    ASSERT_TRUE(ReadDevNames(app.m_cuttingDevice.m_hDevNames, names));
+    EXPECT_EQ(names.wDefault, DN_DEFAULTPRN);
+    app.ExitInstance();
+    EXPECT_EQ(CProfileSection("Settings").GetString("CuttingDevice", ""), "Corvane TK-16,Marked,usb://Corvane/Cutter?serial=1");
+}
+
+TEST_F(AppFixture, WithoutAnyPrinterTheSelectionsStayEmptyAndTheViewHasNoDevice)
+{
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(app.m_cuttingDevice.GetDeviceName(), "");
+    EXPECT_FALSE(GetAppPrinter().HasPrinter());
+    tagViewDevice cutter;
+    EXPECT_FALSE(GetViewDeviceSource()->GetCuttingDevice(cutter));
+    app.ExitInstance();
+    EXPECT_EQ(CProfileSection("Settings").GetString("CuttingDevice", "unset"), "");
 }
 
 TEST(RecentFileListTest, KeepsTenNewestWithoutRepeats)

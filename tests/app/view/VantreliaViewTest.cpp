@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/DeviceCapabilities.h"
 #include "tests/app/ViewTestSupport.h"
 #include "tests/app/FakeViewHost.h"
 #include "app/settings/AppSettings.h"
@@ -95,11 +96,11 @@ TEST_F(VantreliaViewTest, EveryViewRegistersTheSameClipboardFormat)
 TEST_F(VantreliaViewTest, TheCuttingDeviceGivesTheFlagsAndTheSheet)
 {
     FixedDevices devices;
-    devices.cutter = {254, 1001, 2001, 0, 0, kDeviceOriginLower | kDeviceFourMarks, {}};
+    devices.cutter = {254, 1001, 2001, 0, 0, DEVCAP_ORIGIN_LOWER | DEVCAP_FOUR_MARKS, {}};
     ScopedDevices scope(&devices);
     FakeViewHost host;
     CVantreliaView view(&host);
-    EXPECT_EQ(view.m_nDeviceFlags, kDeviceOriginLower | kDeviceFourMarks);
+    EXPECT_EQ(view.m_nDeviceFlags, DEVCAP_ORIGIN_LOWER | DEVCAP_FOUR_MARKS);
     EXPECT_TRUE(view.m_bOriginLower);
     EXPECT_FALSE(view.m_bRotated);
     EXPECT_EQ(view.m_sizeSheet, CSize(100000, 200000));
@@ -108,7 +109,7 @@ TEST_F(VantreliaViewTest, TheCuttingDeviceGivesTheFlagsAndTheSheet)
 TEST_F(VantreliaViewTest, ADeviceWithoutResolutionCountsAsNoPrinter)
 {
     FixedDevices devices;
-    devices.cutter = {0, 1000, 1000, 0, 0, kDeviceRotated, {}};
+    devices.cutter = {0, 1000, 1000, 0, 0, DEVCAP_ROTATED, {}};
     ScopedDevices scope(&devices);
     CVantreliaView view;
     EXPECT_EQ(view.m_nDeviceFlags, 0u);
@@ -118,7 +119,7 @@ TEST_F(VantreliaViewTest, ADeviceWithoutResolutionCountsAsNoPrinter)
 TEST_F(VantreliaViewTest, InitialUpdateResetsTogglesAndScrollsToTheOrigin)
 {
     FixedDevices devices;
-    devices.cutter = {254, 1001, 2001, 0, 0, kDeviceOriginLower, {}};
+    devices.cutter = {254, 1001, 2001, 0, 0, DEVCAP_ORIGIN_LOWER, {}};
     devices.printer = {300, 0, 0, 2550, 3300, 0, {}};
     ScopedDevices scope(&devices);
     FakeViewHost host;

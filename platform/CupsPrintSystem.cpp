@@ -1,0 +1,199 @@
+#include "CupsPrintSystem.h"
+
+#include <cups/cups.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The destinations of the server, freed when the list goes.
+class DestList {
+public:
+    DestList() { m_count = cupsGetDests2(CUPS_HTTP_DEFAULT, &m_dests); }
+    ~DestList() { cupsFreeDests(m_count, m_dests); }
+    DestList(const DestList&) = delete;
+    DestList& operator=(const DestList&) = delete;
+
+    int Count() const { return m_count; }
+    cups_dest_t* At(int i) const { return &m_dests[i]; }
+    // The queue itself, not one of its lpoptions instances.
+    cups_dest_t* Find(const std::string& name) const { return cupsGetDest(name.c_str(), nullptr, m_count, m_dests); }
+    cups_dest_t* Default() const { return cupsGetDest(nullptr, nullptr, m_count, m_dests); }
+
+private:
+    cups_dest_t* m_dests = nullptr;
+    int m_count = 0;
+};
+
+std::string Option(const cups_dest_t* dest, const char* name)
+{
+    const char* value = cupsGetOption(name, dest->num_options, dest->options);
+    return value != nullptr ? value : "";
+}
+
+DWORD StatusOf(const cups_dest_t* dest)
+{
+    switch (std::atoi(Option(dest, "printer-state").c_str())) {
+    case IPP_PSTATE_PROCESSING: return PRINTER_STATUS_PRINTING;
+    case IPP_PSTATE_STOPPED: return PRINTER_STATUS_PAUSED;
+    default: return 0;
+    }
+}
+
+tagPrinterInfo2 InfoOf(const cups_dest_t* dest)
+{
+    tagPrinterInfo2 info;
+    info.printerName = dest->name != nullptr ? dest->name : "";
+    info.driverName = Option(dest, "printer-make-and-model");
+    info.portName = StripUserInfo(Option(dest, "device-uri"));
+    info.comment = Option(dest, "printer-info");
+    info.status = StatusOf(dest);
+    info.accepting = Option(dest, "printer-is-accepting-jobs") != "false";
+    info.isDefault = dest->is_default != 0;
+    for (int i = 0; i < dest->num_options; ++i) {
+        // The device URI may carry a password; it is kept nowhere.
+        if (std::strcmp(dest->options[i].name, "device-uri") == 0) continue;
+        info.options[dest->options[i].name] = dest->options[i].value;
+    }
+    return info;
+}
+
+// The queue's default medium as the scheduler states it ("media-col-default").
+// libcups' own default prefers the paper size of the machine's locale where
+// the queue offers it, which is no choice for a cutter's roll.
+bool ReadMediaCol(cups_dest_t* dest, cups_dinfo_t* info, cups_size_t& size)
+{
+    ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media-col");
+    ipp_t* col = attr != nullptr && ippGetValueTag(attr) == IPP_TAG_BEGIN_COLLECTION ? ippGetCollection(attr, 0) : nullptr;
+    if (col == nullptr) return false;
+    ipp_attribute_t* sizeAttr = ippFindAttribute(col, "media-size", IPP_TAG_BEGIN_COLLECTION);
+    ipp_t* dims = sizeAttr != nullptr ? ippGetCollection(sizeAttr, 0) : nullptr;
+    ipp_attribute_t* x = dims != nullptr ? ippFindAttribute(dims, "x-dimension", IPP_TAG_INTEGER) : nullptr;
+    ipp_attribute_t* y = dims != nullptr ? ippFindAttribute(dims, "y-dimension", IPP_TAG_INTEGER) : nullptr;
+    if (x == nullptr || y == nullptr) return false;
+    auto margin = [col](const char* name) {
+        ipp_attribute_t* m = ippFindAttribute(col, name, IPP_TAG_INTEGER);
+        return m != nullptr ? ippGetInteger(m, 0) : 0;
+    };
+    size = cups_size_t{};
+    size.width = ippGetInteger(x, 0);
+    size.length = ippGetInteger(y, 0);
+    size.left = margin("media-left-margin");
+    size.bottom = margin("media-bottom-margin");
+    size.right = margin("media-right-margin");
+    size.top = margin("media-top-margin");
+    return size.width > 0 && size.length > 0;
+}
+
+int ToDpi(int value, ipp_res_t units) { return units == IPP_RES_PER_CM ? (value * 254 + 50) / 100 : value; }
+
+std::string Base64(const HGLOBAL& devMode)
+{
+    int length = 0;
+    const BYTE* extra = DevModeDriverExtra(devMode, length);
+    if (extra == nullptr || length <= 0) return {};
+    std::string out(static_cast<std::size_t>((length + 2) / 3 * 4 + 1), '\0');
+    httpEncode64_2(out.data(), static_cast<int>(out.size()), reinterpret_cast<const char*>(extra), length);
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+}  // namespace
+
+bool CupsPrintSystem::EnumPrinters(std::vector<tagPrinterInfo2>& printers)
+{
+    printers.clear();
+    DestList dests;
+    if (dests.Count() == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
+        cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+        return false;
+    for (int i = 0; i < dests.Count(); ++i) {
+        if (dests.At(i)->instance == nullptr) printers.push_back(InfoOf(dests.At(i)));
+    }
+    return true;
+}
+
+bool CupsPrintSystem::GetPrinter(const std::string& name, tagPrinterInfo2& info)
+{
+    if (name.empty()) return false;
+    DestList dests;
+    const cups_dest_t* dest = dests.Find(name);
+    if (dest == nullptr) return false;
+    info = InfoOf(dest);
+    return true;
+}
+
+std::string CupsPrintSystem::GetDefaultPrinter()
+{
+    DestList dests;
+    if (const cups_dest_t* dest = dests.Default()) return dest->name;
+    // Many machines mark no default; the first queue stands in, as a
+    // desktop whose default printer went away makes another one the default.
+    for (int i = 0; i < dests.Count(); ++i) {
+        if (dests.At(i)->instance == nullptr) return dests.At(i)->name;
+    }
+    return {};
+}
+
+bool CupsPrintSystem::GetDefaultMedia(const std::string& name, tagPrinterMedia& media)
+{
+    DestList dests;
+    cups_dest_t* dest = dests.Find(name);
+    if (dest == nullptr) return false;
+    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    if (info == nullptr) return false;
+    media = tagPrinterMedia{};
+    cups_size_t size;
+    // A medium the user chose for the queue (lpoptions) comes first.
+    const char* chosen = cupsGetOption("media", dest->num_options, dest->options);
+    const bool haveSize =
+        (chosen != nullptr && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, chosen, 0, &size) != 0) ||
+        ReadMediaCol(dest, info, size) || cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) != 0;
+    if (haveSize) {
+        media.width = size.width;
+        media.length = size.length;
+        media.left = size.left;
+        media.bottom = size.bottom;
+        media.right = size.right;
+        media.top = size.top;
+    }
+    ipp_attribute_t* resolution = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution");
+    if (resolution == nullptr) resolution = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution");
+    if (resolution != nullptr && ippGetValueTag(resolution) == IPP_TAG_RESOLUTION) {
+        int y = 0;
+        ipp_res_t units = IPP_RES_PER_INCH;
+        const int x = ippGetResolution(resolution, 0, &y, &units);
+        media.dpiX = ToDpi(x, units);
+        media.dpiY = ToDpi(y, units);
+    }
+    cupsFreeDestInfo(info);
+    return haveSize;
+}
+
+int CupsPrintSystem::SubmitJob(const std::string& printer, const std::string& title, const std::string& format,
+                               const std::string& data, const HGLOBAL& devMode)
+{
+    int numOptions = 0;
+    cups_option_t* options = nullptr;
+    const std::string settings = Base64(devMode);
+    if (!settings.empty()) numOptions = cupsAddOption(kDriverSettingsOption, settings.c_str(), numOptions, &options);
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.c_str(), title.c_str(), numOptions, options);
+    cupsFreeOptions(numOptions, options);
+    if (job <= 0) return 0;
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.c_str(), job, title.c_str(), format.c_str(), 1) !=
+        HTTP_STATUS_CONTINUE) {
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.c_str(), job, 0);
+        return 0;
+    }
+    const bool written =
+        data.empty() || cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.data(), data.size()) == HTTP_STATUS_CONTINUE;
+    // The document is finished in every case so that the connection is
+    // ready for the next request; a failed one then cancels the job.
+    const ipp_status_t status = cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.c_str());
+    if (!written || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.c_str(), job, 0);
+        return 0;
+    }
+    return job;
+}

@@ -1,0 +1,18 @@
+// The print system on CUPS: queues, their media and jobs through libcups.
+#pragma once
+
+#include "PrintSystem.h"
+
+// Queue name = printer name, printer-make-and-model = driver name,
+// device-uri = port (without user information), printer-info = comment,
+// printer-state = status. libcups finds its server as it always does
+// (CUPS_SERVER, client.conf, the local socket).
+class CupsPrintSystem : public PrintSystem {
+public:
+    bool EnumPrinters(std::vector<tagPrinterInfo2>& printers) override;
+    bool GetPrinter(const std::string& name, tagPrinterInfo2& info) override;
+    std::string GetDefaultPrinter() override;
+    bool GetDefaultMedia(const std::string& name, tagPrinterMedia& media) override;
+    int SubmitJob(const std::string& printer, const std::string& title, const std::string& format,
+                  const std::string& data, const HGLOBAL& devMode) override;
+};

@@ -1,0 +1,146 @@
+#include "FixturePrintSystem.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <strings.h>
+
+#include "SettingsStore.h"
+
+namespace {
+
+constexpr const char kOptionPrefix[] = "Option.";
+constexpr int kMaxJobs = 100000;
+
+std::string Text(CSettingsStore& store, const std::string& section, const char* name)
+{
+    auto value = store.GetString(section, name);
+    return value ? *value : std::string();
+}
+
+int Int(CSettingsStore& store, const std::string& section, const char* name, int fallback)
+{
+    auto value = store.GetInt(section, name);
+    return value ? *value : fallback;
+}
+
+tagPrinterInfo2 InfoOf(CSettingsStore& store, const std::string& section)
+{
+    tagPrinterInfo2 info;
+    info.printerName = section;
+    info.driverName = Text(store, section, "Driver");
+    info.portName = StripUserInfo(Text(store, section, "Port"));
+    info.comment = Text(store, section, "Comment");
+    info.status = static_cast<DWORD>(Int(store, section, "Status", 0));
+    info.accepting = Int(store, section, "Accepting", 1) != 0;
+    info.isDefault = Int(store, section, "Default", 0) != 0;
+    for (const std::string& name : store.GetValueNames(section)) {
+        if (name.size() > sizeof kOptionPrefix - 1 &&
+            strncasecmp(name.c_str(), kOptionPrefix, sizeof kOptionPrefix - 1) == 0) {
+            auto value = store.GetValue(section, name);
+            if (value) info.options[name.substr(sizeof kOptionPrefix - 1)] = value->isInt ? std::to_string(value->n) : value->text;
+        }
+    }
+    return info;
+}
+
+// The section of a queue, matched exactly like a queue name.
+bool FindQueue(CSettingsStore& store, const std::string& name)
+{
+    for (const std::string& section : store.GetSectionNames()) {
+        if (section == name) return true;
+    }
+    return false;
+}
+
+bool WriteAll(const std::string& path, const std::string& bytes, bool exclusive)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC), 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0;
+}
+
+}  // namespace
+
+FixturePrintSystem::FixturePrintSystem(std::string descriptionFile) : m_file(std::move(descriptionFile)) {}
+
+std::string FixturePrintSystem::GetJobFolder() const
+{
+    const std::size_t slash = m_file.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : m_file.substr(0, slash);
+}
+
+bool FixturePrintSystem::EnumPrinters(std::vector<tagPrinterInfo2>& printers)
+{
+    printers.clear();
+    CSettingsStore store(m_file);
+    if (!store.Load()) return false;
+    for (const std::string& section : store.GetSectionNames()) printers.push_back(InfoOf(store, section));
+    return true;
+}
+
+bool FixturePrintSystem::GetPrinter(const std::string& name, tagPrinterInfo2& info)
+{
+    CSettingsStore store(m_file);
+    if (name.empty() || !store.Load() || !FindQueue(store, name)) return false;
+    info = InfoOf(store, name);
+    return true;
+}
+
+std::string FixturePrintSystem::GetDefaultPrinter()
+{
+    CSettingsStore store(m_file);
+    if (!store.Load()) return {};
+    const std::vector<std::string> sections = store.GetSectionNames();
+    for (const std::string& section : sections) {
+        if (Int(store, section, "Default", 0) != 0) return section;
+    }
+    return sections.empty() ? std::string() : sections.front();
+}
+
+bool FixturePrintSystem::GetDefaultMedia(const std::string& name, tagPrinterMedia& media)
+{
+    CSettingsStore store(m_file);
+    if (!store.Load() || !FindQueue(store, name)) return false;
+    media = tagPrinterMedia{};
+    if (std::sscanf(Text(store, name, "Media").c_str(), "%dx%d", &media.width, &media.length) != 2 ||
+        media.width <= 0 || media.length <= 0)
+        return false;
+    std::sscanf(Text(store, name, "Margins").c_str(), "%d,%d,%d,%d", &media.left, &media.bottom, &media.right,
+                &media.top);
+    media.dpiX = media.dpiY = Int(store, name, "Resolution", 0);
+    return true;
+}
+
+int FixturePrintSystem::SubmitJob(const std::string& printer, const std::string& title, const std::string& format,
+                                  const std::string& data, const HGLOBAL& devMode)
+{
+    tagPrinterInfo2 info;
+    if (!GetPrinter(printer, info) || !info.accepting) return 0;
+    const std::string folder = GetJobFolder();
+    for (int job = 1; job <= kMaxJobs; ++job) {
+        const std::string base = folder + "/job-" + std::to_string(job);
+        if (!WriteAll(base + ".data", data, true)) {
+            if (errno == EEXIST) continue;
+            return 0;
+        }
+        const std::string modeBytes = devMode ? std::string(devMode->begin(), devMode->end()) : std::string();
+        const bool ok = WriteAll(base + ".title", title, false) && WriteAll(base + ".devmode", modeBytes, false) &&
+                        WriteAll(base + ".queue", printer + "\n" + format, false);
+        return ok ? job : 0;
+    }
+    return 0;
+}

@@ -1,0 +1,29 @@
+// The record of one print job that the print loop hands to the view and the renderer.
+#pragma once
+
+#include "DevMode.h"
+#include "Rect.h"
+#include "Types.h"
+
+class DeviceContext;
+
+// What a print job knows while it runs: its print-dialog record with the page
+// range, whether it runs without a print dialog or as a preview, the page
+// being printed and the area to draw in.
+struct CPrintInfo {
+    PRINTDLG m_pd;
+    BOOL m_bDirect = FALSE;           // no print dialog is shown
+    BOOL m_bPreview = FALSE;
+    BOOL m_bContinuePrinting = TRUE;
+    UINT m_nCurPage = 1;
+    UINT m_nNumPreviewPages = 0;
+    CRect m_rectDraw;
+    DeviceContext* m_pDC = nullptr;   // the job's device context, not owned
+
+    void SetMinPage(UINT page) { m_pd.nMinPage = static_cast<WORD>(page); }
+    void SetMaxPage(UINT page) { m_pd.nMaxPage = static_cast<WORD>(page); }
+    UINT GetMinPage() const { return m_pd.nMinPage; }
+    UINT GetMaxPage() const { return m_pd.nMaxPage; }
+    UINT GetFromPage() const { return m_pd.nFromPage; }
+    UINT GetToPage() const { return m_pd.nToPage; }
+};
