@@ -227,6 +227,8 @@ public:
     int m_nOutputCopyGap = 10000;
     int m_nOutputCopyOrder = 0;
     BYTE m_bOutputLayoutFlag = 0;
+    // The attribute value the drawing tools give new objects.
+    int m_nCurrentAttribute = 0;
 
 protected:
     // The framework's open: reads the file into `aside`, a document of its

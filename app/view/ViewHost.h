@@ -17,6 +17,17 @@ enum : int {
     IDC_PAN = 141,
     IDC_ZOOM = 142,
     IDC_ZOOM_DRAG = 143,
+    // The drawing tools' cursors.
+    IDC_SIZENWSE = 32642,
+    IDC_SIZENESW = 32643,
+    IDC_SIZEWE = 32644,
+    IDC_SIZENS = 32645,
+    IDC_CURVE_SMOOTH = 144,   // cross with a curve: new nodes are smooth
+    IDC_CURVE_CORNER = 145,   // cross with a polyline: new nodes are corners
+    IDC_ROTATE = 146,         // a rotate or slant handle
+    IDC_SELECT_ADD = 147,     // Shift over an unselected object
+    IDC_SELECT = 148,         // over an unselected object
+    IDC_SELECT_REMOVE = 149,  // Shift over a selected object
 };
 
 // Virtual keys and mouse-message flags with their Windows values.
@@ -39,6 +50,9 @@ enum : int {
     VK_DOWN = 0x28,
     VK_INSERT = 0x2D,
     VK_DELETE = 0x2E,
+    VK_NUMPAD0 = 0x60,
+    VK_NUMPAD1 = 0x61,
+    VK_NUMPAD9 = 0x69,
     VK_F1 = 0x70,
 };
 enum : UINT { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10 };
@@ -66,4 +80,18 @@ public:
     // current message has been handled (an import switches to the select
     // tool this way, after the import's own command has ended).
     virtual void PostCommand(UINT id) = 0;
+
+    // ---- what the drawing tools ask of the window
+    // Where the pointer is, in client coordinates (no scroll): the place of
+    // the last mouse event the window saw.
+    virtual CPoint GetCursorPos() const { return CPoint(); }
+    // Sends the last mouse move again, `offset` pixels away from where it
+    // was, with the buttons held then and the modifier keys held now, as
+    // moving the pointer by that much would. A drag under way is redone
+    // with a modifier key just pressed or released; pointers cannot be
+    // moved on every desktop, so the window makes the move up. It arrives
+    // once the current message has been handled.
+    virtual void RepeatMouseMove(const CSize& offset) { (void)offset; }
+    // Takes the keyboard focus.
+    virtual void SetFocus() {}
 };

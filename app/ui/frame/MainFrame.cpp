@@ -210,6 +210,12 @@ void CMainFrame::OnIdle()
         if (bar != nullptr && bar->isVisible())
             for (QAction* a : bar->actions())
                 ApplyUpdate(a, update);
+    // A menu item's key works only while its command does: the key of a
+    // command nobody carries out reaches the view instead (Del then goes to
+    // the drawing tool, which removes the selection).
+    for (const auto& [id, a] : m_actions)
+        if (id != 0 && !a->shortcut().isEmpty())
+            ApplyUpdate(a, update);
     OnUpdateFrameTitle();
     if (m_onIdleStatus)
         m_onIdleStatus(this);

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "app/ui/view/ToolCursors.h"
 #include "app/view/VantreliaView.h"
 #include "platform/CodePage.h"
 #include "platform/qt/PainterDC.h"
@@ -155,11 +156,20 @@ int CViewWidget::GetScreenLogPixelsY() const
 void CViewWidget::SetCursor(int cursorId)
 {
     m_nCursorId = cursorId;
+    QCursor own;
+    if (MakeToolCursor(cursorId, own)) {
+        viewport()->setCursor(own);
+        return;
+    }
     Qt::CursorShape shape = Qt::ArrowCursor;
     switch (cursorId) {
     case IDC_CROSS: shape = Qt::CrossCursor; break;
     case IDC_WAIT: shape = Qt::WaitCursor; break;
     case IDC_SIZEALL: shape = Qt::SizeAllCursor; break;
+    case IDC_SIZEWE: shape = Qt::SizeHorCursor; break;
+    case IDC_SIZENS: shape = Qt::SizeVerCursor; break;
+    case IDC_SIZENWSE: shape = Qt::SizeFDiagCursor; break;
+    case IDC_SIZENESW: shape = Qt::SizeBDiagCursor; break;
     case IDC_PAN: shape = Qt::ClosedHandCursor; break;
     case IDC_ZOOM:
     case IDC_ZOOM_DRAG: shape = Qt::PointingHandCursor; break;
@@ -257,8 +267,10 @@ UINT CViewWidget::MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mod
     return flags;
 }
 
-UINT CViewWidget::VirtualKey(int qtKey)
+UINT CViewWidget::VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers)
 {
+    if (modifiers.testFlag(Qt::KeypadModifier) && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return static_cast<UINT>(VK_NUMPAD0 + (qtKey - Qt::Key_0));
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return static_cast<UINT>('A' + (qtKey - Qt::Key_A));
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return static_cast<UINT>('0' + (qtKey - Qt::Key_0));
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return static_cast<UINT>(VK_F1 + (qtKey - Qt::Key_F1));
@@ -298,6 +310,7 @@ CPoint ClientPoint(const QMouseEvent* event)
 void CViewWidget::mousePressEvent(QMouseEvent* event)
 {
     NoteModifiers(event->modifiers());
+    NoteMouse(event);
     if (m_pView == nullptr) return;
     const UINT flags = MouseFlags(event->buttons(), event->modifiers());
     if (event->button() == Qt::LeftButton) m_pView->OnLButtonDown(flags, ClientPoint(event));
@@ -308,6 +321,7 @@ void CViewWidget::mousePressEvent(QMouseEvent* event)
 void CViewWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     NoteModifiers(event->modifiers());
+    NoteMouse(event);
     if (m_pView == nullptr) return;
     const UINT flags = MouseFlags(event->buttons(), event->modifiers());
     if (event->button() == Qt::LeftButton) m_pView->OnLButtonUp(flags, ClientPoint(event));
@@ -317,6 +331,7 @@ void CViewWidget::mouseReleaseEvent(QMouseEvent* event)
 void CViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     NoteModifiers(event->modifiers());
+    NoteMouse(event);
     if (m_pView == nullptr) return;
     const UINT flags = MouseFlags(event->buttons(), event->modifiers());
     if (event->button() == Qt::LeftButton) m_pView->OnLButtonDblClk(flags, ClientPoint(event));
@@ -326,6 +341,7 @@ void CViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
 void CViewWidget::mouseMoveEvent(QMouseEvent* event)
 {
     NoteModifiers(event->modifiers());
+    NoteMouse(event);
     if (m_pView == nullptr) return;
     // The cursor is asked for before the move is handled, as the window
     // system asks before it delivers the move.
@@ -340,7 +356,7 @@ void CViewWidget::keyPressEvent(QKeyEvent* event)
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    const UINT key = VirtualKey(event->key());
+    const UINT key = VirtualKey(event->key(), event->modifiers());
     const UINT flags = event->isAutoRepeat() ? kKeyRepeatFlag : 0;
     if (key != 0) m_pView->OnKeyDown(key, 1, flags);
     // Characters go to the tool in the document's code page, one byte (or
@@ -359,8 +375,36 @@ void CViewWidget::keyReleaseEvent(QKeyEvent* event)
 {
     NoteModifiers(event->modifiers());
     if (m_pView == nullptr || event->isAutoRepeat()) return;
-    const UINT key = VirtualKey(event->key());
+    const UINT key = VirtualKey(event->key(), event->modifiers());
     // A key going up was down before and is in transition.
     if (key != 0) m_pView->OnKeyUp(key, 1, 0xC000);
     event->accept();
+}
+
+// ---- what the drawing tools ask of the window
+
+void CViewWidget::NoteMouse(const QMouseEvent* event)
+{
+    m_ptLastMouse = ClientPoint(event);
+    m_lastButtons = event->buttons();
+}
+
+void CViewWidget::RepeatMouseMove(const CSize& offset)
+{
+    // The pointer counts as moved there, so that a second request (the key
+    // going up again) moves it back.
+    m_ptLastMouse = CPoint(m_ptLastMouse.x + offset.cx, m_ptLastMouse.y + offset.cy);
+    const CPoint at = m_ptLastMouse;
+    QTimer::singleShot(0, this, [this, at] {
+        if (m_pView == nullptr) return;
+        const UINT flags = MouseFlags(m_lastButtons, m_modifiers);
+        m_pView->OnSetCursor();
+        m_pView->OnMouseMove(flags, at);
+    });
+}
+
+bool CViewWidget::focusNextPrevChild(bool next)
+{
+    if (m_pView != nullptr) return false;
+    return QAbstractScrollArea::focusNextPrevChild(next);
 }

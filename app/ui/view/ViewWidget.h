@@ -53,9 +53,14 @@ public:
     // Where posted commands go (the session routes them to the frame).
     void SetCommandSink(std::function<void(UINT)> sink) { m_commandSink = std::move(sink); }
 
-    // Windows values of Qt input.
+    // ---- what the drawing tools ask of the window
+    CPoint GetCursorPos() const override { return m_ptLastMouse; }
+    void RepeatMouseMove(const CSize& offset) override;
+    void SetFocus() override { setFocus(Qt::OtherFocusReason); }
+
+    // Windows values of Qt input. Keypad digits are the keypad's own keys.
     static UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
-    static UINT VirtualKey(int qtKey);
+    static UINT VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,10 +72,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Tab belongs to the tools (it walks the objects), not to the focus chain.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void UpdateScrollBars();
     void NoteModifiers(Qt::KeyboardModifiers modifiers) { m_modifiers = modifiers; }
+    // Where the pointer was and which buttons were held at a mouse event.
+    void NoteMouse(const QMouseEvent* event);
 
     CVantreliaView* m_pView = nullptr;
     QImage m_backBuffer;
@@ -79,5 +88,7 @@ private:
     int m_nCursorId = 0;
     bool m_bCapture = false;
     Qt::KeyboardModifiers m_modifiers;
+    CPoint m_ptLastMouse;
+    Qt::MouseButtons m_lastButtons;
     std::function<void(UINT)> m_commandSink;
 };

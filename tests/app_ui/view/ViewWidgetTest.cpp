@@ -184,10 +184,15 @@ TEST(ViewWidget, KeysArriveWithWindowsValues)
 TEST(ViewWidget, CursorComesFromTheTool)
 {
     Fixture f;
-    SetCurrentToolKind(kToolSelect);
+    SetCurrentToolKind(kToolRect);
     f.Send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, Qt::NoModifier, QPoint(20, 20));
     EXPECT_EQ(f.widget.GetCursorId(), IDC_CROSS);
     EXPECT_EQ(f.widget.viewport()->cursor().shape(), Qt::CrossCursor);
+    // The select tool shows the arrow where nothing lies.
+    SetCurrentToolKind(kToolSelect);
+    f.Send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, Qt::NoModifier, QPoint(21, 20));
+    EXPECT_EQ(f.widget.GetCursorId(), IDC_ARROW);
+    EXPECT_EQ(f.widget.viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST(ViewWidget, VirtualKeysAndFlags)
@@ -197,6 +202,10 @@ TEST(ViewWidget, VirtualKeysAndFlags)
     EXPECT_EQ(CViewWidget::VirtualKey(Qt::Key_F5), 0x74u);
     EXPECT_EQ(CViewWidget::VirtualKey(Qt::Key_Escape), static_cast<UINT>(VK_ESCAPE));
     EXPECT_EQ(CViewWidget::VirtualKey(Qt::Key_Enter), static_cast<UINT>(VK_RETURN));
+    // Keypad digits are the keypad's keys; the others are digits.
+    EXPECT_EQ(CViewWidget::VirtualKey(Qt::Key_9, Qt::KeypadModifier), 0x69u);
+    EXPECT_EQ(CViewWidget::VirtualKey(Qt::Key_1, Qt::KeypadModifier | Qt::ControlModifier), 0x61u);
+    EXPECT_EQ(CViewWidget::VirtualKey(Qt::Key_9, Qt::ControlModifier), static_cast<UINT>('9'));
     EXPECT_EQ(CViewWidget::MouseFlags(Qt::LeftButton | Qt::MiddleButton, Qt::ControlModifier),
               MK_LBUTTON | MK_MBUTTON | MK_CONTROL);
 }
