@@ -110,6 +110,7 @@ TEST_F(TextWindowTest, TextsOpenShowSaveAndBecomeCurves)
     EXPECT_EQ(curve->m_pPolylines->GetBoundRect(), polyBounds);
     EXPECT_GT(DarkPixels(Picture(), ClientRect(bounds)), 20);
 
+    Frame()->OnIdle();
     Trigger(ID_EDIT_UNDO);
     ASSERT_EQ(ObjectCount(), 2);
     EXPECT_TRUE(Doc()->m_pCurPage->m_objects.GetHeadObject()->IsKindOf(RUNTIME_CLASS(CDrawText)));
