@@ -3,9 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,6 +16,7 @@
 
 #include "output/OutputDialog.h"
 #include "output/ui/ColorListView.h"
+#include "output/ui/OutputBitmaps.h"
 #include "output/ui/PreviewWidget.h"
 
 namespace {
@@ -88,8 +91,6 @@ COutputDialogWidget::COutputDialogWidget(COutputDialog& dialog, bool inch, QWidg
     auto* order = new QVBoxLayout;
     m_pUp = Named(new QPushButton, 1319);
     m_pDown = Named(new QPushButton, 1320);
-    m_pUp->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    m_pDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     m_pUp->setToolTip(tr("Move up"));
     m_pDown->setToolTip(tr("Move down"));
     order->addWidget(m_pUp);
@@ -152,7 +153,6 @@ COutputDialogWidget::COutputDialogWidget(COutputDialog& dialog, bool inch, QWidg
     auto* zoom = new QHBoxLayout;
     m_pFit = Named(new QPushButton(tr("Fit")), 1215);
     m_pZoom = Named(new QPushButton(tr("Zoom")), 1216);
-    m_pFit->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
     m_pZoom->setCheckable(true);
     zoom->addWidget(m_pFit);
     zoom->addWidget(m_pZoom);
@@ -195,12 +195,48 @@ COutputDialogWidget::COutputDialogWidget(COutputDialog& dialog, bool inch, QWidg
         });
     };
     m_pSelected->m_onDoubleClick = [this](int i) { Act([&] { m_dialog.OnRemoveItem(i); }); };
-    m_pPreview->m_pressFilter = [this](QPoint pos, bool left) {
-        const bool taken = m_dialog.OnPreviewButtonDown(CPoint(pos.x(), pos.y()), left);
+    m_pPreview->m_pressFilter = [this](QPoint pos, bool leftButton) {
+        const bool taken = m_dialog.OnPreviewButtonDown(CPoint(pos.x(), pos.y()), leftButton);
         if (taken) Refresh();
         return taken;
     };
+    LoadBitmaps();
     resize(860, 560);
+}
+
+void COutputDialogWidget::LoadBitmaps()
+{
+    // A button with a picture shows the picture alone; its text stays as the tip and the
+    // name a screen reader speaks.
+    const QPalette& pal = palette();
+    auto show = [&](QPushButton* button, int id, int disabledId = 0) {
+        if (!button->text().isEmpty()) {
+            button->setToolTip(button->text());
+            button->setText(QString());
+        }
+        button->setAccessibleName(button->toolTip());
+        const QPixmap picture = LoadOutputBitmap(id, pal);
+        QIcon icon(picture);
+        if (disabledId) icon.addPixmap(LoadOutputBitmap(disabledId, pal), QIcon::Disabled);
+        button->setIcon(icon);
+        button->setIconSize(picture.size());
+        button->setProperty("bitmap", id);
+    };
+    show(m_pFit, IDB_OUTPUT_FIT);
+    show(m_pZoom, IDB_OUTPUT_ZOOM);
+    show(m_pAddAll, IDB_COLOR_ADD_ALL);
+    show(m_pAdd, IDB_COLOR_ADD);
+    show(m_pRemoveAll, IDB_COLOR_REMOVE_ALL);
+    show(m_pRemove, IDB_COLOR_REMOVE);
+    show(m_pUp, IDB_COLOR_UP, IDB_COLOR_UP_DISABLED);
+    show(m_pDown, IDB_COLOR_DOWN, IDB_COLOR_DOWN_DISABLED);
+}
+
+void COutputDialogWidget::changeEvent(QEvent* event)
+{
+    CPropertyPageDlg::changeEvent(event);
+    // The pictures take their greys from the button colours, so a new theme redraws them.
+    if (event->type() == QEvent::PaletteChange) LoadBitmaps();
 }
 
 void COutputDialogWidget::Initialise()

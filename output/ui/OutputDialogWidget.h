@@ -27,10 +27,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void accept() override;
+    void changeEvent(QEvent* event) override;
 
 private:
     template <class Fn>
     void Act(Fn fn);
+    // Gives the picture buttons their pictures in the current palette's colours.
+    void LoadBitmaps();
 
     COutputDialog& m_dialog;
     bool m_bInitialised = false;

@@ -7,10 +7,12 @@
 #include <QListView>
 #include <QPushButton>
 #include <QMouseEvent>
+#include <QIcon>
 
 #include "app/view/VantreliaView.h"
 #include "output/AppPrinter.h"
 #include "output/PrinterDriver.h"
+#include "output/ui/OutputBitmaps.h"
 #include "output/ui/OutputDialogWidget.h"
 #include "output/ui/PreviewWidget.h"
 #include "platform/DevMode.h"
@@ -130,6 +132,85 @@ TEST_F(OutputDialogWidgetTest, UserChoosesAColourAndCuts)
     EXPECT_EQ(view->m_bColorOrder, 1);
     ASSERT_EQ(view->m_outputColors.size(), 1u);
     EXPECT_EQ(view->m_outputColors[0], CColorListItemInfo(RGB(255, 0, 0), false));
+}
+
+// Whether `picture` shows somewhere in `shot`, comparing the picture's opaque pixels.
+bool Shows(const QImage& shot, const QImage& picture)
+{
+    const QImage s = shot.convertToFormat(QImage::Format_ARGB32);
+    const QImage p = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int oy = 0; oy + p.height() <= s.height(); ++oy)
+        for (int ox = 0; ox + p.width() <= s.width(); ++ox) {
+            bool same = true;
+            for (int y = 0; same && y < p.height(); ++y)
+                for (int x = 0; same && x < p.width(); ++x)
+                    if (qAlpha(p.pixel(x, y)) == 255 && p.pixel(x, y) != s.pixel(ox + x, oy + y)) same = false;
+            if (same) return true;
+        }
+    return false;
+}
+
+TEST_F(OutputDialogWidgetTest, ButtonsShowTheirPictures)
+{
+    DrawColoured(10000, RGB(255, 0, 0));
+    auto check = [&](COutputDialogWidget& dialog) {
+        Control<QCheckBox>(dialog, 1213)->click();  // the colour buttons come alive
+        dialog.grab().save(QString::fromStdString(folder.Path("output-dialog-buttons.png")));
+        const struct {
+            int button, bitmap, disabledBitmap;
+            const char* text;
+        } cases[] = {
+            {1215, IDB_OUTPUT_FIT, 0, "Fit"},        {1216, IDB_OUTPUT_ZOOM, 0, "Zoom"},
+            {1323, IDB_COLOR_ADD_ALL, 0, ">>"},     {1321, IDB_COLOR_ADD, 0, ">"},
+            {1324, IDB_COLOR_REMOVE_ALL, 0, "<<"},  {1322, IDB_COLOR_REMOVE, 0, "<"},
+            {1319, IDB_COLOR_UP, IDB_COLOR_UP_DISABLED, "Move up"},
+            {1320, IDB_COLOR_DOWN, IDB_COLOR_DOWN_DISABLED, "Move down"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.button);
+            auto* button = Control<QPushButton>(dialog, c.button);
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(button->isEnabled());
+            EXPECT_EQ(button->property("bitmap").toInt(), c.bitmap);
+            // The picture stands alone on the button; its text becomes the tip.
+            EXPECT_TRUE(button->text().isEmpty());
+            EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.text));
+            ASSERT_FALSE(button->icon().isNull());
+            const QImage expected = LoadOutputBitmap(c.bitmap, button->palette()).toImage();
+            EXPECT_EQ(button->iconSize(), expected.size());
+            EXPECT_EQ(button->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+                      expected.convertToFormat(QImage::Format_ARGB32));
+            EXPECT_TRUE(Shows(button->grab().toImage(), expected));
+            if (c.disabledBitmap) {
+                const QImage greyed = LoadOutputBitmap(c.disabledBitmap, button->palette()).toImage();
+                EXPECT_EQ(button->icon().pixmap(expected.size(), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32),
+                          greyed.convertToFormat(QImage::Format_ARGB32));
+            }
+        }
+
+        // Unticking "Cut in color order" greys the up and down buttons with their own pictures.
+        Control<QCheckBox>(dialog, 1318)->click();
+        auto* up = Control<QPushButton>(dialog, 1319);
+        EXPECT_FALSE(up->isEnabled());
+        EXPECT_TRUE(Shows(up->grab().toImage(), LoadOutputBitmap(IDB_COLOR_UP_DISABLED, up->palette()).toImage()));
+
+        // A new theme redraws the pictures in its own button colours.
+        QPalette dark = dialog.palette();
+        dark.setColor(QPalette::ButtonText, QColor(250, 250, 120));
+        dialog.setPalette(dark);
+        QApplication::processEvents();
+        auto* add = Control<QPushButton>(dialog, 1321);
+        EXPECT_EQ(add->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32),
+                  LoadOutputBitmap(IDB_COLOR_ADD, dark).toImage().convertToFormat(QImage::Format_ARGB32));
+    };
+    session.m_execOutputDialog = [&](COutputDialogWidget& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        check(dialog);
+        dialog.reject();
+        return false;
+    };
+    Trigger(32787);
 }
 
 TEST_F(OutputDialogWidgetTest, CancelPutsTheOutputSelectionBack)
