@@ -339,7 +339,11 @@ BOOL CDrawText::Layout(int coarse)
         if (c.IsLineBreak() || c.IsEndMarker()) continue;
         CRect cell = c.m_rcCell;
         cell.NormalizeRect();
-        cell.OffsetRect(c.m_ptPos.x, c.m_ptPos.y);
+        // A damaged file can place a character at the very edge of the
+        // coordinate range: its cell stays at that edge.
+        cell = CRect(ClampToInt32(std::int64_t{cell.left} + c.m_ptPos.x), ClampToInt32(std::int64_t{cell.top} + c.m_ptPos.y),
+                     ClampToInt32(std::int64_t{cell.right} + c.m_ptPos.x),
+                     ClampToInt32(std::int64_t{cell.bottom} + c.m_ptPos.y));
         CRect united;
         united.UnionRect(bounds, cell);
         bounds = united;
@@ -348,7 +352,10 @@ BOOL CDrawText::Layout(int coarse)
         bounds.NormalizeRect();
         const UINT flags = font != nullptr ? font->m_nFlags : 0;
         const int extra = static_cast<int>(flags & kFontExtraWidthMask);
-        if ((flags & kFontKindMask) == kFontTrueType && extra != 0) bounds.InflateRect(extra, extra);
+        if ((flags & kFontKindMask) == kFontTrueType && extra != 0)
+            bounds = CRect(ClampToInt32(std::int64_t{bounds.left} - extra), ClampToInt32(std::int64_t{bounds.top} - extra),
+                           ClampToInt32(std::int64_t{bounds.right} + extra),
+                           ClampToInt32(std::int64_t{bounds.bottom} + extra));
     }
     CRect second;
     if (count == 1) {
