@@ -27,7 +27,6 @@ const StringResource kOutputStrings[] = {
      "No cutter or printer is set up.\nAdd the cutter as a print queue with one of the printer description files "
      "installed with the program, then choose it in Cutting Setup."},
     {IDS_PRINT_PROGRESS, "Page %u of %u"},
-    {AFX_IDP_FAILED_TO_START_PRINT, "Could not start print job."},
 };
 }  // namespace
 

@@ -22,7 +22,6 @@ enum : UINT {
     IDS_OUTPUT_PERFORATED_LINES = 33163,
     IDS_NO_CUTTER = 40101,
     IDS_PRINT_PROGRESS = 40102,
-    AFX_IDP_FAILED_TO_START_PRINT = 61702,
 };
 
 // Adds the output strings to the string table (once; entries already there stay).
