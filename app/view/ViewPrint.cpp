@@ -102,10 +102,12 @@ bool AreaIsSet(const CRect& area)
 
 void CVantreliaView::SelectCuttingDevice()
 {
-    if (CVantreliaApp* app = GetVantreliaApp()) {
-        app->m_nPrintSetupTarget = 0;
+    CVantreliaApp* app = GetVantreliaApp();
+    if (app == nullptr) return;
+    app->m_nPrintSetupTarget = 0;
+    // Without a cutting device selection the current printer stays.
+    if (app->m_cuttingDevice.m_hDevNames != nullptr)
         GetAppPrinter().SelectPrinter(app->m_cuttingDevice.m_hDevNames, app->m_cuttingDevice.m_hDevMode);
-    }
 }
 
 void CVantreliaView::ReportNoCutter()
@@ -251,7 +253,8 @@ BOOL CVantreliaView::DoPreparePrinting(CPrintInfo* info)
         if (!m_printHooks.runPrintDialog(pd, LoadString(IDS_CUTTING_TITLE))) return FALSE;
     }
     // The printer chosen is kept by the selection print setup works on.
-    if (CVantreliaApp* app = GetVantreliaApp()) {
+    CVantreliaApp* app = GetVantreliaApp();
+    if (app != nullptr && (app->m_nPrintSetupTarget == 1 ? app->m_printDevice : app->m_cuttingDevice).m_hDevNames) {
         CRegPrinter& target = app->m_nPrintSetupTarget == 1 ? app->m_printDevice : app->m_cuttingDevice;
         target.m_hDevMode = pd.hDevMode;
         target.m_hDevNames = pd.hDevNames;
