@@ -518,3 +518,30 @@ TEST_F(ViewPrintTest, TheTilePreviewTellsWhichSheetToLoad)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewPrintTest, APrintWithItsDialogIsTitledCuttingAndMayBeCancelled)
+{
+    UseCutter("Corvane NB-18");
+    AddBox();
+    for (const BOOL answer : {FALSE, TRUE}) {
+        SCOPED_TRACE(answer ? "OK" : "Cancel");
+        std::vector<std::string> titles;
+        view->m_printHooks.runPrintDialog = [&](PRINTDLG& pd, const std::string& title) {
+            titles.push_back(title);
+            // The view offers the page range of the document's one page.
+            EXPECT_EQ(pd.nMaxPage, 1);
+            EXPECT_NE(pd.Flags & PD_ENABLEPRINTHOOK, 0u);
+            pd.nFromPage = pd.nToPage = 1;
+            return answer;
+        };
+        const int before = JobCount();
+        CPrintInfo info;
+        view->RunPrintJob(info);
+        EXPECT_EQ(titles, std::vector<std::string>{"Cutting"});
+        EXPECT_EQ(JobCount() - before, answer ? 1 : 0);
+    }
+}
+
+}  // namespace
