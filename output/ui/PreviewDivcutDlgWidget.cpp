@@ -3,8 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "output/PreviewDivcutDlg.h"
@@ -52,10 +50,7 @@ void CPreviewDivcutDlgWidget::Initialise()
 {
     if (m_bInitialised) return;
     m_bInitialised = true;
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    m_dialog.SetPreviewGeometry(CSize(m_pPreview->width(), m_pPreview->height()), bar, bar);
-    m_dialog.OnInitDialog();
-    m_dialog.GetPreview().OnSize(m_pPreview->viewport()->width(), m_pPreview->viewport()->height());
+    InitialiseDialogPreview(m_dialog, *m_pPreview, [this] { m_dialog.OnInitDialog(); });
     m_pSheetText->setText(QString::fromStdString(m_dialog.GetSheetText()));
     m_pSkip->setEnabled(m_dialog.IsSkipEnabled());
     m_pPreview->ScrollBarsChanged();

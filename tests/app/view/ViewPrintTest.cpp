@@ -29,6 +29,19 @@ namespace {
 
 namespace X = DriverExtra;
 
+// A 300 x 500 mm cutter queue named "Cutter" with the driver, writing its
+// jobs to a file; margins in hundredths of a millimetre.
+FixturePrinters::Queue CutterQueue(const std::string& driver, const char* margins = "0,0,0,0")
+{
+    FixturePrinters::Queue q;
+    q.name = "Cutter";
+    q.driver = driver;
+    q.port = "FILE:";
+    q.media = "30000x50000";
+    q.margins = margins;
+    return q;
+}
+
 class ViewPrintTest : public DocViewFixture {
 protected:
     ViewPrintTest()
@@ -43,15 +56,9 @@ protected:
     ~ViewPrintTest() override { GetAppPrinter().SelectPrinter(nullptr, nullptr); }
 
     // A cutter queue made the application's printer.
-    void UseCutter(const std::string& driver, const std::string& media = "30000x50000")
+    void UseCutter(const std::string& driver)
     {
-        FixturePrinters::Queue cutter;
-        cutter.name = "Cutter";
-        cutter.driver = driver;
-        cutter.port = "FILE:";
-        cutter.media = media;
-        cutter.margins = "0,0,0,0";
-        printers.Add(cutter);
+        printers.Add(CutterQueue(driver));
         devNames = MakeDevNames(driver, "Cutter", "FILE:");
         devMode = GetDriverDevMode("Cutter");
         GetAppPrinter().SelectPrinter(devNames, devMode);
@@ -215,12 +222,7 @@ TEST_F(ViewPrintTest, TheLayoutFollowsThePrinter)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FixturePrinters own;
-        FixturePrinters::Queue q;
-        q.name = "Cutter";
-        q.driver = c.driver;
-        q.media = "30000x50000";
-        q.margins = c.sharedArea ? "1000,500,1000,500" : "0,0,0,0";
-        own.Add(q);
+        own.Add(CutterQueue(c.driver, c.sharedArea ? "1000,500,1000,500" : "0,0,0,0"));
         PRINTDLG pd;
         pd.hDevNames = MakeDevNames(c.driver, "Cutter", "FILE:");
         pd.hDevMode = GetDriverDevMode("Cutter");
@@ -323,12 +325,7 @@ TEST_F(ViewPrintTest, PrintAndCutWritesTheCropValuesIntoTheJobsDeviceMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.driver);
         FixturePrinters own;
-        FixturePrinters::Queue q;
-        q.name = "Cutter";
-        q.driver = c.driver;
-        q.port = "FILE:";
-        q.media = "30000x50000";
-        own.Add(q);
+        own.Add(CutterQueue(c.driver, "1000,500,1000,500"));
         GetAppPrinter().SelectPrinter(MakeDevNames(c.driver, "Cutter", "FILE:"), GetDriverDevMode("Cutter"));
         if (doc.m_pCurPage->m_objects.IsEmpty()) AddBox();
         CPrintCutInfo& record = doc.m_printCutInfo;
@@ -365,7 +362,7 @@ public:
     int EndDoc() override { return Fail(Op::EndDoc, RecordingDC::EndDoc()); }
 
 private:
-    int Fail(Op op, int result) const { return op == m_failAt ? SP_ERROR : result; }
+    int Fail(Op op, int answer) const { return op == m_failAt ? SP_ERROR : answer; }
     Op m_failAt;
 };
 
@@ -403,7 +400,9 @@ TEST_F(ViewPrintTest, AFailingJobIsAbortedAndReported)
         EXPECT_EQ(dc.CallsOf(Op::EndDoc).size(), c.ended ? 1u : 0u);
         const bool reported = c.failAt != Op::MoveTo;
         ASSERT_EQ(Messages().size(), reported ? 1u : 0u) << AllMessages();
-        if (reported) EXPECT_EQ(Messages()[0], "Could not start print job.");
+        if (reported) {
+            EXPECT_EQ(Messages()[0], "Could not start print job.");
+        }
     }
 }
 
@@ -499,9 +498,9 @@ TEST_F(ViewPrintTest, TheTilePreviewTellsWhichSheetToLoad)
     for (const Case& c : cases) {
         doc.m_divCut.m_ptTiles = c.tiles;
         view->m_nCurrentTile = c.current;
-        CViewOutputHost host(*view, doc);
+        CViewOutputHost outputHost(*view, doc);
         CPreviewDivcutDlg dialog(false);
-        InitOutputDialog(dialog, doc, host);
+        InitOutputDialog(dialog, doc, outputHost);
         dialog.SetPreviewGeometry(CSize(400, 300), 16, 16);
         dialog.OnInitDialog();
         EXPECT_EQ(dialog.GetSheetText(), c.text);
