@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "DeviceContext.h"
 #include "DevMode.h"
@@ -30,3 +31,17 @@ struct CPrintInfo {
     UINT GetFromPage() const { return m_pd.nFromPage; }
     UINT GetToPage() const { return m_pd.nToPage; }
 };
+
+// What a job tells the spooler when it starts: its name, and no output file,
+// data type or flags (the program prints to the queue, in the driver's own
+// format).
+struct DOCINFO {
+    int cbSize = 20;
+    std::string lpszDocName;
+    const char* lpszOutput = nullptr;
+    const char* lpszDatatype = nullptr;
+    DWORD fwType = 0;
+};
+
+// Starts the job on the context; SP_ERROR when it cannot be started.
+inline int StartDoc(DeviceContext& dc, const DOCINFO& info) { return dc.StartDoc(info.lpszDocName); }

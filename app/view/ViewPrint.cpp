@@ -346,7 +346,8 @@ void CVantreliaView::RunPrintJob(CPrintInfo& info)
     CVantreliaDoc* doc = DocOf(m_pDocument);
     std::string title = doc != nullptr ? doc->GetTitle() : std::string();
     if (doc == nullptr && m_printHooks.frameTitle) title = m_printHooks.frameTitle();
-    const std::string name = CutDocumentName(title);
+    DOCINFO docInfo;
+    docInfo.lpszDocName = CutDocumentName(title);
 
     OnBeginPrinting(dc, &info);
     // The job draws through the view's mapping and clamp rectangle; the
@@ -360,7 +361,7 @@ void CVantreliaView::RunPrintJob(CPrintInfo& info)
         OnEndPrinting(dc, &info);
     };
 
-    if (dc->StartDoc(name) == SP_ERROR) {
+    if (StartDoc(*dc, docInfo) == SP_ERROR) {
         finish();
         EnsureOutputStrings();
         AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT, MB_OK);
