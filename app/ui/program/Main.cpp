@@ -94,7 +94,6 @@ int main(int argc, char** argv)
         if (CMainFrame* frame = host.GetMainFrame())
             frame->UpdateCommand(ui);
     };
-    session.m_preferences = [&app](int page) { return app.OnPreferences(page); };
     CloseOnSignals(qapp);
     if (!app.InitInstance(args)) {
         app.ExitInstance();

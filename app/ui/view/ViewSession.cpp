@@ -100,9 +100,7 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
     // The frame takes the window over when it shows it.
     QObject::connect(m_pWidget, &QObject::destroyed, this, [this] { m_pWidget = nullptr; });
 
-    AddNavigationCommands(m_viewTarget, *m_pView, m_settings, [this](int page) {
-        return m_preferences ? m_preferences(page) : FALSE;
-    });
+    AddNavigationCommands(m_viewTarget, *m_pView, m_settings);
     AddNodeCommands(m_viewTarget, *m_pView);
     AddOutputCommands(m_viewTarget, *m_pView, [this](COutputDialog& dialog) {
         COutputDialogWidget widget(dialog, m_settings.IsInch() != FALSE, m_pWidget ? m_pWidget->window() : nullptr);

@@ -38,8 +38,6 @@ public:
     CViewWidget* TakeWidget() { return m_pOwnedWidget.release(); }
     CVantreliaView* GetView() const { return m_pView.get(); }
     CVantreliaDoc* GetDocument() const { return m_pDoc.get(); }
-    // The preference sheet for the grid setup; FALSE when not accepted.
-    std::function<BOOL(int page)> m_preferences;
     // Where commands chosen from the context menus go (the frame's route).
     std::function<void(UINT)> m_sendCommand;
     // Runs a popup at a global point and returns the chosen command, 0 for
