@@ -359,8 +359,8 @@ void CSelectTool::OnLButtonDblClk(CVantreliaView* view, UINT flags, const CPoint
     CDrawObject* object = m_pCurrentObject;
     if (object != nullptr && object->GetGroupId() <= 0) {
         if (ToolIsText(object)) {
-            // Into text editing.
-            if (CDrawTool* text = FindTool(kToolText)) {
+            // Into text editing, once texts can be edited.
+            if (CDrawTool* text = FindTool(kToolText); text != nullptr && text->IsAvailable()) {
                 text->SyncSelection(view, nullptr);
                 view->InvalidateObject(text->GetCurrentObject());
                 text->Activate(view, TRUE);
