@@ -24,7 +24,7 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/StatusPanes.h"
 #include "app/tools/DrawTool.h"
-#include "app/document/StandInSession.h"
+#include "tests/app_ui/StandInSession.h"
 #include "app/shell/VantreliaApp.h"
 #include "app/view/VantreliaView.h"
 #include "app/view/ViewNavigation.h"
