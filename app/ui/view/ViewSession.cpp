@@ -21,7 +21,9 @@
 #include "app/view/ViewNodeCommands.h"
 #include "app/view/ViewOutputCommands.h"
 #include "app/ui/view/ViewWidget.h"
+#include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/MenuBuilder.h"
+#include "app/ui/frame/QtAppHost.h"
 #include "output/ui/OutputDialogWidget.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawWindow.h"
@@ -129,6 +131,20 @@ CViewSession::~CViewSession()
     m_pDoc->RemoveView(m_pView.get());
     // A window still owned here goes before the view it shows.
     m_pOwnedWidget.reset();
+}
+
+void CViewSession::AttachToHost(CQtAppHost& host)
+{
+    CQtAppHost* h = &host;
+    host.m_takeCentralWidget = [this] { return TakeWidget(); };
+    m_sendCommand = [h](UINT id) {
+        if (CMainFrame* frame = h->GetMainFrame())
+            frame->ExecuteCommand(id);
+    };
+    m_updateCommand = [h](CCmdUI* ui) {
+        if (CMainFrame* frame = h->GetMainFrame())
+            frame->UpdateCommand(ui);
+    };
 }
 
 void CViewSession::LoadDefaultFontOnce()

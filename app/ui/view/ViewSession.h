@@ -15,6 +15,7 @@
 
 class CAppSettings;
 class COutputDialogWidget;
+class CQtAppHost;
 class CCmdUI;
 class CVantreliaDoc;
 class CVantreliaView;
@@ -53,6 +54,10 @@ public:
     std::function<bool(COutputDialogWidget& dialog)> m_execOutputDialog;
     // The context menu at a client point (negative: from the keyboard).
     void OnContextMenu(const QPoint& client, bool keyboard);
+    // Runs in the host's main window: the frame takes the view's window as
+    // its central widget, and the commands and menu states of the view's
+    // context menus go the frame's route.
+    void AttachToHost(CQtAppHost& host);
 
     BOOL NewDocument() override;
     BOOL OpenDocument(const std::string& path) override;

@@ -31,7 +31,7 @@ struct StartUpFixture : ::testing::Test {
         ResetDrawTools();
         g_nSplashDelay = 0;
         host = std::make_unique<CQtAppHost>(app, session);
-        host->m_takeCentralWidget = [this] { return session.TakeWidget(); };
+        session.AttachToHost(*host);
     }
     ~StartUpFixture() override
     {
