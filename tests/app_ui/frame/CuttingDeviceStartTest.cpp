@@ -16,6 +16,8 @@
 #include "app/ui/view/ViewSession.h"
 #include "app/ui/view/ViewWidget.h"
 #include "app/view/VantreliaView.h"
+#include "drawing/DrawColors.h"
+#include "drawing/DrawGlobals.h"
 #include "platform/DeviceCapabilities.h"
 #include "platform/MathUtil.h"
 #include "tests/app/TempSettings.h"
@@ -39,6 +41,10 @@ struct StartUpFixture : ::testing::Test {
         host.reset();
         ResetDrawTools();
         g_nSplashDelay = 3000;
+        // Start-up copied the preferences into the drawing side's values;
+        // the tests after this one start from the drawing side's own.
+        ResetDrawGlobals();
+        ResetDrawColors();
     }
 
     TempSettings settings;
