@@ -461,6 +461,11 @@ void CSelectTool::Nudge(CVantreliaView* view, UINT key)
 {
     const tagNudgeKey* entry = FindNudgeKey(key);
     if (entry == nullptr) return;
+    // A handle key moves a size handle only: with the rotate handles
+    // showing it does nothing, and opens no undo step.
+    CDrawObject* object = m_pCurrentObject;
+    CPoint h;
+    if (entry->handle != 0 && (object->m_nSelectionMode != 1 || !object->GetHandlePoint(h, entry->handle))) return;
     const int factor = ToolKeyDown(view, VK_SHIFT) ? 10 : 1;
     CSize step = view->ClientToDocSize(factor, factor);
     step.cx = std::max(step.cx, 1);
@@ -488,10 +493,6 @@ void CSelectTool::Nudge(CVantreliaView* view, UINT key)
         if (!captured) view->ReleaseCapture();
         return;
     }
-    CDrawObject* object = m_pCurrentObject;
-    if (object->m_nSelectionMode != 1) return;
-    CPoint h;
-    if (!object->GetHandlePoint(h, entry->handle)) return;
     const bool reverse = ToolKeyDown(view, VK_CONTROL);
     const CPoint to(Add(h.x, reverse ? -dx : dx), Add(h.y, reverse ? -dy : dy));
     view->InvalidateObject(object);

@@ -407,11 +407,14 @@ TEST_F(SelectToolTest, KeypadKeysNudgeOneHandleCtrlTheOtherWay)
     Undo();
     EXPECT_EQ(Handle(a, 2), CPoint(30100, 9900));
 
-    // With rotate handles showing, the handle keys do nothing.
+    // With rotate handles showing, the handle keys do nothing, and leave
+    // no undo step behind.
     Click(InA());
     ASSERT_EQ(a->m_nSelectionMode, 2);
+    const int before = UndoSteps();
     Key(Qt::Key_1, Qt::KeypadModifier);
     EXPECT_EQ(Handle(a, 4), CPoint(10000, 30000));
+    EXPECT_EQ(UndoSteps(), before);
 }
 
 TEST_F(SelectToolTest, DelRemovesTheSelectionAsOneStep)
