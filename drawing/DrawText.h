@@ -82,6 +82,28 @@ public:
     std::string GetText() const;
     // The caret line or the selected cells, in document units.
     void UpdateSelectionOutline();
+    // ---- in-place editing (DrawTextEdit.cpp)
+    void SetSelectionMode(int mode, int editMode) override;
+    int GetEditMode() const override;
+    // Types one byte at the anchor; a lead byte waits for its trail byte.
+    virtual void InsertChar(int byte, BOOL relayout);
+    virtual void SetSel(int start, int end);
+    virtual void GetSel(int& anchor, int& caret) const;
+    // Replaces the selection by `text`; line feeds are dropped.
+    virtual BOOL InsertString(const char* text);
+    virtual int GetLineCount() const;
+    // Appends the text from the line's first character to the end; the new
+    // length, or 0 when there is no such line.
+    virtual int GetLineText(int line, std::string& out) const;
+    virtual int LineFromChar(int index) const;
+    // The line's first index, -1 when there is none; a negative line is the caret.
+    virtual int LineIndex(int line) const;
+    virtual BOOL DeleteSelection();
+    virtual void GetSelectedText(std::string& out) const;
+    // The process-wide half of a double-byte character typed so far.
+    static int GetPendingLeadByte();
+    static void ResetPendingLeadByte();
+
     // The bold amount as given; the font follows with the amount limited to
     // 0..2000 as its extra width.
     void SetBoldAmount(int amount);
