@@ -2,8 +2,6 @@
 // Polyline, their enabling and check marks, and the edit context menu.
 #include <cmath>
 #include <cstdint>
-#include <memory>
-#include <new>
 
 #include "drawing/BoldTTFont.h"
 #include "drawing/DrawCurve.h"
@@ -120,21 +118,7 @@ BOOL CDrawText::OnTextCommand(UINT id, CDrawObject* target)
     }
     if (id == ID_CONVERT_POLYLINE) {
         Invalidate();
-        if (document == nullptr) return FALSE;
-        std::unique_ptr<CDrawCurve> curve(ConvertToCurve());
-        if (curve == nullptr) return FALSE;
-        curve->m_pDocument = document;
-        if (!document->AddObjectToCurrentPage(curve.get(), FALSE)) {
-            // Not on a page: it must not detach itself from the document.
-            curve->m_pDocument = nullptr;
-            return FALSE;
-        }
-        CDrawCurve* added = curve.release();
-        // The document keeps the text for undo.
-        if (target != nullptr) document->RemoveObject(target);
-        added->EnsureOffsetOutline();
-        document->UpdateAllViews(nullptr, 5, added);
-        return TRUE;
+        return ReplaceWithCurve(target);
     }
     return FALSE;
 }
