@@ -93,6 +93,37 @@ TEST_F(TextHandlesTest, HandleCountsByModeAndGrouping)
     }
 }
 
+namespace {
+// A group frame that answers every hit test and drag with a mark of its own.
+class CMarkFrame : public CDrawObject {
+public:
+    int drags = 0;
+    int HitTestHandle(int, int, CDrawView*) override { return 42; }
+    BOOL DragHandle(int, int, int, int) override { return ++drags; }
+};
+}  // namespace
+
+TEST_F(TextHandlesTest, AGroupedTextHandsHitsAndDragsToItsFrame)
+{
+    auto t = Placed("Ab");
+    t->SetSelectionMode(2, 0);
+    t->m_nGroupId = 3;
+    CPoint slant;
+    ASSERT_TRUE(t->GetSlantHandle(slant));
+    // Without its frame among the selection nothing is hit.
+    EXPECT_EQ(t->HitTestHandle(slant.x, slant.y, &view), 0);
+    CMarkFrame frame;
+    view.frames[3] = &frame;
+    EXPECT_EQ(t->HitTestHandle(slant.x, slant.y, &view), 42);
+    CFakeDocument document;
+    document.view = &view;
+    t->m_pDocument = &document;
+    EXPECT_TRUE(t->DragHandle(5, slant.x + 500, slant.y, 0));
+    EXPECT_EQ(frame.drags, 1);
+    EXPECT_EQ(t->m_nSlant, 0);
+    t->m_pDocument = nullptr;
+}
+
 TEST_F(TextHandlesTest, RotateModeHandlesAreHitInsideTheirWindow)
 {
     auto t = Placed("Ab\rcd");
