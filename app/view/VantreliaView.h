@@ -82,6 +82,11 @@ public:
     {
         CSheetView::DrawPolyline(dc, points, count, dx, dy);
     }
+    void DrawPolygon(DeviceContext* dc, const CPoint* points, int count, int dx, int dy) override
+    {
+        CSheetView::DrawPolygon(dc, points, count, dx, dy);
+    }
+    void DocToClientPoints(CPoint* points, int count) const override { CSheetView::DocToClientPoints(points, count); }
     void DrawRectangle(DeviceContext* dc, const CRect& rect, int dx, int dy) override
     {
         CSheetView::DrawRectangle(dc, rect, dx, dy);
