@@ -221,9 +221,9 @@ protected:
     // must not hand it on to a group frame.
     int HitTestOwnHandle(int x, int y, CDrawView* view);
     // Convert to Polyline: the curve of ConvertToCurve goes to the front of
-    // the current page, selected, and this object leaves the page (the
-    // document keeps it for undo). FALSE without a document or a page.
-    BOOL ReplaceWithCurve();
+    // the current page, selected, and `removed` (when given) leaves the page
+    // (the document keeps it for undo). FALSE without a document or a page.
+    BOOL ReplaceWithCurve(CDrawObject* removed);
     // The rotate and slant step of a handle drag; 0 when ignored.
     int DragRotateOrSlant(int handle, int x, int y, int flags);
     // The local width and height a resize drag of `handle` to (x, y) asks for,

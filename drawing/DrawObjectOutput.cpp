@@ -289,23 +289,24 @@ BOOL OffsetPolylines(const CPolyPolyline& source, double distance, CPolyPolyline
     return TRUE;
 }
 
-BOOL CDrawObject::ReplaceWithCurve()
+BOOL CDrawObject::ReplaceWithCurve(CDrawObject* removed)
 {
     // The curve needs a page to go to.
     if (m_pDocument == nullptr) return FALSE;
     std::unique_ptr<CDrawCurve> curve(ConvertToCurve());
     if (curve == nullptr) return FALSE;
-    curve->m_pDocument = m_pDocument;
-    if (!m_pDocument->AddObjectToCurrentPage(curve.get(), FALSE)) {
+    CDrawDocument* document = m_pDocument;
+    curve->m_pDocument = document;
+    if (!document->AddObjectToCurrentPage(curve.get(), FALSE)) {
+        // Not on a page: it must not detach itself from the document.
         curve->m_pDocument = nullptr;
         return FALSE;
     }
     CDrawCurve* added = curve.release();
-    CDrawDocument* document = m_pDocument;
-    document->UpdateAllViews(nullptr, 5, added);
+    // The document keeps the removed object for undo.
+    if (removed != nullptr) document->RemoveObject(removed);
     added->EnsureOffsetOutline();
-    // The document keeps this object for undo.
-    document->RemoveObject(this);
+    document->UpdateAllViews(nullptr, 5, added);
     return TRUE;
 }
 

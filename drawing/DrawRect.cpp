@@ -355,7 +355,7 @@ BOOL CDrawRect::IsCommandEnabled(UINT id) const
 
 BOOL CDrawRect::OnCommand(UINT id)
 {
-    if (id == 32880) return ReplaceWithCurve();
+    if (id == 32880) return ReplaceWithCurve(this);
     return CDrawObject::OnCommand(id);
 }
 

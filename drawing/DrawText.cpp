@@ -395,30 +395,6 @@ CDrawCurve* CDrawText::ConvertToCurve() const
     return nullptr;
 }
 
-BOOL CDrawText::IsCommandEnabled(UINT id) const
-{
-    // Integrate Polylines, Close and Offset would reshape a base curve
-    // without its text.
-    if (m_pBaseCurve != nullptr && (id == 32881 || id == 33097 || id == 33108)) return FALSE;
-    switch (id) {
-    case 33140:  // Weld
-    case 33141:  // Minus
-    case 33142:  // Overlap
-        return TRUE;
-    default:
-        return CDrawObject::IsCommandEnabled(id);
-    }
-}
-
-BOOL CDrawText::OnCommand(UINT id)
-{
-    if (id == 32880) {
-        Invalidate();
-        return ReplaceWithCurve();
-    }
-    return CDrawObject::OnCommand(id);
-}
-
 // ---------------------------------------------------------------- update
 
 BOOL CDrawText::Update(int flags)

@@ -14,6 +14,8 @@
 class CArchive;
 class CBoldTTFont;
 class CDrawCurve;
+class CDrawView;
+class CDrawWindow;
 
 // Alignments of a text.
 inline constexpr int kTextAlignLeft = 0;
@@ -57,8 +59,44 @@ public:
     CDrawCurve* GetCurve() override { return m_pBaseCurve; }
     CDrawCurve* ConvertToCurve() const override;
     CPoint GetLocalRefPoint(int index) const override;
+
+    // ---- handles, drags and the geometry a base curve takes over (DrawTextHandles.cpp)
+    int GetHandleCount() const override;
+    BOOL GetHandlePoint(CPoint& out, int index) const override;
+    CPoint GetPivot() const override;
+    void BeginDrag(CPoint& out, int handle, int fallbackX, int fallbackY) override;
+    // Handle 5 of the rotate mode slants the characters, 6 and 7 set the
+    // character and line spacing; a text on a curve hands the rest to it.
+    BOOL DragHandle(int handle, int x, int y, int flags) override;
+    // In edit mode the caret position under the point plus 1 (0: none).
+    int HitTestHandle(int x, int y, CDrawView* view) override;
+    int HitTestOutline(int x, int y, const CDrawView* view) const override;
+    void MoveBy(CSize& applied, int dx, int dy) override;
+    void Mirror(int ignored, const int* axis) override;
+    // A text on a curve follows its reshaped or moved curve here.
+    void RefreshOffsetOutline() override;
+    void Draw(DeviceContext* dc, CDrawView* view, int dx, int dy) override;
+    void DrawPivotMark(DeviceContext* dc, CDrawView* view) override;
+    // Outside editing the handles; while editing the caret or the inverted selection.
+    void DrawHandles(DeviceContext* dc, CDrawView* view) override;
+    // The caret position + 1 of the character cell under the document
+    // point; 0 when no cell is hit or the text is not being edited.
+    int HitTestChar(int x, int y);
+    // The slant handle and the two spacing handles in document units; FALSE
+    // for a handle the text does not show (no characters, one line).
+    BOOL GetSlantHandle(CPoint& out);
+    BOOL GetSpacingHandle(CPoint& out, BOOL lineSpacing) const;
+
+    // ---- commands (DrawTextCommands.cpp)
     BOOL IsCommandEnabled(UINT id) const override;
+    BOOL IsCommandChecked(UINT id) const override;
     BOOL OnCommand(UINT id) override;
+    // Style, alignment, spacing and Convert to Polyline; FALSE for any other
+    // id. A change is one undo step of `target`; Convert to Polyline removes
+    // `target` from its page.
+    BOOL OnTextCommand(UINT id, CDrawObject* target);
+    // Edit mode: the edit menu; node editing of the base curve: its menu.
+    void ShowContextMenu(CDrawWindow* window, int x, int y) override;
 
     // ---- layout (DrawTextLayout.cpp)
     // Places every character, rebuilds the outline, the local bounds and the
@@ -82,6 +120,28 @@ public:
     std::string GetText() const;
     // The caret line or the selected cells, in document units.
     void UpdateSelectionOutline();
+    // ---- in-place editing (DrawTextEdit.cpp)
+    void SetSelectionMode(int mode, int editMode) override;
+    int GetEditMode() const override;
+    // Types one byte at the anchor; a lead byte waits for its trail byte.
+    virtual void InsertChar(int byte, BOOL relayout);
+    virtual void SetSel(int start, int end);
+    virtual void GetSel(int& anchor, int& caret) const;
+    // Replaces the selection by `text`; line feeds are dropped.
+    virtual BOOL InsertString(const char* text);
+    virtual int GetLineCount() const;
+    // Appends the text from the line's first character to the end; the new
+    // length, or 0 when there is no such line.
+    virtual int GetLineText(int line, std::string& out) const;
+    virtual int LineFromChar(int index) const;
+    // The line's first index, -1 when there is none; a negative line is the caret.
+    virtual int LineIndex(int line) const;
+    virtual BOOL DeleteSelection();
+    virtual void GetSelectedText(std::string& out) const;
+    // The process-wide half of a double-byte character typed so far.
+    static int GetPendingLeadByte();
+    static void ResetPendingLeadByte();
+
     // The bold amount as given; the font follows with the amount limited to
     // 0..2000 as its extra width.
     void SetBoldAmount(int amount);
@@ -125,6 +185,12 @@ protected:
     void SetDefaults();
 
 private:
+    friend class CTextUniformScale;
+    // Whether the font sets its lines vertically.
+    bool IsVerticalFont() const;
+    // The stretch of the characters: on a curve the text is laid out at the
+    // uniform scale and stretched by the aspect in each character's frame.
+    double CharStretch() const;
     void DeleteBaseCurve();
     void TakeBaseCurve(CDrawCurve* curve);
     // The thickening distance of a bold amount in document units.

@@ -24,6 +24,21 @@ void CDrawView::DrawPolyline(DeviceContext* dc, const CPoint* points, int count,
     dc->Polyline(mapped.data(), count);
 }
 
+void CDrawView::DrawPolygon(DeviceContext* dc, const CPoint* points, int count, int dx, int dy)
+{
+    if (dc == nullptr || points == nullptr || count <= 0) return;
+    std::vector<CPoint> mapped;
+    mapped.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) mapped.push_back(DocToClient(Shifted(points[i], dx, dy)));
+    dc->Polygon(mapped.data(), count);
+}
+
+void CDrawView::DocToClientPoints(CPoint* points, int count) const
+{
+    if (points == nullptr) return;
+    for (int i = 0; i < count; ++i) points[i] = DocToClient(points[i]);
+}
+
 void CDrawView::DrawRectangle(DeviceContext* dc, const CRect& rect, int dx, int dy)
 {
     if (dc == nullptr) return;

@@ -66,6 +66,11 @@ public:
     // with DocToClient; the sheet view has its own buffered versions).
     // The points, offset by (dx, dy), as one polyline with the selected pen.
     virtual void DrawPolyline(DeviceContext* dc, const CPoint* points, int count, int dx, int dy);
+    // The points, offset by (dx, dy), as one closed polygon with the selected
+    // pen and brush.
+    virtual void DrawPolygon(DeviceContext* dc, const CPoint* points, int count, int dx, int dy);
+    // Document points to logical pixels in place.
+    virtual void DocToClientPoints(CPoint* points, int count) const;
     // The mapped rectangle with the selected pen and brush.
     virtual void DrawRectangle(DeviceContext* dc, const CRect& rect, int dx, int dy);
     // Document point to plotter units (1016 per inch, y upwards).

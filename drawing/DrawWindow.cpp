@@ -75,6 +75,22 @@ const MenuPopupResource kCurvePopups[] = {
     {"EditLine", kEditLineItems, std::size(kEditLineItems)},
 };
 
+// ---- menu 133 "EditText", the context menu of a text being edited
+const MenuItemResource kEditTextItems[] = {
+    {57635, "Cu&t\tCtrl+X"},
+    {57634, "&Copy\tCtrl+C"},
+    {57637, "&Paste\tCtrl+V"},
+    {57632, "&Delete\tDel"},
+    {0, nullptr},
+    {32800, "&Multiple Copy..."},
+    {0, nullptr},
+    {32914, "&Properties...\tAlt+Enter"},
+};
+
+const MenuPopupResource kEditTextPopups[] = {
+    {"EditText", kEditTextItems, std::size(kEditTextItems)},
+};
+
 // ---- menu 136 "Picture", the context menu of pictures
 const MenuItemResource kPictureItems[] = {
     {57635, "Cu&t"},
@@ -110,6 +126,10 @@ const MenuPopupResource* FindContextMenu(UINT menuId, std::size_t* popupCount)
 {
     if (menuId == IDR_OBJECT_CONTEXT) return GetObjectContextMenu(popupCount);
     if (menuId == IDR_CURVE_CONTEXT) return GetCurveContextMenu(popupCount);
+    if (menuId == IDR_TEXT_CONTEXT) {
+        if (popupCount != nullptr) *popupCount = std::size(kEditTextPopups);
+        return kEditTextPopups;
+    }
     if (menuId == IDR_PICTURE_CONTEXT) {
         if (popupCount != nullptr) *popupCount = std::size(kPicturePopups);
         return kPicturePopups;

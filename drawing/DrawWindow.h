@@ -12,6 +12,8 @@ enum : UINT { TPM_LEFTALIGN = 0x0000, TPM_RIGHTBUTTON = 0x0002 };
 // index of its popup "Single".
 inline constexpr UINT IDR_OBJECT_CONTEXT = 134;
 inline constexpr int kSingleObjectPopup = 0;
+// Id of the menu resource "EditText" with the context menu of a text being edited.
+inline constexpr UINT IDR_TEXT_CONTEXT = 133;
 // Id of the menu resource "Picture" with the context menu of pictures.
 inline constexpr UINT IDR_PICTURE_CONTEXT = 136;
 
@@ -53,5 +55,6 @@ const MenuPopupResource* GetObjectContextMenu(std::size_t* popupCount);
 // The popups of menu resource IDR_CURVE_CONTEXT, in order.
 const MenuPopupResource* GetCurveContextMenu(std::size_t* popupCount);
 // The popups of a context-menu resource by id (IDR_OBJECT_CONTEXT,
-// IDR_CURVE_CONTEXT, IDR_PICTURE_CONTEXT); null for an unknown id.
+// IDR_CURVE_CONTEXT, IDR_TEXT_CONTEXT, IDR_PICTURE_CONTEXT); null for an
+// unknown id.
 const MenuPopupResource* FindContextMenu(UINT menuId, std::size_t* popupCount);

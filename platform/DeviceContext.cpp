@@ -25,6 +25,13 @@ void DeviceContext::DrawDragRect(const CRect& rect, const CRect* last)
     SetROP2(oldRop);
 }
 
+int DeviceContext::SetPolyFillMode(int mode)
+{
+    const int old = m_polyFillMode;
+    if (mode == ALTERNATE || mode == WINDING) m_polyFillMode = mode;
+    return old;
+}
+
 int DeviceContext::SetBkMode(int mode)
 {
     int old = m_bkMode;

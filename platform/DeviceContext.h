@@ -24,7 +24,10 @@ inline constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16)
 // Pen styles.
 enum : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5 };
 // Raster operations of line drawing.
-enum : int { R2_BLACK = 1, R2_NOT = 6, R2_XORPEN = 7, R2_NOP = 11, R2_COPYPEN = 13, R2_WHITE = 16 };
+enum : int { R2_BLACK = 1, R2_NOT = 6, R2_XORPEN = 7, R2_NOTXORPEN = 10, R2_NOP = 11, R2_COPYPEN = 13, R2_WHITE = 16 };
+// Fill rules of polygons: ALTERNATE fills by the even-odd rule, WINDING
+// every area the outline winds around.
+enum : int { ALTERNATE = 1, WINDING = 2 };
 // Device capability indices.
 enum : int {
     HORZSIZE = 4,
@@ -91,6 +94,11 @@ public:
     virtual BOOL Rectangle(int l, int t, int r, int b) = 0;
     virtual BOOL Ellipse(int l, int t, int r, int b) = 0;
     virtual BOOL TextOut(int x, int y, const std::string& text) = 0;
+
+    // The fill rule of Polygon and PolyPolygon; returns the previous one
+    // (ALTERNATE at first). The base keeps the value; devices that fill read it.
+    virtual int SetPolyFillMode(int mode);
+    int GetPolyFillMode() const { return m_polyFillMode; }
 
     // Fills a rectangle with a solid colour, without a border.
     virtual void FillSolidRect(const CRect& rect, COLORREF color);
@@ -180,6 +188,7 @@ public:
 
 private:
     int m_stretchMode = BLACKONWHITE;
+    int m_polyFillMode = ALTERNATE;
     CPalette* m_palette = nullptr;
     int m_bkMode = OPAQUE;
     COLORREF m_bkColor = 0xFFFFFF;

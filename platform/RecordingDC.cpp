@@ -14,6 +14,7 @@ RecordingDC::Call RecordingDC::Make(Op op) const
     c.pen = m_pen;
     c.brush = m_brush;
     c.rop = m_rop;
+    c.fillMode = GetPolyFillMode();
     c.textColor = GetTextColor();
     c.bkColor = GetBkColor();
     c.bkMode = GetBkMode();

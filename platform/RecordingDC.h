@@ -24,6 +24,7 @@ public:
         LogPen pen;                  // pen and raster operation in effect
         LogBrush brush;
         int rop = R2_COPYPEN;
+        int fillMode = ALTERNATE;    // polygon fill rule in effect
         COLORREF color = 0;          // colour of FillSolidRect
         DWORD blitRop = 0;           // raster operation of BitBlt and PatBlt
         COLORREF textColor = 0;      // text state in effect

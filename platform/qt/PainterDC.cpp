@@ -44,6 +44,8 @@ bool PainterDC::Prepare()
     case R2_BLACK: penColor = brushColor = Qt::black; break;
     case R2_WHITE: penColor = brushColor = Qt::white; break;
     case R2_XORPEN: mode = QPainter::RasterOp_SourceXorDestination; break;
+    // NOT (pen XOR screen): a black pen or brush inverts what is there.
+    case R2_NOTXORPEN: mode = QPainter::RasterOp_NotSourceXorDestination; break;
     case R2_NOT:
         // Inverting ignores the colours: XOR with white inverts every channel.
         mode = QPainter::RasterOp_SourceXorDestination;
@@ -159,7 +161,8 @@ BOOL PainterDC::Polygon(const CPoint* points, int count)
 {
     if (points == nullptr || count < 2) return FALSE;
     if (!PrepareToDraw()) return m_painter.isActive();
-    m_painter.drawPolygon(ToQPoints(points, count), count, Qt::OddEvenFill);
+    m_painter.drawPolygon(ToQPoints(points, count), count,
+                          GetPolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     return TRUE;
 }
 
@@ -168,7 +171,7 @@ BOOL PainterDC::PolyPolygon(const CPoint* points, const int* counts, int polygon
     if (points == nullptr || counts == nullptr || polygons <= 0) return FALSE;
     if (!PrepareToDraw()) return m_painter.isActive();
     QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
+    path.setFillRule(GetPolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     const CPoint* run = points;
     for (int i = 0; i < polygons; ++i) {
         if (counts[i] < 2) return FALSE;
