@@ -14,41 +14,12 @@
 #include "output/Printer.h"
 #include "output/PrinterDriver.h"
 #include "tests/drawing/PageTestSupport.h"
+#include "tests/output/StubOutputDocument.h"
 #include "tests/support/FixturePrinters.h"
 
 namespace {
 
 namespace X = DriverExtra;
-
-// A document with a print-and-cut record, conditions and a current page.
-class StubDocument : public IOutputDocument {
-public:
-    const CPrintCutInfo& GetPrintCutRecord() const override { return record; }
-    tagCutConditions GetCutConditions() const override { return conditions; }
-    const CDrawObjectList* GetCurrentPageObjects() const override { return hasPage ? &page : nullptr; }
-
-    CPrintCutInfo record;
-    tagCutConditions conditions;
-    CDrawObjectList page;
-    bool hasPage = true;
-};
-
-tagCutConditions Conditions()
-{
-    tagCutConditions c;
-    c.force = 120;
-    c.speed = 30;
-    c.offset = 250;
-    c.quality = 2;
-    c.overlapCount = 3;
-    c.halfCutLength = 510;
-    c.halfCutForce = 7;
-    c.perforationLength = 20000;
-    c.perforationForce = 90;
-    c.useMachineCut = false;
-    c.useMachinePerforation = false;
-    return c;
-}
 
 int Word(const HGLOBAL& mode, int offset)
 {
@@ -99,7 +70,7 @@ protected:
         printers.Add(forced);
         printers.AddCutter("TK", "Corvane TK-16");
         printers.AddCutter("PM30", "Corvane PM-30");
-        doc.conditions = Conditions();
+        doc.conditions = SampleCutConditions();
     }
     ~PrinterTest() override
     {
@@ -115,7 +86,7 @@ protected:
     }
 
     FixturePrinters printers;
-    StubDocument doc;
+    StubOutputDocument doc;
 };
 
 TEST_F(PrinterTest, TheStandInDriverFillsItsPrivateArea)
