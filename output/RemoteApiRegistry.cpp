@@ -2,8 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstring>
-
+#include "output/CutterModels.h"
 #include "platform/WaitCursor.h"
 
 namespace vantrelia::RemoteControl {
@@ -11,19 +10,6 @@ namespace vantrelia::RemoteControl {
 namespace {
 
 constexpr unsigned int kRetryPauseMs = 50;
-
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Letters fold in ASCII only; the keys are ASCII, so a lead byte of a
-// multibyte character never equals a key byte and a match cannot end inside
-// a character.
-bool StartsWithNoCase(const std::string& text, const std::string& prefix)
-{
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (FoldAscii(text[i]) != FoldAscii(prefix[i])) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -47,7 +33,7 @@ bool RemoteApiRegistry::Register(const std::string& key, Getter getter)
 AbstractRemoteApi* RemoteApiRegistry::FindApi(const std::string& model)
 {
     for (const auto& [key, getter] : Instance().m_adapters) {
-        if (StartsWithNoCase(model, key)) return getter();
+        if (MatchesPrefix(key.c_str(), model)) return getter();
     }
     return nullptr;
 }
