@@ -237,6 +237,7 @@ std::vector<std::string> COutputDialog::OutputItems()
 
 void COutputDialog::OnInitDialog()
 {
+    const PrintSystem::Reading reading;
     CreatePreview();
     m_controls.selectCutColor = false;
     m_controls.colorOrder = true;
@@ -314,6 +315,7 @@ tagCutConditions COutputDialog::GetSettings() const
 
 void COutputDialog::ReadDevice()
 {
+    const PrintSystem::Reading reading;
     CPrinter printer;
     if (!printer.InitFromAppPrinter()) return;
     tagPrinterInfo2 info;

@@ -122,6 +122,7 @@ BOOL CPrinter::InitFromDevMode(PRINTDLG* pd)
 
 BOOL CVantreliaPrinter::InitFromDevMode(PRINTDLG* pd)
 {
+    const PrintSystem::Reading reading;
     const OpenedDevice opened = OpenDevice(pd);
     if (!opened.locked) return FALSE;
     m_bLandscape = opened.landscape ? TRUE : FALSE;
@@ -183,6 +184,7 @@ int CVantreliaPrinter::GetCapabilities(const CPrintCutInfo* printCut)
 
 BOOL CVantreliaPrinter::WriteDevModeExtra(PRINTDLG* pd)
 {
+    const PrintSystem::Reading reading;
     const OpenedDevice opened = OpenDevice(pd);
     if (opened.context == nullptr) return TRUE;
     CInfoDC* ic = opened.context.get();

@@ -37,6 +37,7 @@ BOOL CRegPrinter::Load(const char* key)
     auto stored = GetProfileStore().GetString(kSection, key);
     if (!stored || stored->empty()) return FALSE;
     const std::string text = stored->substr(0, kMaxText);
+    const PrintSystem::Reading reading;
     // The text splits at its first two commas into driver, device and port.
     const std::size_t first = text.find(',');
     if (first == std::string::npos) return FALSE;
@@ -93,6 +94,7 @@ BOOL CRegPrinter::Save(const char* key) const
 
 void CRegPrinter::LoadDefaults()
 {
+    const PrintSystem::Reading reading;
     const std::string name = GetPrintSystem().GetDefaultPrinter();
     if (name.empty()) return;
     HGLOBAL names, mode;
@@ -133,6 +135,8 @@ BOOL CRegPrinter::StampDriverExtra()
     BYTE* area = DevModeDriverExtra(m_hDevMode, length);
     if (area != nullptr && length >= X::kBlock2Size && X::ReadWord(area, X::kBlock2Enable) >= 1) {
         X::WriteWord(area, X::Word(2), X::kLayoutStamp);
+        // Opening the context and resetting it measure the same queue.
+        const PrintSystem::Reading reading;
         if (auto ic = CreatePrinterIC(DevNamesDriver(m_hDevNames), DevNamesDevice(m_hDevNames),
                                       DevNamesOutput(m_hDevNames), m_hDevMode))
             ic->ResetDC(m_hDevMode);

@@ -1,7 +1,11 @@
 // The print system on CUPS: queues, their media and jobs through libcups.
 #pragma once
 
+#include <memory>
+
 #include "PrintSystem.h"
+
+class CupsDestList;
 
 // Queue name = printer name, printer-make-and-model = driver name,
 // device-uri = port (without user information), printer-info = comment,
@@ -15,4 +19,14 @@ public:
     bool GetDefaultMedia(const std::string& name, tagPrinterMedia& media) override;
     int SubmitJob(const std::string& printer, const std::string& title, const std::string& format,
                   const std::string& data, const HGLOBAL& devMode) override;
+
+protected:
+    void EndReading() override;
+
+private:
+    // The server's destinations: read anew for each question, or once for
+    // all the questions of a reading.
+    std::shared_ptr<const CupsDestList> Dests();
+
+    std::shared_ptr<const CupsDestList> m_held;
 };

@@ -258,6 +258,19 @@ TEST_F(OutputDialogTest, EmptyPageDisablesOk)
     EXPECT_TRUE(filled->Controls().okEnabled);
 }
 
+TEST_F(OutputDialogTest, OpeningTheDialogLooksAtTheQueuesOnce)
+{
+    Select("NB");
+    Add(RGB(0, 0, 0), false);
+    auto dlg = std::make_unique<COutputDialog>(false);
+    dlg->Init(&layout, &paper, &host.doc.page, &host, CRect(), 1, 0, 0);
+    dlg->SetPreviewGeometry(CSize(400, 300), 16, 16);
+    const int before = printers.System().GetReadCount();
+    dlg->OnInitDialog();
+    EXPECT_EQ(printers.System().GetReadCount() - before, 1);
+    EXPECT_EQ(dlg->Controls().name, "NB");
+}
+
 TEST_F(OutputDialogTest, OkChecksAndTheirMessages)
 {
     Add(RGB(0, 0, 0), false);

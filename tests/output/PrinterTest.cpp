@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "output/PrintCutInfo.h"
 #include "output/Printer.h"
 #include "output/PrinterDriver.h"
+#include "output/PrinterFunctions.h"
 #include "tests/drawing/PageTestSupport.h"
 #include "tests/output/StubOutputDocument.h"
 #include "tests/support/FixturePrinters.h"
@@ -342,6 +344,39 @@ TEST_F(PrinterTest, MetricsAndSizesOfTheApplicationsPrinter)
     EXPECT_TRUE(printer.m_bLandscape);
     EXPECT_EQ(printer.m_nDpi, 1016);
     GetAppPrinter().SelectPrinter(nullptr, nullptr);
+}
+
+TEST_F(PrinterTest, EachDeviceQueryLooksAtTheQueuesOnce)
+{
+    PRINTDLG pd = Dialog("NB");
+    HGLOBAL names, mode;
+    const struct {
+        const char* query;
+        std::function<void()> run;
+    } queries[] = {
+        {"CPrinter::InitFromDevMode", [&] { CPrinter().InitFromDevMode(&pd); }},
+        {"CVantreliaPrinter::InitFromDevMode",
+         [&] {
+             CVantreliaPrinter cutter;
+             cutter.m_pDocument = &doc;
+             cutter.InitFromDevMode(&pd);
+         }},
+        {"WriteDevModeExtra",
+         [&] {
+             CVantreliaPrinter cutter;
+             cutter.m_pDocument = &doc;
+             cutter.WriteDevModeExtra(&pd);
+         }},
+        {"GetDriverDevMode", [&] { GetDriverDevMode("NB", pd.hDevMode); }},
+        {"CreatePrinterDC", [&] { CreatePrinterDC("", "NB", "", pd.hDevMode); }},
+        {"MakeDevModeAndNames", [&] { MakeDevModeAndNames("NB", &names, &mode); }},
+        {"GetDevicePaperSize", [&] { GetDevicePaperSize(pd.hDevMode, "", "NB", ""); }},
+    };
+    for (const auto& q : queries) {
+        const int before = printers.System().GetReadCount();
+        q.run();
+        EXPECT_EQ(printers.System().GetReadCount() - before, 1) << q.query;
+    }
 }
 
 TEST_F(PrinterTest, RemoteControlModelsAreTheNb18AndTheVtSeries)

@@ -307,6 +307,16 @@ TEST_F(AppFixture, TheViewReadsTheSharedAreaTheCuttersDriverReports)
     EXPECT_EQ(paper.flags, 0u);
 }
 
+TEST_F(AppFixture, MeasuringTheCuttingDeviceLooksAtTheQueuesOnce)
+{
+    printers.AddCutter("NB", "Corvane NB-18", true);
+    ASSERT_TRUE(app.InitInstance({}));
+    const int before = printers.System().GetReadCount();
+    tagViewDevice cutter;
+    ASSERT_TRUE(GetViewDeviceSource()->GetCuttingDevice(cutter));
+    EXPECT_EQ(printers.System().GetReadCount() - before, 1);
+}
+
 TEST_F(AppFixture, AStoredDeviceThatIsGoneGivesWayToTheDefaultPrinter)
 {
     printers.AddCutter("First", "Corvane VT-480");
