@@ -112,7 +112,11 @@ std::shared_ptr<const CupsDestList> CupsPrintSystem::Dests()
     return dests;
 }
 
-void CupsPrintSystem::EndReading() { m_held.reset(); }
+void CupsPrintSystem::EndReading()
+{
+    m_held.reset();
+    m_heldMedia.clear();
+}
 
 bool CupsPrintSystem::EnumPrinters(std::vector<tagPrinterInfo2>& printers)
 {
@@ -151,12 +155,25 @@ std::string CupsPrintSystem::GetDefaultPrinter()
 
 bool CupsPrintSystem::GetDefaultMedia(const std::string& name, tagPrinterMedia& media)
 {
+    std::optional<tagPrinterMedia> read;
+    if (const auto held = m_heldMedia.find(name); InReading() && held != m_heldMedia.end()) {
+        read = held->second;
+    } else {
+        read = ReadDefaultMedia(name);
+        if (InReading()) m_heldMedia[name] = read;
+    }
+    if (read) media = *read;
+    return read.has_value();
+}
+
+std::optional<tagPrinterMedia> CupsPrintSystem::ReadDefaultMedia(const std::string& name)
+{
     const auto dests = Dests();
     cups_dest_t* dest = dests->Find(name);
-    if (dest == nullptr) return false;
+    if (dest == nullptr) return std::nullopt;
     cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
-    if (info == nullptr) return false;
-    media = tagPrinterMedia{};
+    if (info == nullptr) return std::nullopt;
+    tagPrinterMedia media;
     cups_size_t size;
     // A medium the user chose for the queue (lpoptions) comes first.
     const char* chosen = cupsGetOption("media", dest->num_options, dest->options);
@@ -181,7 +198,8 @@ bool CupsPrintSystem::GetDefaultMedia(const std::string& name, tagPrinterMedia& 
         media.dpiY = ToDpi(y, units);
     }
     cupsFreeDestInfo(info);
-    return haveSize;
+    if (!haveSize) return std::nullopt;
+    return media;
 }
 
 int CupsPrintSystem::SubmitJob(const std::string& printer, const std::string& title, const std::string& format,

@@ -112,6 +112,25 @@ TEST_F(CupsPrintSystemTest, AReadingAnswersFromOneLookAtTheServer)
     EXPECT_TRUE(cups.RemoveQueue("Late")) << cups.Error();
 }
 
+TEST_F(CupsPrintSystemTest, AReadingAsksForAQueuesMediumOnce)
+{
+    ASSERT_TRUE(cups.AddQueue("Going", CupsFixture::Ppd("corvane-nb18.ppd"))) << cups.Error();
+    tagPrinterMedia media;
+    {
+        const PrintSystem::Reading reading(system);
+        ASSERT_TRUE(system.GetDefaultMedia("Going", media));
+        ASSERT_TRUE(cups.RemoveQueue("Going")) << cups.Error();
+        // The server no longer knows the queue; the reading answers as it
+        // read before.
+        tagPrinterMedia again;
+        ASSERT_TRUE(system.GetDefaultMedia("Going", again));
+        EXPECT_EQ(again.width, media.width);
+        EXPECT_EQ(again.length, media.length);
+        EXPECT_EQ(again.dpiX, media.dpiX);
+    }
+    EXPECT_FALSE(system.GetDefaultMedia("Going", media));
+}
+
 TEST_F(CupsPrintSystemTest, ARawJobArrivesByteForByteWithTheDriversSettings)
 {
     ASSERT_TRUE(cups.AddQueue("Cutter", CupsFixture::Ppd("corvane-vt480.ppd"))) << cups.Error();
