@@ -15,8 +15,9 @@ constexpr unsigned int kRetryPauseMs = 50;
 
 RemoteApiRegistry::RemoteApiRegistry()
 {
-    m_adapters.emplace("Corvane VT-", &GetVTPROImp);
-    m_adapters.emplace("Corvane NB-18", &GetNB18Imp);
+    // The model families whose cutters a library controls.
+    m_adapters.emplace(g_modelPrefixes[kModelVT], &GetVTPROImp);
+    m_adapters.emplace(g_modelPrefixes[kModelNB18], &GetNB18Imp);
 }
 
 RemoteApiRegistry& RemoteApiRegistry::Instance()
@@ -105,17 +106,6 @@ void RemoteApiRegistry::ReleaseCurrent()
 
 void RemoteApiRegistry::SetSleep(std::function<void(unsigned int)> sleep) { Instance().m_sleep = std::move(sleep); }
 
-void RemoteApiRegistry::ResetForTest()
-{
-    RemoteApiRegistry& r = Instance();
-    r.m_adapters.clear();
-    r.m_adapters.emplace("Corvane VT-", &GetVTPROImp);
-    r.m_adapters.emplace("Corvane NB-18", &GetNB18Imp);
-    r.m_model.clear();
-    r.m_printerName.clear();
-    r.m_ip.clear();
-    r.m_bAttached = false;
-    r.m_sleep = nullptr;
-}
+void RemoteApiRegistry::ResetForTest() { Instance() = RemoteApiRegistry(); }
 
 }  // namespace vantrelia::RemoteControl
