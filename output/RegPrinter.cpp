@@ -68,15 +68,9 @@ BOOL CRegPrinter::Load(const char* key)
         if (!mode) return FALSE;
     }
 
-    // The names block: the header, then the text with the two chosen commas
-    // turned into the ends of the driver and device texts.
-    HGLOBAL names = GlobalAlloc(text.size() + 9);
-    std::memcpy(names->data() + 8, text.data(), text.size());
-    (*names)[8 + driverEnd] = 0;
-    (*names)[8 + deviceEnd] = 0;
-    const DEVNAMES header{8, static_cast<WORD>(8 + driverEnd + 1), static_cast<WORD>(8 + deviceEnd + 1), 0};
-    std::memcpy(names->data(), &header, sizeof header);
-    m_hDevNames = names;
+    // The two chosen commas end the driver and device texts.
+    m_hDevNames = MakeDevNames(text.substr(0, driverEnd), text.substr(driverEnd + 1, deviceEnd - driverEnd - 1),
+                               text.substr(deviceEnd + 1));
     m_hDevMode = mode;
     return TRUE;
 }
