@@ -6,6 +6,7 @@
 
 #include "app/document/DocumentView.h"
 #include "app/view/SheetView.h"
+#include "app/view/ViewDevice.h"
 #include "app/view/ViewHost.h"
 #include "drawing/DrawObjectList.h"
 #include "drawing/DrawView.h"
@@ -236,6 +237,8 @@ protected:
 
     // Reads the cutting device into the device flags and the sheet.
     BOOL ApplyCuttingDevice();
+    // Takes a measured cutting device into the device flags and the sheet.
+    BOOL ApplyCuttingDevice(const tagViewDevice& device);
 
     IViewHost* m_pViewHost = nullptr;
     CDrawDocument* m_pDocument = nullptr;
