@@ -69,6 +69,34 @@ void MakeGlyphs(CPolyPolyline& set, int count)
     }
 }
 
+// The glyphs of MakeGlyphs and one more far away, at the edge of the
+// coordinate range, as a damaged or odd document can place a character: the
+// indexes of the engine must not lump the other glyphs together because of it.
+void MakeGlyphsAndFarGlyph(CPolyPolyline& set, int count)
+{
+    MakeGlyphs(set, count - 1);
+    set.Add(WavyOutline(48, 11000.0, 400.0, 3, 2.1e9, 2.1e9, false));
+}
+
+// The glyphs of MakeGlyphs set along one slanted line, like a rotated line
+// of text: every row and every column of the text's box holds a few glyphs.
+void MakeSlantedGlyphs(CPolyPolyline& set, int count)
+{
+    CPolyPolyline straight;
+    MakeGlyphs(straight, count);
+    for (int i = 0; i < straight.GetSize(); ++i) {
+        const CPolyline& pl = *straight.GetAt(i);
+        auto* moved = new CPolyline;
+        for (int k = 0; k < pl.GetSize(); ++k) {
+            // Each line of 40 glyphs continues where the one before ended.
+            const int line = pl[0].y / 40000;
+            const int x = pl[k].x + line * 40 * 24000, y = pl[k].y - line * 40000;
+            moved->Add(CPoint(x * 3 / 5 - y * 4 / 5, x * 4 / 5 + y * 3 / 5));
+        }
+        set.Add(moved);
+    }
+}
+
 // A traced contour of n sides: about 250 units between vertices, so that no
 // vertex merges away, and a ripple every 50 vertices, so that the outline
 // looks the same at every size.
@@ -130,6 +158,8 @@ constexpr auto EngineLong = BM_Offset<MakeLongOutline, RunEngine>;
 constexpr auto ClipperLong = BM_Offset<MakeLongOutline, RunClipper>;
 constexpr auto EngineGlyphs = BM_Offset<MakeGlyphs, RunEngine>;
 constexpr auto ClipperGlyphs = BM_Offset<MakeGlyphs, RunClipper>;
+constexpr auto EngineFarGlyph = BM_Offset<MakeGlyphsAndFarGlyph, RunEngine>;
+constexpr auto EngineSlantedGlyphs = BM_Offset<MakeSlantedGlyphs, RunEngine>;
 
 }  // namespace
 
@@ -157,3 +187,28 @@ BENCHMARK_CAPTURE(EngineGlyphs, inwards, -800.0)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ClipperGlyphs, inwards, -800.0)->Arg(200)->Arg(1600)->Unit(benchmark::kMillisecond);
+
+// Glyph sets with one glyph at the edge of the coordinate range, and glyphs
+// along a slanted line: the cost should stay linear in the number of
+// outlines here too.
+BENCHMARK_CAPTURE(EngineFarGlyph, outwards, 800.0)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EngineFarGlyph, inwards, -800.0)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EngineSlantedGlyphs, outwards, 800.0)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);

@@ -9,7 +9,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "BoldSideGrid.h"
+#include "BoldBoxTree.h"
 #include "BoldSideMask.h"
 #include "Polyline.h"
 #include "platform/Exception.h"
@@ -75,19 +75,19 @@ int Guarded(F body)
 // Boxes further apart than this never pass the side intersection test.
 constexpr double kBoxMargin = 1e-3;
 
-// The index of a few sides' boxes: a mask grid for up to 64 sides, a grid
+// The index of a few sides' boxes: a mask grid for up to 64 sides, a tree
 // for more. Its candidates come out in ascending order.
 class CSideIndex {
 public:
-    explicit CSideIndex(const std::vector<CBoldSideGrid::Box>& boxes)
+    explicit CSideIndex(const std::vector<CBoldBoxTree::Box>& boxes)
     {
         if (boxes.size() <= CBoldSideMask::kMaxSides) m_mask = std::make_unique<CBoldSideMask>(boxes);
-        else m_grid = std::make_unique<CBoldSideGrid>(boxes);
+        else m_tree = std::make_unique<CBoldBoxTree>(boxes);
     }
     // Visits the candidates within `margin` of the box, in ascending order,
     // until `visit` says stop.
     template <class F>
-    bool Visit(const CBoldSideGrid::Box& box, double margin, std::uint64_t clear, std::vector<int>& scratch,
+    bool Visit(const CBoldBoxTree::Box& box, double margin, std::uint64_t clear, std::vector<int>& scratch,
                F visit) const
     {
         if (m_mask) {
@@ -98,7 +98,7 @@ public:
             }
             return false;
         }
-        m_grid->Query(box.minx, box.miny, box.maxx, box.maxy, margin, scratch);
+        m_tree->Query(box.minx, box.miny, box.maxx, box.maxy, margin, scratch);
         for (int k : scratch)
             if (visit(static_cast<std::size_t>(k))) return true;
         return false;
@@ -106,20 +106,20 @@ public:
 
 private:
     std::unique_ptr<CBoldSideMask> m_mask;
-    std::unique_ptr<CBoldSideGrid> m_grid;
+    std::unique_ptr<CBoldBoxTree> m_tree;
 };
 
-std::vector<CBoldSideGrid::Box> BoxesOf(const std::vector<CBoldSide*>& sides)
+std::vector<CBoldBoxTree::Box> BoxesOf(const std::vector<CBoldSide*>& sides)
 {
-    std::vector<CBoldSideGrid::Box> boxes;
+    std::vector<CBoldBoxTree::Box> boxes;
     boxes.reserve(sides.size());
-    for (const CBoldSide* s : sides) boxes.push_back(CBoldSideGrid::Box{s->minx, s->miny, s->maxx, s->maxy});
+    for (const CBoldSide* s : sides) boxes.push_back(CBoldBoxTree::Box{s->minx, s->miny, s->maxx, s->maxy});
     return boxes;
 }
 
 // The box test that CBoldSide::Intersect starts with, on stored boxes: a
 // gap above the tolerance on either axis.
-inline bool BoxesApart(const CBoldSideGrid::Box& a, const CBoldSideGrid::Box& b)
+inline bool BoxesApart(const CBoldBoxTree::Box& a, const CBoldBoxTree::Box& b)
 {
     auto apart = [](double gap) { return !IsNearZero(gap) && gap > 0.0; };
     return apart(b.minx - a.maxx) || apart(a.minx - b.maxx) || apart(b.miny - a.maxy) || apart(a.miny - b.maxy);
@@ -378,11 +378,11 @@ int CBoldOutline::FindSelfCrossings()
         const std::vector<CBoldSide*> v = SidesOf(*m_pCurWorking);
         const int n = static_cast<int>(v.size());
         if (n < 3) return;
-        const std::vector<CBoldSideGrid::Box> boxes = BoxesOf(v);
+        const std::vector<CBoldBoxTree::Box> boxes = BoxesOf(v);
         const CSideIndex index(boxes);
         std::vector<int> scratch;
         for (int i = 0; i <= n - 3; ++i) {
-            const CBoldSideGrid::Box& a = boxes[static_cast<std::size_t>(i)];
+            const CBoldBoxTree::Box& a = boxes[static_cast<std::size_t>(i)];
             // Each pair once, j from i + 2 on, the closing pair left out.
             std::uint64_t before = i + 2 >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (i + 2)) - 1;
             if (i == 0 && n - 1 < 64) before |= std::uint64_t{1} << (n - 1);
@@ -419,13 +419,13 @@ int CBoldOutline::FindMutualCrossings()
     return Guarded([&] {
         const std::vector<CBoldPolyline*> kept(m_kept.begin(), m_kept.end());
         const std::size_t n = kept.size();
-        // Which outlines overlap which comes from a grid of their boxes; the
+        // Which outlines overlap which comes from a tree of their boxes; the
         // pairs are still visited in list order, each outline with the later
         // ones, and each pair's sides in their own order.
-        std::unique_ptr<CBoldSideGrid> outlineGrid;
-        if (CBoldSideGrid::IsWorthIt(n)) outlineGrid = std::make_unique<CBoldSideGrid>(kept);
+        std::unique_ptr<CBoldBoxTree> outlineTree;
+        if (CBoldBoxTree::IsWorthIt(n)) outlineTree = std::make_unique<CBoldBoxTree>(kept);
         std::vector<std::vector<CBoldSide*>> sides(n);
-        std::vector<std::vector<CBoldSideGrid::Box>> boxes(n);
+        std::vector<std::vector<CBoldBoxTree::Box>> boxes(n);
         std::vector<std::unique_ptr<CSideIndex>> indexes(n);
         std::vector<char> prepared(n, 0);
         auto prepare = [&](std::size_t k) {
@@ -442,8 +442,8 @@ int CBoldOutline::FindMutualCrossings()
         for (std::size_t i = 0; i < n; ++i) {
             const CBoldPolyline& o1 = *kept[i];
             partners.clear();
-            if (outlineGrid) {
-                outlineGrid->Query(o1.minx, o1.miny, o1.maxx, o1.maxy, kBoxMargin, partners);
+            if (outlineTree) {
+                outlineTree->Query(o1.minx, o1.miny, o1.maxx, o1.maxy, kBoxMargin, partners);
             } else {
                 for (std::size_t j = i + 1; j < n; ++j) partners.push_back(static_cast<int>(j));
             }
@@ -454,10 +454,10 @@ int CBoldOutline::FindMutualCrossings()
                 if (o1.minx > o2.maxx || o2.minx > o1.maxx || o1.miny > o2.maxy || o2.miny > o1.maxy) continue;
                 prepare(i);
                 prepare(j);
-                const std::vector<CBoldSideGrid::Box>& secondBoxes = boxes[j];
+                const std::vector<CBoldBoxTree::Box>& secondBoxes = boxes[j];
                 const CSideIndex& second = indexOf(j);
                 for (std::size_t ia = 0; ia < sides[i].size(); ++ia) {
-                    const CBoldSideGrid::Box& a = boxes[i][ia];
+                    const CBoldBoxTree::Box& a = boxes[i][ia];
                     // A side away from the other outline's box meets none of its sides.
                     if (a.minx > o2.maxx + kBoxMargin || a.maxx < o2.minx - kBoxMargin ||
                         a.miny > o2.maxy + kBoxMargin || a.maxy < o2.miny - kBoxMargin)
@@ -613,32 +613,32 @@ int CBoldOutline::SplitAllAtCrossings()
 // --- rejection against the source ---------------------------------------------
 
 // The sides of one source outline as the rejection tests read them: their
-// boxes side by side in memory, and a grid over them when there are many.
+// boxes side by side in memory, and a tree over them when there are many.
 struct CBoldOutline::SourceSides {
     std::vector<CBoldSide*> sides;
-    std::vector<CBoldSideGrid::Box> boxes;
+    std::vector<CBoldBoxTree::Box> boxes;
     std::unique_ptr<CBoldSideMask> mask;  // up to 64 sides
-    std::unique_ptr<CBoldSideGrid> grid;  // more
+    std::unique_ptr<CBoldBoxTree> tree;  // more
 
     explicit SourceSides(const CBoldPolyline& outline) : sides(outline.sides.begin(), outline.sides.end())
     {
         boxes = BoxesOf(sides);
         if (boxes.size() <= CBoldSideMask::kMaxSides) mask = std::make_unique<CBoldSideMask>(boxes);
-        else grid = std::make_unique<CBoldSideGrid>(boxes);
+        else tree = std::make_unique<CBoldBoxTree>(boxes);
     }
 };
 
-void CBoldOutline::BuildSourceGrids()
+void CBoldOutline::BuildSourceIndexes()
 {
-    DropSourceGrids();
+    DropSourceIndexes();
     m_sourceOutlines.assign(m_source.begin(), m_source.end());
     m_sourceSides.reserve(m_sourceOutlines.size());
     for (const CBoldPolyline* o : m_sourceOutlines) m_sourceSides.push_back(std::make_unique<SourceSides>(*o));
-    if (CBoldSideGrid::IsWorthIt(m_sourceOutlines.size()))
-        m_pSourceOutlines = std::make_unique<CBoldSideGrid>(m_sourceOutlines);
+    if (CBoldBoxTree::IsWorthIt(m_sourceOutlines.size()))
+        m_pSourceOutlines = std::make_unique<CBoldBoxTree>(m_sourceOutlines);
 }
 
-void CBoldOutline::DropSourceGrids()
+void CBoldOutline::DropSourceIndexes()
 {
     m_sourceSides.clear();
     m_sourceOutlines.clear();
@@ -667,11 +667,11 @@ bool IsNearSides(const CBoldPolyline& piece, const Source& src, double d, double
     // The source side's IsBoxWithin, on its stored box: a gap beyond d (and
     // not within the tolerance of d) on either axis.
     auto beyond = [d](double gap) { return gap > d && !IsNearZero(gap - d); };
-    const CBoldSideGrid::Box* boxes = src.boxes.data();
+    const CBoldBoxTree::Box* boxes = src.boxes.data();
     for (const CBoldSide* q : piece.sides) {
         const double qminx = q->minx, qminy = q->miny, qmaxx = q->maxx, qmaxy = q->maxy;
         auto near = [&](std::size_t k) {
-            const CBoldSideGrid::Box& box = boxes[k];
+            const CBoldBoxTree::Box& box = boxes[k];
             if (beyond(qminx - box.maxx) || beyond(box.minx - qmaxx) || beyond(qminy - box.maxy) ||
                 beyond(box.miny - qmaxy))
                 return false;
@@ -684,7 +684,7 @@ bool IsNearSides(const CBoldPolyline& piece, const Source& src, double d, double
                 bits &= bits - 1;
             }
         } else {
-            src.grid->QueryAnyOrder(qminx, qminy, qmaxx, qmaxy, d + kBoxMargin, scratch);
+            src.tree->QueryAnyOrder(qminx, qminy, qmaxx, qmaxy, d + kBoxMargin, scratch);
             for (int k : scratch)
                 if (near(static_cast<std::size_t>(k))) return true;
         }
@@ -1296,7 +1296,7 @@ void CBoldOutline::Clear()
     m_pCurPiece = nullptr;
     m_pCurOutline = nullptr;
     m_lastJoint = tagBoldPoint{};
-    DropSourceGrids();
+    DropSourceIndexes();
     m_nCurSource = -1;
 }
 
@@ -1340,7 +1340,7 @@ int CBoldOutline::MakeOutline(double distance, CPolyPolyline* output)
         // (the same copy as making them all first), so that the memory of
         // one pass serves the next.
         const std::size_t n = m_source.size();
-        BuildSourceGrids();
+        BuildSourceIndexes();
         m_nCurSource = -1;
         for (auto src = m_source.begin(); src != m_source.end(); ++src) {
             m_pCurSource = *src;
@@ -1372,7 +1372,7 @@ int CBoldOutline::MakeOutline(double distance, CPolyPolyline* output)
         m_nCurSource = -1;
         if (n < 2) {
             if (!WriteResult()) return Fail();
-            DropSourceGrids();
+            DropSourceIndexes();
             return 1;
         }
         if (!FindMutualCrossings()) return Fail();
@@ -1384,7 +1384,7 @@ int CBoldOutline::MakeOutline(double distance, CPolyPolyline* output)
         JoinOpenOutlines();
         OrderOutlines();
         if (!WriteResult()) return Fail();
-        DropSourceGrids();
+        DropSourceIndexes();
         m_nSucceeded = 1;
         return 1;
     } catch (const std::bad_alloc&) {
