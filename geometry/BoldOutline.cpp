@@ -1060,128 +1060,135 @@ void CBoldOutline::ResetPass()
 
 namespace {
 
-// The start points of the outlines still to be ordered, in cells, so that
-// the nearest one is found by looking around the last one instead of at
-// every outline. The nearest is the one of smallest distance, computed as
-// the plain search computes it, and among equal distances the one first in
-// list order (the smallest index).
+// The start points of the outlines still to be ordered, in a tree of halves
+// (split by the middle along the wider side, down to a few points a leaf),
+// so that the nearest one is found by looking around the last one instead
+// of at every outline, however the starts lie. The nearest is the one of
+// smallest distance, computed as the plain search computes it, and among
+// equal distances the one first in list order (the smallest index).
 class CNearestStarts {
 public:
-    explicit CNearestStarts(const std::vector<tagBoldPoint>& points) : m_points(points), m_taken(points.size(), 0)
+    explicit CNearestStarts(const std::vector<tagBoldPoint>& points)
+        : m_points(points), m_taken(points.size(), 0), m_leafOf(points.size(), 0)
     {
-        m_left = points.size();
-        Build();
+        m_order.resize(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) m_order[i] = i;
+        m_nodes.reserve(points.size() / (kLeafSize / 2) + 1);
+        if (!points.empty()) Build(0, points.size(), -1);
     }
 
     void Take(std::size_t i)
     {
         m_taken[i] = 1;
-        --m_left;
-        std::vector<std::size_t>& cell = m_cells[m_cellOf[i]];
-        const std::size_t at = m_slot[i];
-        cell[at] = cell.back();
-        m_slot[cell[at]] = at;
-        cell.pop_back();
-        // Keep the cells about as full as they were, so that a search does
-        // not walk through rows of empty cells.
-        if (m_left > 0 && m_left * 4 < m_built) Build();
+        for (int n = m_leafOf[i]; n >= 0; n = m_nodes[static_cast<std::size_t>(n)].parent)
+            --m_nodes[static_cast<std::size_t>(n)].left;
     }
 
     // The nearest remaining start; the size of the set when none remains.
     std::size_t Nearest(const tagBoldPoint& from) const
     {
-        std::size_t best = m_points.size();
-        double bestDist = 0.0;
-        if (m_left == 0) return best;
-        const int cx = CellX(from.x), cy = CellY(from.y);
-        const double inf = std::numeric_limits<double>::infinity();
-        for (int r = 0;; ++r) {
-            const int x0 = cx - r, x1 = cx + r, y0 = cy - r, y1 = cy + r;
-            for (int y = std::max(y0, 0); y <= std::min(y1, m_ny - 1); ++y) {
-                const bool edgeRow = y == y0 || y == y1;
-                for (int x = std::max(x0, 0); x <= std::min(x1, m_nx - 1); ++x) {
-                    if (!edgeRow && x != x0 && x != x1) continue;  // only the ring
-                    for (std::size_t i : m_cells[static_cast<std::size_t>(y) * m_nx + x]) {
-                        const tagBoldPoint& p = m_points[i];
-                        const double dist = Length(p.x - from.x, p.y - from.y);
-                        if (best == m_points.size() || dist < bestDist || (dist == bestDist && i < best)) {
-                            best = i;
-                            bestDist = dist;
-                        }
-                    }
-                }
-            }
-            // Every start not looked at lies beyond the square of cells
-            // looked at; stop once that is further than the best found.
-            const double left = x0 > 0 ? from.x - (m_x0 + x0 * m_cell) : inf;
-            const double right = x1 < m_nx - 1 ? (m_x0 + (x1 + 1) * m_cell) - from.x : inf;
-            const double top = y0 > 0 ? from.y - (m_y0 + y0 * m_cell) : inf;
-            const double bottom = y1 < m_ny - 1 ? (m_y0 + (y1 + 1) * m_cell) - from.y : inf;
-            const double beyond = std::min({left, right, top, bottom});
-            if (beyond == inf) return best;
-            if (best != m_points.size() && beyond - m_slack > bestDist) return best;
-        }
+        Search search{from, m_points.size(), 0.0};
+        if (!m_nodes.empty()) Visit(0, search);
+        return search.best;
     }
 
 private:
-    void Build()
+    static constexpr std::size_t kLeafSize = 8;
+
+    // The points m_order[first .. first + count) lie in the box; `left` of
+    // them are not taken. An inner node's first child follows it, the second
+    // is `second`.
+    struct Node {
+        double minx, miny, maxx, maxy;
+        std::size_t first, count;
+        int second, parent;
+        std::size_t left;
+    };
+    struct Search {
+        const tagBoldPoint& from;
+        std::size_t best;
+        double bestDist;
+    };
+
+    int Build(std::size_t first, std::size_t count, int parent)
     {
-        double minx = 0.0, miny = 0.0, maxx = 0.0, maxy = 0.0;
-        bool any = false;
-        for (std::size_t i = 0; i < m_points.size(); ++i) {
-            if (m_taken[i]) continue;
-            const tagBoldPoint& p = m_points[i];
-            if (!any) {
-                minx = maxx = p.x;
-                miny = maxy = p.y;
-                any = true;
+        const int index = static_cast<int>(m_nodes.size());
+        Node node{m_points[m_order[first]].x, m_points[m_order[first]].y, m_points[m_order[first]].x,
+                  m_points[m_order[first]].y, first, count, -1, parent, count};
+        for (std::size_t k = first; k < first + count; ++k) {
+            const tagBoldPoint& p = m_points[m_order[k]];
+            node.minx = std::min(node.minx, p.x);
+            node.miny = std::min(node.miny, p.y);
+            node.maxx = std::max(node.maxx, p.x);
+            node.maxy = std::max(node.maxy, p.y);
+        }
+        m_nodes.push_back(node);
+        if (count <= kLeafSize) {
+            for (std::size_t k = first; k < first + count; ++k) m_leafOf[m_order[k]] = index;
+            return index;
+        }
+        const bool alongX = node.maxx - node.minx >= node.maxy - node.miny;
+        const auto begin = m_order.begin() + static_cast<std::ptrdiff_t>(first);
+        const std::size_t half = count / 2;
+        std::nth_element(begin, begin + static_cast<std::ptrdiff_t>(half), begin + static_cast<std::ptrdiff_t>(count),
+                         [&](std::size_t a, std::size_t b) {
+                             const double ka = alongX ? m_points[a].x : m_points[a].y;
+                             const double kb = alongX ? m_points[b].x : m_points[b].y;
+                             return ka < kb || (ka == kb && a < b);
+                         });
+        Build(first, half, index);
+        const int second = Build(first + half, count - half, index);
+        m_nodes[static_cast<std::size_t>(index)].second = second;
+        return index;
+    }
+
+    // No start in the node lies nearer than this: the gaps to its box are
+    // never larger than those to a point in it, and the distance grows with
+    // them as it is computed, so a node further than the best cannot hold a
+    // start as near (one as near may still win by its smaller index).
+    static double LeastDistance(const Node& node, const tagBoldPoint& from)
+    {
+        double dx = 0.0, dy = 0.0;
+        if (node.minx - from.x > 0.0) dx = node.minx - from.x;
+        else if (from.x - node.maxx > 0.0) dx = from.x - node.maxx;
+        if (node.miny - from.y > 0.0) dy = node.miny - from.y;
+        else if (from.y - node.maxy > 0.0) dy = from.y - node.maxy;
+        return Length(dx, dy);
+    }
+
+    void Visit(int index, Search& search) const
+    {
+        const Node& node = m_nodes[static_cast<std::size_t>(index)];
+        if (node.left == 0) return;
+        if (search.best != m_points.size() && LeastDistance(node, search.from) > search.bestDist) return;
+        if (node.second < 0) {
+            for (std::size_t k = node.first; k < node.first + node.count; ++k) {
+                const std::size_t i = m_order[k];
+                if (m_taken[i]) continue;
+                const tagBoldPoint& p = m_points[i];
+                const double dist = Length(p.x - search.from.x, p.y - search.from.y);
+                if (search.best == m_points.size() || dist < search.bestDist ||
+                    (dist == search.bestDist && i < search.best)) {
+                    search.best = i;
+                    search.bestDist = dist;
+                }
             }
-            minx = std::min(minx, p.x);
-            maxx = std::max(maxx, p.x);
-            miny = std::min(miny, p.y);
-            maxy = std::max(maxy, p.y);
+            return;
         }
-        const double n = static_cast<double>(std::max<std::size_t>(m_left, 1));
-        const double w = maxx - minx, h = maxy - miny;
-        // About two starts a cell.
-        double cell = std::max({std::sqrt(w * h * 2.0 / n), std::max(w, h) / n, 1e-6});
-        while ((w / cell + 1.0) * (h / cell + 1.0) > 4.0 * n + 16.0) cell *= 1.5;
-        m_cell = cell;
-        m_x0 = minx;
-        m_y0 = miny;
-        m_nx = static_cast<int>(w / cell) + 1;
-        m_ny = static_cast<int>(h / cell) + 1;
-        // Rounding may put a start into the cell next to the one it lies
-        // in; a search looks that much further before it stops.
-        m_slack = 1e-9 * (std::fabs(minx) + std::fabs(miny) + w + h + 1.0) + 1e-6 * cell;
-        m_cells.assign(static_cast<std::size_t>(m_nx) * static_cast<std::size_t>(m_ny), {});
-        m_cellOf.assign(m_points.size(), 0);
-        m_slot.assign(m_points.size(), 0);
-        for (std::size_t i = 0; i < m_points.size(); ++i) {
-            if (m_taken[i]) continue;
-            const std::size_t c = static_cast<std::size_t>(CellY(m_points[i].y)) * m_nx + CellX(m_points[i].x);
-            m_cellOf[i] = c;
-            m_slot[i] = m_cells[c].size();
-            m_cells[c].push_back(i);
-        }
-        m_built = m_left;
-    }
-    int CellX(double x) const
-    {
-        return static_cast<int>(std::clamp(std::floor((x - m_x0) / m_cell), 0.0, static_cast<double>(m_nx - 1)));
-    }
-    int CellY(double y) const
-    {
-        return static_cast<int>(std::clamp(std::floor((y - m_y0) / m_cell), 0.0, static_cast<double>(m_ny - 1)));
+        // The nearer half first, so that the other is mostly passed over.
+        int first = index + 1, second = node.second;
+        if (LeastDistance(m_nodes[static_cast<std::size_t>(second)], search.from) <
+            LeastDistance(m_nodes[static_cast<std::size_t>(first)], search.from))
+            std::swap(first, second);
+        Visit(first, search);
+        Visit(second, search);
     }
 
     const std::vector<tagBoldPoint>& m_points;
     std::vector<char> m_taken;
-    std::size_t m_left = 0, m_built = 0;
-    std::vector<std::vector<std::size_t>> m_cells;
-    std::vector<std::size_t> m_cellOf, m_slot;
-    double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0, m_slack = 0.0;
-    int m_nx = 1, m_ny = 1;
+    std::vector<int> m_leafOf;
+    std::vector<std::size_t> m_order;
+    std::vector<Node> m_nodes;
 };
 
 }  // namespace

@@ -279,4 +279,13 @@ TEST(BoldOutlineReference, CoincidentAndTouchingOutlinesGiveTheSameOutlines)
     ExpectSame({square, neighbour}, distances, "squares sharing a side");
     ExpectSame({square, hole}, distances, "hole touching its outline");
     ExpectSame({square, neighbour, square, hole}, distances, "all together");
+
+    // Equal squares in rows and columns: the next outline of the result is
+    // often one of several starts at the same distance.
+    Shapes rows;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 7; ++x)
+            rows.push_back({{x * 20000, y * 20000}, {x * 20000 + 10000, y * 20000}, {x * 20000 + 10000, y * 20000 + 10000},
+                            {x * 20000, y * 20000 + 10000}, {x * 20000, y * 20000}});
+    EXPECT_GE(ExpectSame(rows, {500.0, -500.0, 2000.0}, "squares in rows and columns"), 3u * 42u);
 }
