@@ -110,7 +110,7 @@ void RunEngine(benchmark::State& state, const CPolyPolyline& source, double dist
     std::size_t results = 0;
     for (auto _ : state) {
         CBoldOutline engine;
-        engine.m_pSource = const_cast<CPolyPolyline*>(&source);
+        engine.m_pSource = &source;
         engine.BuildSides();
         CPolyPolyline out;
         engine.MakeOutline(distance, &out);
@@ -176,6 +176,7 @@ BENCHMARK_CAPTURE(EngineGlyphs, outwards, 800.0)
     ->Arg(400)
     ->Arg(800)
     ->Arg(1600)
+    ->Arg(6400)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ClipperGlyphs, outwards, 800.0)->Arg(200)->Arg(1600)->Unit(benchmark::kMillisecond);
@@ -196,6 +197,7 @@ BENCHMARK_CAPTURE(EngineFarGlyph, outwards, 800.0)
     ->Arg(400)
     ->Arg(800)
     ->Arg(1600)
+    ->Arg(6400)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EngineFarGlyph, inwards, -800.0)
@@ -203,6 +205,7 @@ BENCHMARK_CAPTURE(EngineFarGlyph, inwards, -800.0)
     ->Arg(400)
     ->Arg(800)
     ->Arg(1600)
+    ->Arg(6400)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EngineSlantedGlyphs, outwards, 800.0)

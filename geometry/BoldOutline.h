@@ -73,7 +73,7 @@ public:
     void Clear();
 
     // Settings of the caller.
-    CPolyPolyline* m_pSource = nullptr;  // not owned
+    const CPolyPolyline* m_pSource = nullptr;  // not owned, only read
     double m_dMinSideLength = 160.0;
     double m_dMinPerimeter = 3200.0;
     int m_nOriented = 0;
