@@ -76,7 +76,7 @@ int Guarded(F body)
 constexpr double kBoxMargin = 1e-3;
 
 // The index of a few sides' boxes: a mask grid for up to 64 sides, a tree
-// for more. Its candidates come out in ascending order.
+// for more.
 class CSideIndex {
 public:
     explicit CSideIndex(const std::vector<CBoldBoxTree::Box>& boxes)
@@ -84,11 +84,14 @@ public:
         if (boxes.size() <= CBoldSideMask::kMaxSides) m_mask = std::make_unique<CBoldSideMask>(boxes);
         else m_tree = std::make_unique<CBoldBoxTree>(boxes);
     }
-    // Visits the candidates within `margin` of the box, in ascending order,
-    // until `visit` says stop.
+    // Visits the candidates within `margin` of the box until `visit` says
+    // stop; true when it did. The candidates come in ascending order unless
+    // `anyOrder` is set (for a caller whose answer does not depend on it);
+    // with the mask, the first 64 sides can be left out by the bits of
+    // `clear`.
     template <class F>
-    bool Visit(const CBoldBoxTree::Box& box, double margin, std::uint64_t clear, std::vector<int>& scratch,
-               F visit) const
+    bool Visit(const CBoldBoxTree::Box& box, double margin, std::uint64_t clear, std::vector<int>& scratch, F visit,
+               bool anyOrder = false) const
     {
         if (m_mask) {
             std::uint64_t bits = m_mask->Query(box.minx, box.miny, box.maxx, box.maxy, margin) & ~clear;
@@ -98,7 +101,8 @@ public:
             }
             return false;
         }
-        m_tree->Query(box.minx, box.miny, box.maxx, box.maxy, margin, scratch);
+        if (anyOrder) m_tree->QueryAnyOrder(box.minx, box.miny, box.maxx, box.maxy, margin, scratch);
+        else m_tree->Query(box.minx, box.miny, box.maxx, box.maxy, margin, scratch);
         for (int k : scratch)
             if (visit(static_cast<std::size_t>(k))) return true;
         return false;
@@ -613,18 +617,15 @@ int CBoldOutline::SplitAllAtCrossings()
 // --- rejection against the source ---------------------------------------------
 
 // The sides of one source outline as the rejection tests read them: their
-// boxes side by side in memory, and a tree over them when there are many.
+// boxes side by side in memory, and the index over them.
 struct CBoldOutline::SourceSides {
     std::vector<CBoldSide*> sides;
     std::vector<CBoldBoxTree::Box> boxes;
-    std::unique_ptr<CBoldSideMask> mask;  // up to 64 sides
-    std::unique_ptr<CBoldBoxTree> tree;  // more
+    CSideIndex index;
 
-    explicit SourceSides(const CBoldPolyline& outline) : sides(outline.sides.begin(), outline.sides.end())
+    explicit SourceSides(const CBoldPolyline& outline)
+        : sides(outline.sides.begin(), outline.sides.end()), boxes(BoxesOf(sides)), index(boxes)
     {
-        boxes = BoxesOf(sides);
-        if (boxes.size() <= CBoldSideMask::kMaxSides) mask = std::make_unique<CBoldSideMask>(boxes);
-        else tree = std::make_unique<CBoldBoxTree>(boxes);
     }
 };
 
@@ -669,25 +670,15 @@ bool IsNearSides(const CBoldPolyline& piece, const Source& src, double d, double
     auto beyond = [d](double gap) { return gap > d && !IsNearZero(gap - d); };
     const CBoldBoxTree::Box* boxes = src.boxes.data();
     for (const CBoldSide* q : piece.sides) {
-        const double qminx = q->minx, qminy = q->miny, qmaxx = q->maxx, qmaxy = q->maxy;
+        const CBoldBoxTree::Box qbox{q->minx, q->miny, q->maxx, q->maxy};
         auto near = [&](std::size_t k) {
             const CBoldBoxTree::Box& box = boxes[k];
-            if (beyond(qminx - box.maxx) || beyond(box.minx - qmaxx) || beyond(qminy - box.maxy) ||
-                beyond(box.miny - qmaxy))
+            if (beyond(qbox.minx - box.maxx) || beyond(box.minx - qbox.maxx) || beyond(qbox.miny - box.maxy) ||
+                beyond(box.miny - qbox.maxy))
                 return false;
             return IsNearPair(*src.sides[k], *q, limit, both);
         };
-        if (src.mask) {
-            std::uint64_t bits = src.mask->Query(qminx, qminy, qmaxx, qmaxy, d + kBoxMargin);
-            while (bits != 0) {
-                if (near(static_cast<std::size_t>(std::countr_zero(bits)))) return true;
-                bits &= bits - 1;
-            }
-        } else {
-            src.tree->QueryAnyOrder(qminx, qminy, qmaxx, qmaxy, d + kBoxMargin, scratch);
-            for (int k : scratch)
-                if (near(static_cast<std::size_t>(k))) return true;
-        }
+        if (src.index.Visit(qbox, d + kBoxMargin, 0, scratch, near, true)) return true;
     }
     return false;
 }
