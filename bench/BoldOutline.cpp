@@ -161,6 +161,14 @@ constexpr auto ClipperGlyphs = BM_Offset<MakeGlyphs, RunClipper>;
 constexpr auto EngineFarGlyph = BM_Offset<MakeGlyphsAndFarGlyph, RunEngine>;
 constexpr auto EngineSlantedGlyphs = BM_Offset<MakeSlantedGlyphs, RunEngine>;
 
+// Sets of 200 to 6400 glyph outlines; the complexity fit shows whether the
+// cost stays linear in the number of outlines.
+void GlyphCounts(benchmark::internal::Benchmark* b)
+{
+    for (int n : {200, 400, 800, 1600, 6400}) b->Arg(n);
+    b->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 // Single long outlines of 1000, 8000 and 64 000 sides.
@@ -169,49 +177,15 @@ BENCHMARK_CAPTURE(ClipperLong, outwards, 2500.0)->Arg(1000)->Arg(8000)->Arg(6400
 BENCHMARK_CAPTURE(EngineLong, inwards, -2500.0)->Arg(1000)->Arg(8000)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ClipperLong, inwards, -2500.0)->Arg(1000)->Arg(8000)->Arg(64000)->Unit(benchmark::kMillisecond);
 
-// Sets of 200 and 1600 glyph outlines; the complexity fit shows whether the
-// cost stays linear in the number of outlines.
-BENCHMARK_CAPTURE(EngineGlyphs, outwards, 800.0)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->Arg(1600)
-    ->Arg(6400)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
+// Glyph sets, with Clipper's offset of the smallest and a large one beside.
+BENCHMARK_CAPTURE(EngineGlyphs, outwards, 800.0)->Apply(GlyphCounts);
 BENCHMARK_CAPTURE(ClipperGlyphs, outwards, 800.0)->Arg(200)->Arg(1600)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EngineGlyphs, inwards, -800.0)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->Arg(1600)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EngineGlyphs, inwards, -800.0)->Apply(GlyphCounts);
 BENCHMARK_CAPTURE(ClipperGlyphs, inwards, -800.0)->Arg(200)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 // Glyph sets with one glyph at the edge of the coordinate range, and glyphs
 // along a slanted line: the cost should stay linear in the number of
 // outlines here too.
-BENCHMARK_CAPTURE(EngineFarGlyph, outwards, 800.0)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->Arg(1600)
-    ->Arg(6400)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EngineFarGlyph, inwards, -800.0)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->Arg(1600)
-    ->Arg(6400)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EngineSlantedGlyphs, outwards, 800.0)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->Arg(1600)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EngineFarGlyph, outwards, 800.0)->Apply(GlyphCounts);
+BENCHMARK_CAPTURE(EngineFarGlyph, inwards, -800.0)->Apply(GlyphCounts);
+BENCHMARK_CAPTURE(EngineSlantedGlyphs, outwards, 800.0)->Apply(GlyphCounts);
