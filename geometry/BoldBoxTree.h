@@ -32,11 +32,12 @@ public:
     explicit CBoldBoxTree(const std::vector<Box>& boxes) { Build(boxes); }
 
     // Indices (into the items given at construction) of every item whose box
-    // comes within `margin` of the box (minx, miny)-(maxx, maxy), in
-    // ascending order, each once; others may be included. An item is left
-    // out only when a gap between the boxes, worked out as the callers work
+    // comes within `margin` of the box (minx, miny)-(maxx, maxy), and of
+    // every item whose box is not a finite box, in ascending order, each
+    // once; every item when the query is not a box. A box comes within the
+    // margin unless a gap between the boxes, worked out as the callers work
     // it out (the far side's minimum less the near side's maximum), is above
-    // the margin.
+    // it.
     void Query(double minx, double miny, double maxx, double maxy, double margin, std::vector<int>& out) const;
     // The same candidates in no particular order, for callers to whom the
     // order does not matter.
