@@ -273,7 +273,8 @@ void CDrawText::Serialize(CArchive& ar)
     }
 
     if (missing) ReadFontMissing(document);
-    if (!Layout(0)) ThrowUserException();
+    // Reading the base curve's record has flattened it already.
+    if (!LayoutText(0, false)) ThrowUserException();
 }
 
 double CDrawText::BoldDistance(const CBoldTTFont* font) const
@@ -421,10 +422,10 @@ BOOL CDrawText::OnCommand(UINT id)
 
 // ---------------------------------------------------------------- update
 
-BOOL CDrawText::Update(int flags)
+BOOL CDrawText::UpdateText(int flags, bool updateBaseCurve)
 {
     try {
-        if (m_pBaseCurve != nullptr) m_pBaseCurve->Update(flags);
+        if (m_pBaseCurve != nullptr && updateBaseCurve) m_pBaseCurve->Update(flags);
         if (m_pPolylines == nullptr) m_pPolylines = new CPolyPolyline;
         if (m_nAnchorIndex >= 0 && m_nAnchorIndex <= 8) m_ptLocalAnchor = GetLocalRefPoint(m_nAnchorIndex);
         BuildPolylines(flags != 0);
