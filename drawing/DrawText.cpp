@@ -236,9 +236,7 @@ void CDrawText::Serialize(CArchive& ar)
         std::string held;
         UINT heldFlags = 0;
         m_pFont->GetFontName(held, &heldFlags);
-        const UINT wanted = (flags & ~kFontExtraWidthMask) |
-                            std::min<UINT>(flags & kFontExtraWidthMask, CBoldTTFont::kMaxExtraWidth);
-        if (held == face && heldFlags == wanted) font = m_pFont;
+        if (held == face && heldFlags == CBoldTTFont::CreatedFlags(flags)) font = m_pFont;
     }
     if (font == nullptr && document != nullptr) {
         if (face.empty()) {
