@@ -189,11 +189,7 @@ BOOL HasStandardOrientation(const CBezierPoint& path) { return GetSubpathOrienta
 BOOL NormaliseSubpathOrientation(CBezierPoint& path)
 {
     if (GetSubpathOrientation(path) != 0) return FALSE;
-    std::reverse(path.Vector().begin(), path.Vector().end());
-    for (CBezierSegment& node : path) {
-        std::swap(node.inDx, node.outDx);
-        std::swap(node.inDy, node.outDy);
-    }
+    path.Reverse();
     return TRUE;
 }
 

@@ -51,8 +51,11 @@ public:
     // Whether the shape near node i moves while the selected parts are dragged.
     BOOL IsNodeAffected(int i) const;
     // Adds the other subpath's nodes (appended or put in front, optionally
-    // reversed with their handles swapped). FALSE when either is closed.
+    // reversed as Reverse does). FALSE when either is closed.
     BOOL Join(const CBezierPoint& other, BOOL prepend, BOOL reverse);
+    // Runs the subpath the other way with the same shape: the nodes in
+    // reverse order, each node's incoming and outgoing handles swapped.
+    void Reverse();
 
     int closed = 0;
 };
