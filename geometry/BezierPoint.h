@@ -22,6 +22,11 @@ struct CBezierSegment {
 
     CBezierSegment() = default;
     explicit CBezierSegment(const CPoint& p) : x(p.x), y(p.y) {}
+    // An anchor with its handles (relative to it) and its kind.
+    CBezierSegment(int px, int py, int pinDx, int pinDy, int poutDx, int poutDy, int pkind = 0)
+        : x(px), y(py), inDx(pinDx), inDy(pinDy), outDx(poutDx), outDy(poutDy), kind(pkind)
+    {
+    }
 
     CPoint Anchor() const { return CPoint(x, y); }
     bool HasInHandle() const { return inDx != 0 || inDy != 0; }
