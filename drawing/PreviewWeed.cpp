@@ -22,12 +22,6 @@ bool IsCurve(const CDrawObject* o) { return o != nullptr && o->IsKindOf(RUNTIME_
 
 bool HasSubpaths(const CDrawCurve* curve) { return curve != nullptr && curve->m_outline.GetSize() > 0; }
 
-// The list's members followed by one more object, not owned.
-void CopyMembers(const CDrawObjectList& from, CDrawObjectList& to)
-{
-    for (POSITION pos = from.GetHeadPosition(); pos != nullptr;) to.AddTail(from.GetNextObject(pos));
-}
-
 // A third of a length rounded up, kept within the range of the space fields:
 // a design of more than 3 m would otherwise open with spaces the fields
 // refuse at every reading.
@@ -130,7 +124,7 @@ void CPreviewWeed::BuildPreview()
     }
     if (band) RebuildRubberBand();
     CDrawObjectList bordered;
-    CopyMembers(shapes, bordered);
+    bordered.AddTail(&shapes);
     // The band's outlines may bulge beyond the shapes: the border takes them in.
     if (band && HasSubpaths(m_pBandOutlines)) bordered.AddTail(m_pBandOutlines);
     WorkObject<CDrawCurve> preview(Border(bordered));
@@ -138,7 +132,7 @@ void CPreviewWeed::BuildPreview()
     WorkObject<CDrawCurve> weedLines;
     if (lines) {
         CDrawObjectList withBorder;
-        CopyMembers(shapes, withBorder);
+        withBorder.AddTail(&shapes);
         withBorder.AddTail(preview.get());
         weedLines.reset(Lines(withBorder));
     }
