@@ -18,8 +18,6 @@ namespace {
 
 CPreviewWeedRunner* g_previewWeedRunner = nullptr;
 
-bool IsCurve(const CDrawObject* o) { return o != nullptr && o->IsKindOf(RUNTIME_CLASS(CDrawCurve)); }
-
 bool HasSubpaths(const CDrawCurve* curve) { return curve != nullptr && curve->m_outline.GetSize() > 0; }
 
 // A third of a length rounded up, kept within the range of the space fields:
@@ -177,7 +175,7 @@ CDrawCurve* CPreviewWeed::JoinList(const CDrawObjectList& objects) const
     bool any = false;
     for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
         const CDrawObject* o = objects.GetNextObject(pos);
-        if (!IsCurve(o)) continue;
+        if (!IsDrawCurve(o)) continue;
         if (!joined->MergeCurve(o, FALSE)) return nullptr;
         any = true;
     }

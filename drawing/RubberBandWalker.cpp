@@ -14,8 +14,6 @@
 
 namespace {
 
-bool IsCurve(const CDrawObject* o) { return o != nullptr && o->IsKindOf(RUNTIME_CLASS(CDrawCurve)); }
-
 // Within 1 in both x and y.
 bool IsNextTo(const CPoint& a, const CPoint& b)
 {
@@ -339,7 +337,7 @@ const CCrossingIndex& CRubberBandWalker::AllSourcesIndex()
         if (m_pSource != nullptr) {
             for (POSITION pos = m_pSource->GetHeadPosition(); pos != nullptr;) {
                 const CDrawObject* o = m_pSource->GetNextObject(pos);
-                if (IsCurve(o)) all->MergeCurve(o, FALSE);
+                if (IsDrawCurve(o)) all->MergeCurve(o, FALSE);
             }
         }
         all->Update(0);
