@@ -39,6 +39,19 @@ int LineInterval(bool bySpace, int space, LONG extent, int count)
     return static_cast<int>((std::max<std::int64_t>(extent, 0) + n - 1) / n);
 }
 
+// The weed lines of one direction: hatch lines at `angle` degrees across
+// the shape, every other one run backwards so the knife zigzags.
+void WeedLines(const CPolyPolyline& shape, int angle, int spacing, int reverse, CPolyPolyline& out)
+{
+    CHatchLineGenerator generator;
+    generator.SetShape(shape);
+    generator.angle = angle;
+    generator.spacing = spacing;
+    generator.zigzag = 1;
+    generator.reverse = static_cast<unsigned char>(reverse);
+    generator.Generate(&out);
+}
+
 }  // namespace
 
 CPreviewWeedRunner* SetPreviewWeedRunner(CPreviewWeedRunner* runner)
@@ -208,22 +221,17 @@ CDrawCurve* CPreviewWeed::Border(const CDrawObjectList& objects) const
 
 CDrawCurve* CPreviewWeed::Lines(const CDrawObjectList& objects) const
 {
+    if (!m_bHorizontal && !m_bVertical) return nullptr;
     WorkObject<CDrawCurve> joined(JoinList(objects));
     if (joined == nullptr || joined->m_pPolylines == nullptr) return nullptr;
-    if (!m_bHorizontal && !m_bVertical) return nullptr;
     const CPolyPolyline& shape = *joined->m_pPolylines;
     const CRect bounds = shape.GetBoundRect();
     CPolyPolyline all;
     if (m_bHorizontal) {
-        CHatchLineGenerator generator;
-        generator.SetShape(shape);
-        generator.angle = 0;
-        generator.spacing = LineInterval(m_nHorizontalBySpace != 0, m_nHorizontalSpace, bounds.Height(),
-                                         m_nHorizontalCount);
-        generator.zigzag = 1;
-        generator.reverse = m_bOriginLower ? 0 : 1;
         CPolyPolyline out;
-        generator.Generate(&out);
+        WeedLines(shape, 0,
+                  LineInterval(m_nHorizontalBySpace != 0, m_nHorizontalSpace, bounds.Height(), m_nHorizontalCount),
+                  m_bOriginLower ? 0 : 1, out);
         // A first line on the very top of the design would only cut along it.
         if (out.GetSize() > 0 && out.GetAt(0) != nullptr && out.GetAt(0)->GetSize() >= 2) {
             const CPolyline& first = *out.GetAt(0);
@@ -235,14 +243,9 @@ CDrawCurve* CPreviewWeed::Lines(const CDrawObjectList& objects) const
         all.Append(out);
     }
     if (m_bVertical) {
-        CHatchLineGenerator generator;
-        generator.SetShape(shape);
-        generator.angle = 90;
-        generator.spacing = LineInterval(m_nVerticalBySpace != 0, m_nVerticalSpace, bounds.Width(), m_nVerticalCount);
-        generator.zigzag = 1;
-        generator.reverse = 0;
         CPolyPolyline out;
-        generator.Generate(&out);
+        WeedLines(shape, 90, LineInterval(m_nVerticalBySpace != 0, m_nVerticalSpace, bounds.Width(), m_nVerticalCount),
+                  0, out);
         all.Append(out);
     }
     if (all.GetSize() == 0) return nullptr;
