@@ -1,0 +1,323 @@
+// The sister product's design files: header, class records, the three object records.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ImportTestSupport.h"
+#include "drawing/DrawCurve.h"
+#include "drawing/DrawObjectList.h"
+#include "drawing/DrawRect.h"
+#include "import/ImportTVQ.h"
+
+namespace {
+
+// Writes a design file byte by byte.
+class TvqBuilder {
+public:
+    std::vector<unsigned char> bytes;
+
+    TvqBuilder& U8(unsigned v)
+    {
+        bytes.push_back(static_cast<unsigned char>(v));
+        return *this;
+    }
+    TvqBuilder& U16(unsigned v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
+    TvqBuilder& U32(std::uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
+    TvqBuilder& I32(std::int32_t v) { return U32(static_cast<std::uint32_t>(v)); }
+    TvqBuilder& Zeros(std::size_t n)
+    {
+        bytes.insert(bytes.end(), n, 0);
+        return *this;
+    }
+
+    // The 256-byte header with the signature bytes given (zero-padded to 10).
+    TvqBuilder& Header(std::uint32_t version = 300, const std::string& signature = std::string("Dr.TEVLO \0", 10))
+    {
+        std::string sig = signature;
+        sig.resize(10, '\0');
+        for (char c : sig) U8(static_cast<unsigned char>(c));
+        Zeros(6).U32(version);
+        return Zeros(236);
+    }
+    TvqBuilder& NewClass(unsigned schema, const std::string& name)
+    {
+        U16(0xFFFF).U16(schema).U16(static_cast<unsigned>(name.size()));
+        for (char c : name) U8(static_cast<unsigned char>(c));
+        return *this;
+    }
+    TvqBuilder& Head(int l, int t, int r, int b, int rotation = 0, int slant = 0, bool mirrored = false)
+    {
+        I32(l).I32(t).I32(r).I32(b).I32(rotation).I32(slant).Zeros(8).I32(mirrored ? 1 : 0);
+        return Zeros(12);
+    }
+    TvqBuilder& RectBody(unsigned kind, int rx, int ry, int count) { return U16(kind).I32(rx).I32(ry).I32(count); }
+    // Counts by schema, then the per-polygon counts and the points.
+    TvqBuilder& PolygonBody(bool wide, std::uint32_t total, std::uint32_t capacity, const std::vector<std::uint32_t>& counts,
+                            const std::vector<CPoint>& points)
+    {
+        if (wide) {
+            U32(total).U32(capacity).U32(static_cast<std::uint32_t>(counts.size()));
+        } else {
+            U16(total).U16(capacity).U16(static_cast<unsigned>(counts.size()));
+        }
+        for (auto c : counts) U32(c);
+        for (const auto& p : points) I32(p.x).I32(p.y);
+        return Zeros(32);
+    }
+
+    std::string Write(const CTempFolder& folder, const std::string& name = "design.tvq") const
+    {
+        const std::string path = folder.Path(name);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+};
+
+const std::vector<CPoint> kSquare = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+
+std::vector<CDrawObject*> ObjectsOf(CDrawObjectList& list)
+{
+    std::vector<CDrawObject*> out;
+    POSITION pos = list.GetHeadPosition();
+    while (pos != nullptr) out.push_back(list.GetNextObject(pos));
+    return out;
+}
+
+struct HeaderCase {
+    const char* name;
+    std::string signature;
+    std::uint32_t version;
+    BOOL accepted;
+};
+
+}  // namespace
+
+TEST(ImportTVQ, HeaderIsCheckedBySignatureWithItsZeroAndVersion)
+{
+    const HeaderCase cases[] = {
+        {"plain", std::string("Dr.TEVLO \0", 10), 300, TRUE},
+        {"version 400", std::string("Dr.TEVLO \0", 10), 400, TRUE},
+        {"version 401", std::string("Dr.TEVLO \0", 10), 401, FALSE},
+        {"no trailing space", std::string("Dr.TEVLO\0\0", 10), 300, FALSE},
+        {"byte 9 not zero", std::string("Dr.TEVLO X", 10), 300, FALSE},
+        {"top bit version", std::string("Dr.TEVLO \0", 10), 0x80000000u, FALSE},
+    };
+    CTempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TvqBuilder b;
+        b.Header(c.version, c.signature).U16(0);
+        const std::string path = b.Write(folder);
+        CImportTVQ importer(nullptr);
+        EXPECT_EQ(importer.IsFormat(path), c.accepted);
+        EXPECT_EQ(importer.Import(path), c.accepted);
+        EXPECT_EQ(importer.TakeObjects(), nullptr);
+    }
+}
+
+TEST(ImportTVQ, ShortHeaderAndMissingFileAreRefused)
+{
+    CTempFolder folder;
+    TvqBuilder b;
+    b.Header();
+    b.bytes.resize(200);
+    const std::string path = b.Write(folder);
+    CImportTVQ importer(nullptr);
+    EXPECT_FALSE(importer.IsFormat(path));
+    EXPECT_FALSE(importer.Import(path));
+    EXPECT_FALSE(importer.IsFormat(folder.Path("absent.tvq")));
+    EXPECT_FALSE(importer.Import(folder.Path("absent.tvq")));
+}
+
+TEST(ImportTVQ, NoObjectsImportsAndGivesNothing)
+{
+    CTempFolder folder;
+    TvqBuilder b;
+    b.Header().U16(0);
+    CImportTVQ importer(nullptr);
+    EXPECT_TRUE(importer.Import(b.Write(folder)));
+    EXPECT_EQ(importer.TakeObjects(), nullptr);
+}
+
+TEST(ImportTVQ, RectangleRadiiByTheirSigns)
+{
+    CTempFolder folder;
+    TvqBuilder b;
+    b.Header().U16(3);
+    b.NewClass(3, "CDrawRect").Head(0, 0, 100, 200).RectBody(1, -1, -1, 4);
+    b.U16(0x8001).Head(0, 0, 100, 200).RectBody(1, 0, -1, 4);
+    b.U16(0x8001).Head(0, 0, 100, 200).RectBody(1, 50, 100, 4);
+    CFakeDocument document;
+    CImportTVQ importer(&document);
+    ASSERT_TRUE(importer.Import(b.Write(folder)));
+    std::unique_ptr<CDrawObjectList> list(importer.TakeObjects());
+    ASSERT_NE(list, nullptr);
+    const auto objects = ObjectsOf(*list);
+    ASSERT_EQ(objects.size(), 3u);
+    auto* automatic = dynamic_cast<CDrawRect*>(objects[0]);
+    auto* zeroX = dynamic_cast<CDrawRect*>(objects[1]);
+    auto* both = dynamic_cast<CDrawRect*>(objects[2]);
+    ASSERT_TRUE(automatic && zeroX && both);
+    EXPECT_TRUE(automatic->m_bAutoRadius);
+    EXPECT_FALSE(zeroX->m_bAutoRadius);
+    EXPECT_EQ(zeroX->m_nRadiusX, 0);
+    EXPECT_FALSE(both->m_bAutoRadius);
+    // 500 of a 1000 wide rectangle and 1000 of 2000 high: half the local square.
+    EXPECT_EQ(both->m_nRadiusX, 7500);
+    EXPECT_EQ(both->m_nRadiusY, 7500);
+    EXPECT_EQ(both->m_nKind, 1);
+    EXPECT_EQ(both->m_nCount, 4);
+    for (auto* o : objects) {
+        const CRect r = o->GetBoundRect();
+        EXPECT_NEAR(r.left, 0, 2);
+        EXPECT_NEAR(r.right, 1000, 2);
+        EXPECT_NEAR(r.bottom, 2000, 2);
+        delete o;
+    }
+}
+
+TEST(ImportTVQ, ClassReferencesAndTheirFaults)
+{
+    struct Case {
+        const char* name;
+        unsigned secondTag;
+        bool accepted;
+    };
+    // Entry 0 is the class, entry 1 the first object.
+    const Case cases[] = {
+        {"class reference", 0x8001, true},
+        {"object reference", 0x8002, false},
+        {"outside the table", 0x8009, false},
+        {"reference 0", 0x8000, false},
+    };
+    CTempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TvqBuilder b;
+        b.Header().U16(2);
+        b.NewClass(3, "CDrawPolygon").Head(0, 0, 10, 5).PolygonBody(false, 4, 4, {4}, kSquare);
+        b.U16(c.secondTag).Head(0, 0, 10, 5).PolygonBody(false, 4, 4, {4}, kSquare);
+        CFakeDocument document;
+        CImportTVQ importer(&document);
+        EXPECT_EQ(importer.Import(b.Write(folder)), c.accepted ? TRUE : FALSE);
+        std::unique_ptr<CDrawObjectList> list(importer.TakeObjects());
+        if (c.accepted) {
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->GetCount(), 2);
+            list->DeleteAll();
+        } else {
+            EXPECT_EQ(list, nullptr);
+        }
+    }
+}
+
+TEST(ImportTVQ, PolygonCountsAreCheckedBeforeReading)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t total, capacity;
+        std::vector<std::uint32_t> counts;
+    };
+    const Case cases[] = {
+        {"counts below the total", 4, 4, {2, 1}},
+        {"counts above the total", 4, 4, {3, 3}},
+        {"total above the capacity", 4, 3, {4}},
+        {"total beyond the file", 0x10000000, 0x10000000, {0x10000000}},
+    };
+    CTempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TvqBuilder b;
+        b.Header().U16(1);
+        b.NewClass(4, "CDrawPolygon").Head(0, 0, 10, 5).PolygonBody(true, c.total, c.capacity, c.counts, kSquare);
+        CFakeDocument document;
+        CImportTVQ importer(&document);
+        EXPECT_FALSE(importer.Import(b.Write(folder)));
+        EXPECT_FALSE(importer.WasStopped());
+        EXPECT_EQ(importer.TakeObjects(), nullptr);
+    }
+}
+
+TEST(ImportTVQ, CountWidthFollowsTheMostRecentClassRecord)
+{
+    // Schema 4 of a later rectangle class makes the polygon that follows
+    // read 32-bit counts although its own class was announced with schema 3.
+    CTempFolder folder;
+    TvqBuilder b;
+    b.Header().U16(3);
+    b.NewClass(3, "CDrawPolygon").Head(0, 0, 10, 5).PolygonBody(false, 4, 4, {4}, kSquare);
+    b.NewClass(4, "CDrawRect").Head(0, 0, 10, 10).RectBody(0, -1, -1, 4);
+    b.U16(0x8001).Head(0, 0, 10, 5).PolygonBody(true, 4, 4, {4}, kSquare);
+    CFakeDocument document;
+    CImportTVQ importer(&document);
+    ASSERT_TRUE(importer.Import(b.Write(folder)));
+    std::unique_ptr<CDrawObjectList> list(importer.TakeObjects());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCount(), 3);
+    list->DeleteAll();
+
+    TvqBuilder narrow;
+    narrow.Header().U16(1).NewClass(4, "CDrawPolygon").Head(0, 0, 10, 5).PolygonBody(false, 4, 4, {4}, kSquare);
+    CImportTVQ refused(&document);
+    EXPECT_FALSE(refused.Import(narrow.Write(folder, "narrow.tvq")));
+}
+
+TEST(ImportTVQ, SchemaBelowThreeAndUnknownClassesAreRefused)
+{
+    CTempFolder folder;
+    TvqBuilder old;
+    old.Header().U16(1).NewClass(2, "CDrawRect").Head(0, 0, 10, 10).RectBody(0, -1, -1, 4);
+    TvqBuilder unknown;
+    unknown.Header().U16(1).NewClass(3, "CDrawLine").Head(0, 0, 10, 10);
+    TvqBuilder longName;
+    longName.Header().U16(1).NewClass(3, std::string(64, 'C'));
+    CFakeDocument document;
+    for (auto* b : {&old, &unknown, &longName}) {
+        CImportTVQ importer(&document);
+        EXPECT_FALSE(importer.Import(b->Write(folder)));
+    }
+}
+
+TEST(ImportTVQ, UnrotatedPolygonFillsItsRecordRectangle)
+{
+    CTempFolder folder;
+    TvqBuilder b;
+    b.Header().U16(1).NewClass(3, "CDrawPolygon").Head(100, 200, 300, 300).PolygonBody(false, 4, 4, {4}, kSquare);
+    CFakeDocument document;
+    CImportTVQ importer(&document);
+    ASSERT_TRUE(importer.Import(b.Write(folder)));
+    std::unique_ptr<CDrawObjectList> list(importer.TakeObjects());
+    ASSERT_NE(list, nullptr);
+    CDrawObject* curve = list->GetHeadObject();
+    const CRect r = curve->GetBoundRect();
+    EXPECT_NEAR(r.left, 1000, 2);
+    EXPECT_NEAR(r.top, 2000, 2);
+    EXPECT_NEAR(r.right, 3000, 2);
+    EXPECT_NEAR(r.bottom, 3000, 2);
+    list->DeleteAll();
+}
+
+TEST(ImportTVQ, StraightLineKeepsItsScaleAcross)
+{
+    // A horizontal line has no height: its y scale stays 1 instead of a
+    // division by zero.
+    CTempFolder folder;
+    TvqBuilder b;
+    b.Header().U16(1).NewClass(3, "CDrawPolygon").Head(0, 10, 100, 10).PolygonBody(false, 2, 2, {2}, {{0, 0}, {50, 0}});
+    CFakeDocument document;
+    CImportTVQ importer(&document);
+    ASSERT_TRUE(importer.Import(b.Write(folder)));
+    std::unique_ptr<CDrawObjectList> list(importer.TakeObjects());
+    ASSERT_NE(list, nullptr);
+    CDrawObject* curve = list->GetHeadObject();
+    EXPECT_DOUBLE_EQ(curve->m_dScaleY, 1.0);
+    const CRect r = curve->GetBoundRect();
+    EXPECT_NEAR(r.left, 0, 2);
+    EXPECT_NEAR(r.right, 1000, 2);
+    list->DeleteAll();
+}
