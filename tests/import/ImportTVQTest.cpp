@@ -2,16 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../drawing/TextTestSupport.h"
 #include "ImportTestSupport.h"
+#include "tests/TestFonts.h"
 #include "drawing/DrawCurve.h"
 #include "drawing/DrawObjectList.h"
 #include "drawing/DrawRect.h"
 #include "import/ImportTVQ.h"
+#include "platform/Exception.h"
 
 namespace {
 
@@ -320,4 +324,129 @@ TEST(ImportTVQ, StraightLineKeepsItsScaleAcross)
     EXPECT_NEAR(r.left, 0, 2);
     EXPECT_NEAR(r.right, 1000, 2);
     list->DeleteAll();
+}
+
+namespace {
+
+// An archived string of one-byte characters.
+void AnsiString(TvqBuilder& b, const std::string& s)
+{
+    b.U8(static_cast<unsigned>(s.size()));
+    for (char c : s) b.U8(static_cast<unsigned char>(c));
+}
+
+// An archived UTF-16 string: the 0xFFFE mark, then its own length.
+void WideString(TvqBuilder& b, const std::u16string& s)
+{
+    b.U8(0xFF).U16(0xFFFE).U8(static_cast<unsigned>(s.size()));
+    for (char16_t c : s) b.U16(c);
+}
+
+// A text record after its head: vertical flag, face, text, bold, the local
+// rectangle and the spacing factor.
+void TextBody(TvqBuilder& b, bool vertical, const std::string& face, const std::u16string& text, bool wide,
+              const CRect& local, double spacing = 1.0)
+{
+    b.U16(vertical ? 1 : 0);
+    AnsiString(b, face);
+    if (wide) {
+        WideString(b, text);
+    } else {
+        AnsiString(b, std::string(text.begin(), text.end()));
+    }
+    b.I32(7).Zeros(8).I32(local.left).I32(local.top).I32(local.right).I32(local.bottom);
+    std::uint64_t bits;
+    std::memcpy(&bits, &spacing, sizeof bits);
+    b.U32(static_cast<std::uint32_t>(bits)).U32(static_cast<std::uint32_t>(bits >> 32));
+    b.Zeros(16);
+}
+
+class ImportTVQText : public CFontTestBase {};
+
+}  // namespace
+
+TEST_F(ImportTVQText, TextTakesItsFontScalesAndText)
+{
+    CTempFolder folder;
+    TvqBuilder b;
+    b.Header().U16(1).NewClass(3, "CDrawText").Head(0, 0, 200, 100);
+    TextBody(b, false, "DejaVu Sans", u"Ab\u00e9", true, CRect(0, 0, 1000, 500), 1.5);
+    CFontDocument document;
+    CImportTVQ importer(&document);
+    ASSERT_TRUE(importer.Import(b.Write(folder)));
+    std::unique_ptr<CDrawObjectList> list(importer.TakeObjects());
+    ASSERT_NE(list, nullptr);
+    auto* text = dynamic_cast<CDrawText*>(list->GetHeadObject());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_nBoldAmount, 7);
+    EXPECT_DOUBLE_EQ(text->m_dPitchFactor, 1.5);
+    EXPECT_DOUBLE_EQ(text->m_dScaleX, 2.0);
+    EXPECT_DOUBLE_EQ(text->m_dScaleY, 2.0);
+    EXPECT_EQ(text->GetChars().size(), 4u);  // three characters and the end marker
+    list->DeleteAll();
+}
+
+TEST_F(ImportTVQText, VerticalTextTurnsAFurtherQuarter)
+{
+    CTempFolder folder;
+    TvqBuilder b;
+    b.Header().U16(1).NewClass(3, "CDrawText").Head(0, 0, 200, 100, 30);
+    TextBody(b, true, "DejaVu Sans", u"A", false, CRect(0, 0, 1000, 500));
+    CFontDocument document;
+    CImportTVQ importer(&document);
+    ASSERT_TRUE(importer.Import(b.Write(folder)));
+    std::unique_ptr<CDrawObjectList> list(importer.TakeObjects());
+    ASSERT_NE(list, nullptr);
+    int rotation = 0;
+    list->GetHeadObject()->GetProperties(nullptr, &rotation, nullptr, nullptr, nullptr);
+    EXPECT_EQ(((rotation % 360) + 360) % 360, 240);
+    std::string face;
+    static_cast<CDrawText*>(list->GetHeadObject())->m_pFont->GetFontName(face, nullptr);
+    EXPECT_EQ(face, "DejaVu Sans");
+    list->DeleteAll();
+}
+
+TEST_F(ImportTVQText, TextWithoutFontIsLeftOut)
+{
+    CTempFolder folder;
+    TvqBuilder b;
+    b.Header().U16(2).NewClass(3, "CDrawText").Head(0, 0, 200, 100);
+    TextBody(b, false, "No Such Face", u"A", false, CRect(0, 0, 1000, 500));
+    b.NewClass(3, "CDrawRect").Head(0, 0, 10, 10).RectBody(0, -1, -1, 4);
+    CFontDocument document;
+    CImportTVQ importer(&document);
+    ASSERT_TRUE(importer.Import(b.Write(folder)));
+    std::unique_ptr<CDrawObjectList> list(importer.TakeObjects());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 1);
+    EXPECT_NE(dynamic_cast<CDrawRect*>(list->GetHeadObject()), nullptr);
+    list->DeleteAll();
+}
+
+namespace {
+
+// A document whose user stops the import at the first font question.
+class CStoppingDocument : public CFontDocument {
+public:
+    CBoldTTFont* GetFont(const std::string& face, UINT flags) override
+    {
+        if (face == "Missing Face") throw CArchiveException(CArchiveException::none);
+        return CFontDocument::GetFont(face, flags);
+    }
+};
+
+}  // namespace
+
+TEST_F(ImportTVQText, StopImportDropsEverythingReadAndSaysSo)
+{
+    CTempFolder folder;
+    TvqBuilder b;
+    b.Header().U16(2).NewClass(3, "CDrawRect").Head(0, 0, 10, 10).RectBody(0, -1, -1, 4);
+    b.NewClass(3, "CDrawText").Head(0, 0, 200, 100);
+    TextBody(b, false, "Missing Face", u"A", false, CRect(0, 0, 1000, 500));
+    CStoppingDocument document;
+    CImportTVQ importer(&document);
+    EXPECT_FALSE(importer.Import(b.Write(folder)));
+    EXPECT_TRUE(importer.WasStopped());
+    EXPECT_EQ(importer.TakeObjects(), nullptr);
 }
