@@ -64,10 +64,11 @@ double Ratio(std::int64_t target, std::int64_t source)
     return static_cast<double>(target) / static_cast<double>(source);
 }
 
-void MirrorAboutCentre(CDrawObject& object)
+// The record's rectangle is where the object lies: its centre line is the
+// axis, whatever the object's own bounds say before it has been updated.
+void MirrorAboutCentre(CDrawObject& object, const CRect& record)
 {
-    const CRect bound = object.GetBoundRect();
-    const int axis = ClampToInt32((static_cast<std::int64_t>(bound.left) + bound.right) / 2);
+    const int axis = ClampToInt32((static_cast<std::int64_t>(record.left) + record.right) / 2);
     object.Mirror(0, &axis);
 }
 
@@ -209,7 +210,7 @@ CDrawObject* CImportTVQ::ReadRect(CArchive& ar)
     const int rotation = -head.rotation;
     const int slant = -head.slant;
     rect->SetProperties(&size, &rotation, &slant, nullptr, nullptr);
-    if (head.mirrored) MirrorAboutCentre(*rect);
+    if (head.mirrored) MirrorAboutCentre(*rect, head.rect);
     rect->m_nKind = kind;
     if (rx >= 0 || ry >= 0) {
         const int radiusX = Times10(rx);
@@ -288,7 +289,7 @@ CDrawObject* CImportTVQ::ReadPolygon(CArchive& ar)
     curve->m_dK = -std::tan(u);
     curve->m_nRotation = 0;
     curve->m_nSlant = 0;
-    if (head.mirrored) MirrorAboutCentre(*curve);
+    if (head.mirrored) MirrorAboutCentre(*curve, head.rect);
     curve->Update(0);
     return curve.release();
 }
@@ -327,7 +328,7 @@ CDrawObject* CImportTVQ::ReadText(CArchive& ar)
     object->m_ptTranslation = CPoint(r.left, r.top);
     object->m_ptLocalAnchor = CPoint(ll, lt);
     object->m_dPitchFactor = spacing;
-    if (head.mirrored) MirrorAboutCentre(*object);
+    if (head.mirrored) MirrorAboutCentre(*object, r);
     object->SetTextParts(text.c_str(), font, "");
     object->Layout(0);
     return object.release();

@@ -450,3 +450,38 @@ TEST_F(ImportTVQText, StopImportDropsEverythingReadAndSaysSo)
     EXPECT_TRUE(importer.WasStopped());
     EXPECT_EQ(importer.TakeObjects(), nullptr);
 }
+
+TEST(ImportTVQ, MirroredRotatedPolygonKeepsTheRecordsRotation)
+{
+    // The same record with and without the mirrored flag: the mirrored
+    // polygon is turned by the record's rotation like the other, its own
+    // points mirrored about their centre (x 50): each point lands where its
+    // mirror point of the unmirrored polygon lies.
+    const std::vector<CPoint> shape = {{0, 0}, {100, 0}, {100, 20}, {30, 50}};
+    CTempFolder folder;
+    std::unique_ptr<CDrawObjectList> lists[2];
+    CFakeDocument document;
+    for (int mirrored = 0; mirrored < 2; ++mirrored) {
+        TvqBuilder b;
+        b.Header().U16(1).NewClass(3, "CDrawPolygon").Head(100, 100, 300, 200, 30, 0, mirrored != 0);
+        b.PolygonBody(false, 4, 4, {4}, shape);
+        CImportTVQ importer(&document);
+        ASSERT_TRUE(importer.Import(b.Write(folder, mirrored ? "m.tvq" : "p.tvq")));
+        lists[mirrored].reset(importer.TakeObjects());
+        ASSERT_NE(lists[mirrored], nullptr);
+    }
+    CDrawObject* plain = lists[0]->GetHeadObject();
+    CDrawObject* mirror = lists[1]->GetHeadObject();
+    for (const CPoint& p : shape) {
+        const CPoint a = plain->LocalToDoc(100 - p.x, p.y);
+        const CPoint m = mirror->LocalToDoc(p.x, p.y);
+        EXPECT_NEAR(m.x, a.x, 2) << p.x << "," << p.y;
+        EXPECT_NEAR(m.y, a.y, 2) << p.x << "," << p.y;
+    }
+    // Both stay centred on the record's rectangle.
+    const CRect pr = plain->GetBoundRect(), mr = mirror->GetBoundRect();
+    EXPECT_NEAR(pr.left + pr.right, mr.left + mr.right, 4);
+    EXPECT_NEAR(pr.top + pr.bottom, mr.top + mr.bottom, 4);
+    lists[0]->DeleteAll();
+    lists[1]->DeleteAll();
+}
