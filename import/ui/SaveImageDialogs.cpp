@@ -1,0 +1,106 @@
+#include "import/ui/SaveImageDialogs.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* WarningIcon(QWidget* parent)
+{
+    auto* icon = new QLabel(parent);
+    icon->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    return icon;
+}
+
+}  // namespace
+
+CQtSaveJpegDlg::CQtSaveJpegDlg(CSaveJpegDlg& data, QWidget* parent) : QDialog(parent), m_data(data)
+{
+    setWindowTitle(QStringLiteral("Save As JPEG File"));
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Image Quality (1-100)"), this));
+    m_quality = new QSpinBox(this);
+    m_quality->setAlignment(Qt::AlignRight);
+    m_quality->setGroupSeparatorShown(false);
+    // The arrows stay inside the range; typed text is checked on OK.
+    m_quality->setRange(CSaveJpegDlg::kMinQuality, CSaveJpegDlg::kMaxQuality);
+    m_quality->setValue(data.m_nQuality);
+    row->addWidget(m_quality);
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        if (TryAccept()) accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool CQtSaveJpegDlg::TryAccept()
+{
+    std::string message;
+    if (m_data.ExchangeQuality(m_quality->text().toStdString(), message)) return true;
+    QMessageBox::warning(this, windowTitle(), QString::fromStdString(message));
+    return false;
+}
+
+CQtSavePictureDlg::CQtSavePictureDlg(CSavePictureDlg& data, QWidget* parent) : QDialog(parent), m_data(data)
+{
+    setWindowTitle(QStringLiteral("Save Image in File"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(WarningIcon(this), 0, Qt::AlignTop);
+    top->addWidget(new QLabel(QStringLiteral("An unsaved image has been pasted into the file.\nSave this image in the file?"), this));
+    layout->addLayout(top);
+    m_save = new QRadioButton(QStringLiteral("&Save"), this);
+    m_dontSave = new QRadioButton(QStringLiteral("&Don't Save"), this);
+    m_save->setChecked(data.m_nChoice == CSavePictureDlg::kSave);
+    m_dontSave->setChecked(data.m_nChoice != CSavePictureDlg::kSave);
+    layout->addWidget(m_save);
+    layout->addWidget(m_dontSave);
+    auto* note = new QLabel(
+        QStringLiteral("To use the image as part of the data, such as for printing, choose \"Save.\"\nTo use the image "
+                       "temporarily, such as in a draft sketch for cutting lines, choose \"Don't Save.\"\nIf you choose "
+                       "\"Don't Save,\" none of the data associated with the image is saved."),
+        this);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    auto* buttons = new QHBoxLayout;
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        m_data.m_nChoice = m_save->isChecked() ? CSavePictureDlg::kSave : CSavePictureDlg::kDontSave;
+        done(m_data.EndCodeForOk() == IDOK ? QDialog::Accepted : QDialog::Rejected);
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int CQtSaveImageDlgRunner::RunJpeg(CSaveJpegDlg& dlg)
+{
+    CQtSaveJpegDlg form(dlg, m_parent);
+    return form.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+int CQtSaveImageDlgRunner::RunPicture(CSavePictureDlg& dlg)
+{
+    CQtSavePictureDlg form(dlg, m_parent);
+    return form.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
