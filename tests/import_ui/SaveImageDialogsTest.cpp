@@ -1,0 +1,41 @@
+// The JPEG quality and save-picture forms driven through their widgets.
+#include "import/ui/SaveImageDialogs.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+TEST(SaveImageDialogs, QualityFormStaysInRangeAndHandsTheValueBack)
+{
+    CSaveJpegDlg data;
+    data.m_nQuality = 40;
+    CQtSaveJpegDlg form(data);
+    EXPECT_EQ(form.QualityBox()->value(), 40);
+    form.QualityBox()->setValue(0);
+    EXPECT_EQ(form.QualityBox()->value(), 1);
+    form.QualityBox()->setValue(101);
+    EXPECT_EQ(form.QualityBox()->value(), 100);
+    form.QualityBox()->setValue(85);
+    form.OkButton()->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(data.m_nQuality, 85);
+}
+
+TEST(SaveImageDialogs, DontSaveWithOkRejects)
+{
+    struct Case {
+        bool dontSave;
+        int result;
+    };
+    for (const Case c : {Case{false, QDialog::Accepted}, Case{true, QDialog::Rejected}}) {
+        CSavePictureDlg data;
+        CQtSavePictureDlg form(data);
+        EXPECT_TRUE(form.SaveButton()->isChecked());
+        if (c.dontSave) form.DontSaveButton()->click();
+        form.OkButton()->click();
+        EXPECT_EQ(form.result(), c.result);
+    }
+}
