@@ -485,3 +485,24 @@ TEST(ImportTVQ, MirroredRotatedPolygonKeepsTheRecordsRotation)
     lists[0]->DeleteAll();
     lists[1]->DeleteAll();
 }
+
+TEST_F(ImportTVQText, VerticalTextTakesTheAtFamilyWhenListed)
+{
+    CTempFolder folder;
+    TvqBuilder b;
+    b.Header().U16(1).NewClass(3, "CDrawText").Head(0, 0, 200, 100);
+    TextBody(b, true, "IPAGothic", u"A", false, CRect(0, 0, 1000, 500));
+    CFontDocument document;
+    CImportTVQ importer(&document);
+    ASSERT_TRUE(importer.Import(b.Write(folder)));
+    std::unique_ptr<CDrawObjectList> list(importer.TakeObjects());
+    ASSERT_NE(list, nullptr);
+    auto* text = static_cast<CDrawText*>(list->GetHeadObject());
+    std::string face;
+    text->m_pFont->GetFontName(face, nullptr);
+    EXPECT_EQ(face, "@IPAGothic");
+    int rotation = 0;
+    text->GetProperties(nullptr, &rotation, nullptr, nullptr, nullptr);
+    EXPECT_EQ(((rotation % 360) + 360) % 360, 270);
+    list->DeleteAll();
+}
