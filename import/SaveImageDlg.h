@@ -52,3 +52,15 @@ public:
 
     int m_nChoice = kSave;
 };
+
+// Installs a runner for the lifetime of the guard.
+class CScopedSaveImageDlgRunner {
+public:
+    explicit CScopedSaveImageDlgRunner(ISaveImageDlgRunner& runner) : m_previous(SetSaveImageDlgRunner(&runner)) {}
+    ~CScopedSaveImageDlgRunner() { SetSaveImageDlgRunner(m_previous); }
+    CScopedSaveImageDlgRunner(const CScopedSaveImageDlgRunner&) = delete;
+    CScopedSaveImageDlgRunner& operator=(const CScopedSaveImageDlgRunner&) = delete;
+
+private:
+    ISaveImageDlgRunner* m_previous;
+};
