@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include "platform/Prompter.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ QLabel* WarningIcon(QWidget* parent)
 
 }  // namespace
 
-CQtSaveJpegDlg::CQtSaveJpegDlg(CSaveJpegDlg& data, QWidget* parent) : QDialog(parent), m_data(data)
+CQtSaveJpegDlg::CQtSaveJpegDlg(CSaveJpegDlg& question, QWidget* parent) : QDialog(parent), m_data(question)
 {
     setWindowTitle(QStringLiteral("Save As JPEG File"));
     auto* layout = new QVBoxLayout(this);
@@ -32,7 +33,7 @@ CQtSaveJpegDlg::CQtSaveJpegDlg(CSaveJpegDlg& data, QWidget* parent) : QDialog(pa
     m_quality->setGroupSeparatorShown(false);
     // The arrows stay inside the range; typed text is checked on OK.
     m_quality->setRange(CSaveJpegDlg::kMinQuality, CSaveJpegDlg::kMaxQuality);
-    m_quality->setValue(data.m_nQuality);
+    m_quality->setValue(m_data.m_nQuality);
     row->addWidget(m_quality);
     layout->addLayout(row);
     auto* buttons = new QHBoxLayout;
@@ -53,11 +54,15 @@ bool CQtSaveJpegDlg::TryAccept()
 {
     std::string message;
     if (m_data.ExchangeQuality(m_quality->text().toStdString(), message)) return true;
-    QMessageBox::warning(this, windowTitle(), QString::fromStdString(message));
+    // Said like every other range check of the program, so the prompter
+    // that tests script answers it too.
+    AfxMessageBox(message, MB_ICONEXCLAMATION);
+    m_quality->setFocus();
+    m_quality->selectAll();
     return false;
 }
 
-CQtSavePictureDlg::CQtSavePictureDlg(CSavePictureDlg& data, QWidget* parent) : QDialog(parent), m_data(data)
+CQtSavePictureDlg::CQtSavePictureDlg(CSavePictureDlg& question, QWidget* parent) : QDialog(parent), m_data(question)
 {
     setWindowTitle(QStringLiteral("Save Image in File"));
     auto* layout = new QVBoxLayout(this);
@@ -67,8 +72,8 @@ CQtSavePictureDlg::CQtSavePictureDlg(CSavePictureDlg& data, QWidget* parent) : Q
     layout->addLayout(top);
     m_save = new QRadioButton(QStringLiteral("&Save"), this);
     m_dontSave = new QRadioButton(QStringLiteral("&Don't Save"), this);
-    m_save->setChecked(data.m_nChoice == CSavePictureDlg::kSave);
-    m_dontSave->setChecked(data.m_nChoice != CSavePictureDlg::kSave);
+    m_save->setChecked(m_data.m_nChoice == CSavePictureDlg::kSave);
+    m_dontSave->setChecked(m_data.m_nChoice != CSavePictureDlg::kSave);
     layout->addWidget(m_save);
     layout->addWidget(m_dontSave);
     auto* note = new QLabel(

@@ -14,7 +14,7 @@ class QSpinBox;
 // the dialog open with the range message while the value is outside.
 class CQtSaveJpegDlg : public QDialog {
 public:
-    CQtSaveJpegDlg(CSaveJpegDlg& data, QWidget* parent = nullptr);
+    CQtSaveJpegDlg(CSaveJpegDlg& question, QWidget* parent = nullptr);
 
     QSpinBox* QualityBox() const { return m_quality; }
     QPushButton* OkButton() const { return m_ok; }
@@ -31,7 +31,7 @@ private:
 // it is checked, else it rejects like Cancel.
 class CQtSavePictureDlg : public QDialog {
 public:
-    CQtSavePictureDlg(CSavePictureDlg& data, QWidget* parent = nullptr);
+    CQtSavePictureDlg(CSavePictureDlg& question, QWidget* parent = nullptr);
 
     QRadioButton* SaveButton() const { return m_save; }
     QRadioButton* DontSaveButton() const { return m_dontSave; }

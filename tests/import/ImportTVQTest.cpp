@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "../drawing/TextTestSupport.h"
 #include "ImportTestSupport.h"
 #include "tests/TestFonts.h"
+#include "tests/TvqBuilder.h"
 #include "drawing/DrawCurve.h"
 #include "drawing/DrawObjectList.h"
 #include "drawing/DrawRect.h"
@@ -18,69 +17,6 @@
 #include "platform/Exception.h"
 
 namespace {
-
-// Writes a design file byte by byte.
-class TvqBuilder {
-public:
-    std::vector<unsigned char> bytes;
-
-    TvqBuilder& U8(unsigned v)
-    {
-        bytes.push_back(static_cast<unsigned char>(v));
-        return *this;
-    }
-    TvqBuilder& U16(unsigned v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
-    TvqBuilder& U32(std::uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
-    TvqBuilder& I32(std::int32_t v) { return U32(static_cast<std::uint32_t>(v)); }
-    TvqBuilder& Zeros(std::size_t n)
-    {
-        bytes.insert(bytes.end(), n, 0);
-        return *this;
-    }
-
-    // The 256-byte header with the signature bytes given (zero-padded to 10).
-    TvqBuilder& Header(std::uint32_t version = 300, const std::string& signature = std::string("Dr.TEVLO \0", 10))
-    {
-        std::string sig = signature;
-        sig.resize(10, '\0');
-        for (char c : sig) U8(static_cast<unsigned char>(c));
-        Zeros(6).U32(version);
-        return Zeros(236);
-    }
-    TvqBuilder& NewClass(unsigned schema, const std::string& name)
-    {
-        U16(0xFFFF).U16(schema).U16(static_cast<unsigned>(name.size()));
-        for (char c : name) U8(static_cast<unsigned char>(c));
-        return *this;
-    }
-    TvqBuilder& Head(int l, int t, int r, int b, int rotation = 0, int slant = 0, bool mirrored = false)
-    {
-        I32(l).I32(t).I32(r).I32(b).I32(rotation).I32(slant).Zeros(8).I32(mirrored ? 1 : 0);
-        return Zeros(12);
-    }
-    TvqBuilder& RectBody(unsigned kind, int rx, int ry, int count) { return U16(kind).I32(rx).I32(ry).I32(count); }
-    // Counts by schema, then the per-polygon counts and the points.
-    TvqBuilder& PolygonBody(bool wide, std::uint32_t total, std::uint32_t capacity, const std::vector<std::uint32_t>& counts,
-                            const std::vector<CPoint>& points)
-    {
-        if (wide) {
-            U32(total).U32(capacity).U32(static_cast<std::uint32_t>(counts.size()));
-        } else {
-            U16(total).U16(capacity).U16(static_cast<unsigned>(counts.size()));
-        }
-        for (auto c : counts) U32(c);
-        for (const auto& p : points) I32(p.x).I32(p.y);
-        return Zeros(32);
-    }
-
-    std::string Write(const CTempFolder& folder, const std::string& name = "design.tvq") const
-    {
-        const std::string path = folder.Path(name);
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path;
-    }
-};
 
 const std::vector<CPoint> kSquare = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
 
@@ -328,39 +264,6 @@ TEST(ImportTVQ, StraightLineKeepsItsScaleAcross)
 
 namespace {
 
-// An archived string of one-byte characters.
-void AnsiString(TvqBuilder& b, const std::string& s)
-{
-    b.U8(static_cast<unsigned>(s.size()));
-    for (char c : s) b.U8(static_cast<unsigned char>(c));
-}
-
-// An archived UTF-16 string: the 0xFFFE mark, then its own length.
-void WideString(TvqBuilder& b, const std::u16string& s)
-{
-    b.U8(0xFF).U16(0xFFFE).U8(static_cast<unsigned>(s.size()));
-    for (char16_t c : s) b.U16(c);
-}
-
-// A text record after its head: vertical flag, face, text, bold, the local
-// rectangle and the spacing factor.
-void TextBody(TvqBuilder& b, bool vertical, const std::string& face, const std::u16string& text, bool wide,
-              const CRect& local, double spacing = 1.0)
-{
-    b.U16(vertical ? 1 : 0);
-    AnsiString(b, face);
-    if (wide) {
-        WideString(b, text);
-    } else {
-        AnsiString(b, std::string(text.begin(), text.end()));
-    }
-    b.I32(7).Zeros(8).I32(local.left).I32(local.top).I32(local.right).I32(local.bottom);
-    std::uint64_t bits;
-    std::memcpy(&bits, &spacing, sizeof bits);
-    b.U32(static_cast<std::uint32_t>(bits)).U32(static_cast<std::uint32_t>(bits >> 32));
-    b.Zeros(16);
-}
-
 class ImportTVQText : public CFontTestBase {};
 
 }  // namespace
@@ -370,7 +273,7 @@ TEST_F(ImportTVQText, TextTakesItsFontScalesAndText)
     CTempFolder folder;
     TvqBuilder b;
     b.Header().U16(1).NewClass(3, "CDrawText").Head(0, 0, 200, 100);
-    TextBody(b, false, "DejaVu Sans", u"Ab\u00e9", true, CRect(0, 0, 1000, 500), 1.5);
+    b.TextBody(false, "DejaVu Sans", u"Ab\u00e9", true, CRect(0, 0, 1000, 500), 1.5);
     CFontDocument document;
     CImportTVQ importer(&document);
     ASSERT_TRUE(importer.Import(b.Write(folder)));
@@ -383,6 +286,8 @@ TEST_F(ImportTVQText, TextTakesItsFontScalesAndText)
     EXPECT_DOUBLE_EQ(text->m_dScaleX, 2.0);
     EXPECT_DOUBLE_EQ(text->m_dScaleY, 2.0);
     EXPECT_EQ(text->GetChars().size(), 4u);  // three characters and the end marker
+    // The UTF-16 text arrives in the program's code page.
+    EXPECT_EQ(text->GetText(), "Ab\xE9");
     list->DeleteAll();
 }
 
@@ -391,7 +296,7 @@ TEST_F(ImportTVQText, VerticalTextTurnsAFurtherQuarter)
     CTempFolder folder;
     TvqBuilder b;
     b.Header().U16(1).NewClass(3, "CDrawText").Head(0, 0, 200, 100, 30);
-    TextBody(b, true, "DejaVu Sans", u"A", false, CRect(0, 0, 1000, 500));
+    b.TextBody(true, "DejaVu Sans", u"A", false, CRect(0, 0, 1000, 500));
     CFontDocument document;
     CImportTVQ importer(&document);
     ASSERT_TRUE(importer.Import(b.Write(folder)));
@@ -411,7 +316,7 @@ TEST_F(ImportTVQText, TextWithoutFontIsLeftOut)
     CTempFolder folder;
     TvqBuilder b;
     b.Header().U16(2).NewClass(3, "CDrawText").Head(0, 0, 200, 100);
-    TextBody(b, false, "No Such Face", u"A", false, CRect(0, 0, 1000, 500));
+    b.TextBody(false, "No Such Face", u"A", false, CRect(0, 0, 1000, 500));
     b.NewClass(3, "CDrawRect").Head(0, 0, 10, 10).RectBody(0, -1, -1, 4);
     CFontDocument document;
     CImportTVQ importer(&document);
@@ -443,7 +348,7 @@ TEST_F(ImportTVQText, StopImportDropsEverythingReadAndSaysSo)
     TvqBuilder b;
     b.Header().U16(2).NewClass(3, "CDrawRect").Head(0, 0, 10, 10).RectBody(0, -1, -1, 4);
     b.NewClass(3, "CDrawText").Head(0, 0, 200, 100);
-    TextBody(b, false, "Missing Face", u"A", false, CRect(0, 0, 1000, 500));
+    b.TextBody(false, "Missing Face", u"A", false, CRect(0, 0, 1000, 500));
     CStoppingDocument document;
     CImportTVQ importer(&document);
     EXPECT_FALSE(importer.Import(b.Write(folder)));
@@ -491,7 +396,7 @@ TEST_F(ImportTVQText, VerticalTextTakesTheAtFamilyWhenListed)
     CTempFolder folder;
     TvqBuilder b;
     b.Header().U16(1).NewClass(3, "CDrawText").Head(0, 0, 200, 100);
-    TextBody(b, true, "IPAGothic", u"A", false, CRect(0, 0, 1000, 500));
+    b.TextBody(true, "IPAGothic", u"A", false, CRect(0, 0, 1000, 500));
     CFontDocument document;
     CImportTVQ importer(&document);
     ASSERT_TRUE(importer.Import(b.Write(folder)));
