@@ -7,6 +7,7 @@
 #include "drawing/BoldTTFont.h"
 #include "drawing/DrawCurve.h"
 #include "drawing/DrawDocument.h"
+#include "drawing/DrawObject.h"
 #include "drawing/DrawObjectList.h"
 #include "drawing/DrawRect.h"
 #include "drawing/DrawText.h"
@@ -31,7 +32,18 @@ struct RecordHead {
     BOOL mirrored = FALSE;
 };
 
-int Times10(std::int32_t v) { return ClampToInt32(static_cast<std::int64_t>(v) * 10); }
+// A coordinate of the file taken by `factor` into this program's units. A
+// design of the small cutter never comes near the limit the drawing objects
+// keep to; a value beyond it is a damaged record and refuses the file rather
+// than overflow the objects' arithmetic.
+int Coordinate(std::int32_t v, std::int64_t factor = 1)
+{
+    const std::int64_t scaled = static_cast<std::int64_t>(v) * factor;
+    if (scaled < -kCoordinateLimit || scaled > kCoordinateLimit) throw CArchiveException(CArchiveException::badClass);
+    return static_cast<int>(scaled);
+}
+
+int Times10(std::int32_t v) { return Coordinate(v, 10); }
 
 RecordHead ReadHead(CArchive& ar)
 {
@@ -40,8 +52,10 @@ RecordHead ReadHead(CArchive& ar)
     ar >> unused >> unused >> unused;
     RecordHead head;
     head.rect = CRect(Times10(l), Times10(t), Times10(r), Times10(b));
-    head.rotation = rotation;
-    head.slant = slant;
+    // Whole turns change nothing; taken off, the angles can be negated
+    // whatever the file holds.
+    head.rotation = rotation % 360;
+    head.slant = slant % 360;
     head.mirrored = mirrored != 0 ? TRUE : FALSE;
     return head;
 }
@@ -263,7 +277,7 @@ CDrawObject* CImportTVQ::ReadPolygon(CArchive& ar)
     for (auto& p : points) {
         std::int32_t x = 0, y = 0;
         ar >> x >> y;
-        p = CPoint(x, y);
+        p = CPoint(Coordinate(x), Coordinate(y));
     }
     Skip(ar, 32);
 
@@ -303,6 +317,7 @@ CDrawObject* CImportTVQ::ReadText(CArchive& ar)
     double spacing = 1.0, unusedDouble = 0.0;
     ar >> vertical >> face >> text >> bold >> unused >> unused;
     ar >> ll >> lt >> lr >> lb >> spacing >> unusedDouble >> unusedDouble;
+    const CRect local(Coordinate(ll), Coordinate(lt), Coordinate(lr), Coordinate(lb));
 
     int rotation = -head.rotation;
     const int slant = -head.slant;
@@ -323,10 +338,10 @@ CDrawObject* CImportTVQ::ReadText(CArchive& ar)
     object->m_pDocument = m_pDocument;
     object->m_nBoldAmount = bold;
     object->SetProperties(nullptr, &rotation, &slant, nullptr, nullptr);
-    object->m_dScaleX = Ratio(static_cast<std::int64_t>(r.right) - r.left, static_cast<std::int64_t>(lr) - ll);
-    object->m_dScaleY = Ratio(static_cast<std::int64_t>(r.bottom) - r.top, static_cast<std::int64_t>(lb) - lt);
+    object->m_dScaleX = Ratio(static_cast<std::int64_t>(r.right) - r.left, static_cast<std::int64_t>(local.right) - local.left);
+    object->m_dScaleY = Ratio(static_cast<std::int64_t>(r.bottom) - r.top, static_cast<std::int64_t>(local.bottom) - local.top);
     object->m_ptTranslation = CPoint(r.left, r.top);
-    object->m_ptLocalAnchor = CPoint(ll, lt);
+    object->m_ptLocalAnchor = local.TopLeft();
     object->m_dPitchFactor = spacing;
     if (head.mirrored) MirrorAboutCentre(*object, r);
     object->SetTextParts(text.c_str(), font, "");

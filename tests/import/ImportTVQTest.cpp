@@ -411,3 +411,40 @@ TEST_F(ImportTVQText, VerticalTextTakesTheAtFamilyWhenListed)
     EXPECT_EQ(((rotation % 360) + 360) % 360, 270);
     list->DeleteAll();
 }
+
+TEST(ImportTVQ, CoordinatesBeyondTheDrawingLimitRefuseTheFile)
+{
+    // A tenth of the drawing objects' limit still fits once multiplied by
+    // 10; one more does not. Angles of whole extra turns are harmless.
+    const int fits = kCoordinateLimit / 10;
+    struct Case {
+        const char* name;
+        TvqBuilder design;
+        bool accepted;
+    };
+    TvqBuilder edge, beyond, lowest, point, turns;
+    edge.Header().U16(1).NewClass(3, "CDrawRect").Head(-fits, -fits, fits, fits).RectBody(0, -1, -1, 4);
+    beyond.Header().U16(1).NewClass(3, "CDrawRect").Head(0, 0, fits + 1, 10).RectBody(0, -1, -1, 4);
+    lowest.Header().U16(1).NewClass(3, "CDrawRect").Head(INT32_MIN, 0, 10, 10).RectBody(0, -1, -1, 4);
+    point.Header().U16(1).NewClass(3, "CDrawPolygon").Head(0, 0, 10, 5);
+    point.PolygonBody(false, 2, 2, {2}, {{0, 0}, {INT32_MAX, 0}});
+    turns.Header().U16(1).NewClass(3, "CDrawRect").Head(0, 0, 10, 10, INT32_MIN, INT32_MIN).RectBody(0, -1, -1, 4);
+    const Case cases[] = {
+        {"at the limit", edge, true},
+        {"beyond the limit", beyond, false},
+        {"lowest value", lowest, false},
+        {"polygon point", point, false},
+        {"lowest angles", turns, true},
+    };
+    CTempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFakeDocument document;
+        CImportTVQ importer(&document);
+        EXPECT_EQ(importer.Import(c.design.Write(folder)), c.accepted ? TRUE : FALSE);
+        EXPECT_FALSE(importer.WasStopped());
+        std::unique_ptr<CDrawObjectList> list(importer.TakeObjects());
+        EXPECT_EQ(list != nullptr, c.accepted);
+        if (list != nullptr) list->DeleteAll();
+    }
+}
