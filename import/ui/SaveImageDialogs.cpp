@@ -98,14 +98,20 @@ CQtSavePictureDlg::CQtSavePictureDlg(CSavePictureDlg& question, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+QWidget* CQtSaveImageDlgRunner::Owner() const
+{
+    // Without a window of its own the question sits over the active one.
+    return m_parent != nullptr ? m_parent : QApplication::activeWindow();
+}
+
 int CQtSaveImageDlgRunner::RunJpeg(CSaveJpegDlg& dlg)
 {
-    CQtSaveJpegDlg form(dlg, m_parent);
+    CQtSaveJpegDlg form(dlg, Owner());
     return form.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 int CQtSaveImageDlgRunner::RunPicture(CSavePictureDlg& dlg)
 {
-    CQtSavePictureDlg form(dlg, m_parent);
+    CQtSavePictureDlg form(dlg, Owner());
     return form.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }

@@ -44,7 +44,7 @@ private:
     QPushButton* m_ok = nullptr;
 };
 
-// Shows the forms modally over `parent`.
+// Shows the forms modally over `parent`, or the active window when null.
 class CQtSaveImageDlgRunner : public ISaveImageDlgRunner {
 public:
     explicit CQtSaveImageDlgRunner(QWidget* parent) : m_parent(parent) {}
@@ -52,5 +52,7 @@ public:
     int RunPicture(CSavePictureDlg& dlg) override;
 
 private:
+    QWidget* Owner() const;
+
     QWidget* m_parent;
 };
