@@ -20,6 +20,22 @@ QLabel* WarningIcon(QWidget* parent)
     return icon;
 }
 
+// The "OK" (default) and "Cancel" row at the foot of a question; Cancel
+// rejects, OK is the caller's.
+QPushButton* AddOkCancel(QDialog* dialog, QVBoxLayout* layout)
+{
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return ok;
+}
+
 }  // namespace
 
 CQtSaveJpegDlg::CQtSaveJpegDlg(CSaveJpegDlg& question, QWidget* parent) : QDialog(parent), m_data(question)
@@ -36,18 +52,10 @@ CQtSaveJpegDlg::CQtSaveJpegDlg(CSaveJpegDlg& question, QWidget* parent) : QDialo
     m_quality->setValue(m_data.m_nQuality);
     row->addWidget(m_quality);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    m_ok = AddOkCancel(this, layout);
     connect(m_ok, &QPushButton::clicked, this, [this] {
         if (TryAccept()) accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool CQtSaveJpegDlg::TryAccept()
@@ -68,7 +76,7 @@ CQtSavePictureDlg::CQtSavePictureDlg(CSavePictureDlg& question, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(WarningIcon(this), 0, Qt::AlignTop);
-    top->addWidget(new QLabel(QStringLiteral("An unsaved image has been pasted into the file.\nSave this image in the file?"), this));
+    top->addWidget(new QLabel(QStringLiteral("An unsaved image has been pasted into the file.\nSave this image in the file?"), this), 1);
     layout->addLayout(top);
     m_save = new QRadioButton(QStringLiteral("&Save"), this);
     m_dontSave = new QRadioButton(QStringLiteral("&Don't Save"), this);
@@ -83,19 +91,11 @@ CQtSavePictureDlg::CQtSavePictureDlg(CSavePictureDlg& question, QWidget* parent)
         this);
     note->setWordWrap(true);
     layout->addWidget(note);
-    auto* buttons = new QHBoxLayout;
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    m_ok = AddOkCancel(this, layout);
     connect(m_ok, &QPushButton::clicked, this, [this] {
         m_data.m_nChoice = m_save->isChecked() ? CSavePictureDlg::kSave : CSavePictureDlg::kDontSave;
         done(m_data.EndCodeForOk() == IDOK ? QDialog::Accepted : QDialog::Rejected);
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QWidget* CQtSaveImageDlgRunner::Owner() const
