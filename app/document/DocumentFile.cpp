@@ -1,6 +1,7 @@
 // The native document file: header, page array, print-and-cut record,
 // tiling and cutting conditions, the fix-ups after reading, saving through a
-// temporary file, and reading the objects of a symbol file.
+// temporary file, reading a file into a document of its own, and reading
+// the objects of a symbol file.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,6 +92,15 @@ std::string ResolveSaveTarget(const std::string& path)
 void ReportFileError(int err, const std::string& path)
 {
     CFileException(CFileException::CauseFromErrno(err), err, path).ReportError(MB_OK | MB_ICONEXCLAMATION);
+}
+
+// A file failure met while reading or writing, told with the name of the
+// file the user chose.
+void ReportFileException(const CFileException& e, const std::string& path)
+{
+    CFileException named(e);
+    named.m_strFileName = path;
+    named.ReportError(MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace
@@ -310,9 +320,7 @@ BOOL CVantreliaDoc::OnSaveDocument(const std::string& path)
             AfxMessageBox(FormatMessageText(LoadString(AFX_IDP_FAILED_TO_SAVE_DOC), {path}),
                           MB_OK | MB_ICONEXCLAMATION);
         } catch (const CFileException& e) {
-            CFileException named(e);
-            named.m_strFileName = path;
-            named.ReportError(MB_OK | MB_ICONEXCLAMATION);
+            ReportFileException(e, path);
         } catch (...) {
             ReportCurrentException();
         }
@@ -330,6 +338,34 @@ BOOL CVantreliaDoc::OnSaveDocument(const std::string& path)
         return FALSE;
     }
     SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CVantreliaDoc::ReadDocumentFile(const std::string& path, CVantreliaDoc& aside)
+{
+    CStdFile file;
+    int err = 0;
+    if (!file.Open(path, CFile::modeRead, &err)) {
+        // Missing, a folder, no permission: the message names the file and why.
+        ReportFileError(err, path);
+        return FALSE;
+    }
+    try {
+        CArchive ar(&file, CArchive::load);
+        ar.m_strFileName = path;
+        CArchiveDocumentScope scope(ar, &aside);
+        aside.Serialize(ar);
+        ar.Close();
+    } catch (const CUserException&) {
+        // Already reported, or meant to fail silently.
+        return FALSE;
+    } catch (const CFileException& e) {
+        ReportFileException(e, path);
+        return FALSE;
+    } catch (...) {
+        ReportCurrentException();
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -14,10 +14,8 @@
 #include "drawing/DrawPage.h"
 #include "drawing/DrawPicture.h"
 #include "import/VantreliaDib.h"
-#include "platform/Archive.h"
 #include "platform/DocVersion.h"
 #include "platform/Exception.h"
-#include "platform/File.h"
 #include "platform/MathUtil.h"
 #include "platform/Prompter.h"
 #include "platform/StringTable.h"
@@ -200,36 +198,6 @@ BOOL CVantreliaDoc::OnNewDocument()
     EndModify(nullptr);
     SetModifiedFlag(FALSE);
     SelectionChanged();
-    return TRUE;
-}
-
-BOOL CVantreliaDoc::ReadDocumentFile(const std::string& path, CVantreliaDoc& aside)
-{
-    CStdFile file;
-    int err = 0;
-    if (!file.Open(path, CFile::modeRead, &err)) {
-        // Missing, a folder, no permission: the message names the file and why.
-        CFileException(CFileException::CauseFromErrno(err), err, path).ReportError(MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    try {
-        CArchive ar(&file, CArchive::load);
-        ar.m_strFileName = path;
-        CArchiveDocumentScope scope(ar, &aside);
-        aside.Serialize(ar);
-        ar.Close();
-    } catch (const CUserException&) {
-        // Already reported, or meant to fail silently.
-        return FALSE;
-    } catch (const CFileException& e) {
-        CFileException named(e);
-        named.m_strFileName = path;
-        named.ReportError(MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    } catch (...) {
-        ReportCurrentException();
-        return FALSE;
-    }
     return TRUE;
 }
 

@@ -30,8 +30,10 @@ CVantreliaApp::CVantreliaApp()
 {
     if (g_pApp == nullptr)
         g_pApp = this;
-    OnCommand(ID_PREFERENCES, [this](UINT) { OnPreferences(-1); },
-              [this](CCmdUI* ui) { ui->Enable(m_runPreferenceSheet ? TRUE : FALSE); });
+    // Grid Setup is the sheet opened at its grid page; both wait for a sheet.
+    auto sheetAvailable = [this](CCmdUI* ui) { ui->Enable(m_runPreferenceSheet ? TRUE : FALSE); };
+    OnCommand(ID_PREFERENCES, [this](UINT) { OnPreferences(-1); }, sheetAvailable);
+    OnCommand(ID_GRID_SETUP, [this](UINT) { OnPreferences(kGridPreferencePage); }, sheetAvailable);
 }
 
 CVantreliaApp::~CVantreliaApp()

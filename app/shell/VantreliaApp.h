@@ -94,6 +94,8 @@ public:
     // edits a copy; an accepted sheet with a change is stored and applied.
     // TRUE when the sheet was accepted.
     BOOL OnPreferences(int page);
+    // The sheet's page of the grid (View > Grid > Grid Setup...).
+    static constexpr int kGridPreferencePage = 2;
     // Runs the sheet over the working copy from the start page; returns IDOK
     // or IDCANCEL and the page that was active at the end.
     std::function<int(CAppSettings& working, int startPage, int& activePage)> m_runPreferenceSheet;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/shell/CommandIds.h"
 #include "app/tools/ToolHelpers.h"
 #include "app/view/VantreliaView.h"
 #include "app/view/ViewHost.h"
@@ -10,12 +11,6 @@
 #include "drawing/DrawDocument.h"
 #include "drawing/DrawPage.h"
 #include "platform/Exception.h"
-
-namespace {
-constexpr UINT kCommandBack = 33040;
-constexpr UINT kCommandClose = 33041;
-constexpr UINT kCommandExit = 33042;
-}  // namespace
 
 CPoint CCurveTool::SnapToCurve(CVantreliaView* view, CDrawCurve* curve, const CPoint& unsnapped, CPoint target) const
 {
@@ -83,7 +78,7 @@ void CCurveTool::OnLButtonDown(CVantreliaView* view, UINT flags, const CPoint& p
     const CPoint here = view->DocToClient(m_ptDocLast);
     if (std::abs(static_cast<long long>(here.x) - start.x + kCloseBias) <= kCloseReach &&
         std::abs(static_cast<long long>(here.y) - start.y + kCloseBias) <= kCloseReach) {
-        OnCommand(view, kCommandClose);
+        OnCommand(view, ID_CURVE_CLOSE);
         return;
     }
     if (!ctrl) m_ptDocLast = SnapToCurve(view, curve, q, m_ptDocLast);
@@ -124,7 +119,7 @@ void CCurveTool::Finish(CVantreliaView* view)
     view->ReleaseCapture();
     view->InvalidateObject(m_pCurrentObject);
     curve->RemoveLastNode(TRUE);
-    if (!m_pCurrentObject->IsEmpty()) OnCommand(view, kCommandExit);
+    if (!m_pCurrentObject->IsEmpty()) OnCommand(view, ID_CURVE_EXIT);
     else DiscardCurve(view);
 }
 
@@ -151,7 +146,7 @@ void CCurveTool::OnCommand(CVantreliaView* view, UINT id)
     CDrawCurve* curve = DrawnCurve(view);
     if (curve == nullptr) return;
     switch (id) {
-    case kCommandBack:
+    case ID_CURVE_BACK:
         view->InvalidateObject(m_pCurrentObject);
         curve->RemovePreviousNode();
         view->InvalidateObject(m_pCurrentObject);
@@ -160,7 +155,7 @@ void CCurveTool::OnCommand(CVantreliaView* view, UINT id)
             view->ReleaseCapture();
         }
         return;
-    case kCommandClose:
+    case ID_CURVE_CLOSE:
         view->InvalidateObject(m_pCurrentObject);
         curve->MoveLastNode(curve->GetStartPoint(), IsSmooth());
         curve->CloseDrawnPath(IsSmooth() ? 1 : 0);
@@ -172,7 +167,7 @@ void CCurveTool::OnCommand(CVantreliaView* view, UINT id)
             return;
         }
         break;
-    case kCommandExit: break;
+    case ID_CURVE_EXIT: break;
     default: return;
     }
     // Exit.
@@ -197,7 +192,7 @@ void CCurveTool::OnKeyDown(CVantreliaView* view, UINT key, UINT, UINT)
     }
     if (DrawnCurve(view) == nullptr) return;
     if (key == VK_ESCAPE) Finish(view);
-    else if (key == VK_BACK) OnCommand(view, kCommandBack);
+    else if (key == VK_BACK) OnCommand(view, ID_CURVE_BACK);
 }
 
 void CCurveTool::OnKeyUp(CVantreliaView* view, UINT key, UINT, UINT)

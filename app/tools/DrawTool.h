@@ -61,6 +61,9 @@ public:
     virtual void OnKeyDown(CVantreliaView* view, UINT key, UINT repeat, UINT flags);
     virtual void OnKeyUp(CVantreliaView* view, UINT key, UINT repeat, UINT flags);
     virtual void OnUpdateCmdUI(CCmdUI* cmdUI);
+    // Whether a user can pick the tool; the other tools hand over only to a
+    // tool that can be picked.
+    virtual bool IsAvailable() const { return true; }
     virtual void OnCommand(CVantreliaView* view, UINT id);
     virtual BOOL OnSetCursor(CVantreliaView* view);
     virtual void Activate(CVantreliaView* view, BOOL activate);

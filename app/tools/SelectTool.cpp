@@ -102,7 +102,8 @@ void CSelectTool::OnLButtonDown(CVantreliaView* view, UINT flags, const CPoint& 
                 if (CDrawObjectList* members = hit->GetGroupMembers()) {
                     for (POSITION pos = members->GetHeadPosition(); pos != nullptr;) {
                         CDrawObject* member = members->GetNextObject(pos);
-                        if (member != nullptr && !ToolIsGroupFrame(member)) view->SelectObject(member, TRUE);
+                        if (member == nullptr || CVantreliaView::IsGroupFrame(member)) continue;
+                        view->SelectObject(member, TRUE);
                     }
                     members->RemoveAll();
                     delete members;
@@ -110,7 +111,7 @@ void CSelectTool::OnLButtonDown(CVantreliaView* view, UINT flags, const CPoint& 
                 // From the first text laid on a curve on, plain boxes only.
                 bool curveText = false;
                 for (CDrawObject* o : view->GetSelectedObjects()) {
-                    if (ToolIsTextOnCurve(o)) curveText = true;
+                    if (CVantreliaView::IsTextOnCurve(o)) curveText = true;
                     if (curveText) SetMode(o, 3);
                 }
                 TellSelectionChanged();
@@ -122,7 +123,7 @@ void CSelectTool::OnLButtonDown(CVantreliaView* view, UINT flags, const CPoint& 
         bool oneGroup = !selected.empty();
         const int group = selected.empty() ? 0 : selected.front()->GetGroupId();
         for (CDrawObject* o : selected) {
-            if (ToolIsPicture(o) || group == 0 || o->GetGroupId() != group) oneGroup = false;
+            if (CVantreliaView::IsPicture(o) || group == 0 || o->GetGroupId() != group) oneGroup = false;
         }
         m_nMode = (selected.size() <= 1 || oneGroup) ? kModeHandle : kModeMove;
     } else if (shift) {
@@ -303,7 +304,7 @@ void CSelectTool::OnLButtonUp(CVantreliaView* view, UINT flags, const CPoint& po
                                               [group](CDrawObject* o) { return o->GetGroupId() == group; });
             if (!oneGroup) {
                 for (CDrawObject* o : selected) {
-                    if (ToolIsGroupFrame(o)) static_cast<CDrawGroup*>(o)->SetMembersSelectionMode(3);
+                    if (CVantreliaView::IsGroupFrame(o)) static_cast<CDrawGroup*>(o)->SetMembersSelectionMode(3);
                     else SetMode(o, 3);
                 }
             }
@@ -329,13 +330,13 @@ void CSelectTool::OnLButtonUp(CVantreliaView* view, UINT flags, const CPoint& po
 void CSelectTool::SwitchGroupHandles(CVantreliaView* view)
 {
     CDrawObject* frameObject = view->FindGroupFrame(m_pCurrentObject->GetGroupId());
-    if (!ToolIsGroupFrame(frameObject)) return;
+    if (!CVantreliaView::IsGroupFrame(frameObject)) return;
     auto* frame = static_cast<CDrawGroup*>(frameObject);
     const std::vector<CDrawObject*> selected = view->GetSelectedObjects();
     bool picture = false;
     if (frame->m_pMembers != nullptr) {
         for (POSITION pos = frame->m_pMembers->GetHeadPosition(); pos != nullptr;) {
-            if (ToolIsPicture(frame->m_pMembers->GetNextObject(pos))) picture = true;
+            if (CVantreliaView::IsPicture(frame->m_pMembers->GetNextObject(pos))) picture = true;
         }
     }
     if (picture) {
@@ -345,7 +346,7 @@ void CSelectTool::SwitchGroupHandles(CVantreliaView* view)
     } else if (m_pCurrentObject->m_nSelectionMode == 2) {
         frame->SetMembersSelectionMode(1);
     }
-    if (std::any_of(selected.begin(), selected.end(), [](CDrawObject* o) { return ToolIsTextOnCurve(o); }))
+    if (std::any_of(selected.begin(), selected.end(), [](CDrawObject* o) { return CVantreliaView::IsTextOnCurve(o); }))
         frame->SetMembersSelectionMode(3);
 }
 
@@ -358,8 +359,8 @@ void CSelectTool::OnLButtonDblClk(CVantreliaView* view, UINT flags, const CPoint
     CDrawObject* object = m_pCurrentObject;
     if (object != nullptr && object->GetGroupId() <= 0) {
         if (ToolIsText(object)) {
-            // Into text editing.
-            if (CDrawTool* text = FindTool(kToolText)) {
+            // Into text editing, once texts can be edited.
+            if (CDrawTool* text = FindTool(kToolText); text != nullptr && text->IsAvailable()) {
                 text->SyncSelection(view, nullptr);
                 view->InvalidateObject(text->GetCurrentObject());
                 text->Activate(view, TRUE);
@@ -460,6 +461,11 @@ void CSelectTool::Nudge(CVantreliaView* view, UINT key)
 {
     const tagNudgeKey* entry = FindNudgeKey(key);
     if (entry == nullptr) return;
+    // A handle key moves a size handle only: with the rotate handles
+    // showing it does nothing, and opens no undo step.
+    CDrawObject* object = m_pCurrentObject;
+    CPoint h;
+    if (entry->handle != 0 && (object->m_nSelectionMode != 1 || !object->GetHandlePoint(h, entry->handle))) return;
     const int factor = ToolKeyDown(view, VK_SHIFT) ? 10 : 1;
     CSize step = view->ClientToDocSize(factor, factor);
     step.cx = std::max(step.cx, 1);
@@ -487,10 +493,6 @@ void CSelectTool::Nudge(CVantreliaView* view, UINT key)
         if (!captured) view->ReleaseCapture();
         return;
     }
-    CDrawObject* object = m_pCurrentObject;
-    if (object->m_nSelectionMode != 1) return;
-    CPoint h;
-    if (!object->GetHandlePoint(h, entry->handle)) return;
     const bool reverse = ToolKeyDown(view, VK_CONTROL);
     const CPoint to(Add(h.x, reverse ? -dx : dx), Add(h.y, reverse ? -dy : dy));
     view->InvalidateObject(object);
@@ -527,7 +529,7 @@ int CSelectTool::HandleCursor(CDrawObject* object, CDrawObject* frame, int mode,
         if (h >= 1 && h <= 4) return IDC_ROTATE;
         const bool text = ToolIsText(object);
         if (h == 5) {
-            if (ToolIsTextOnCurve(object)) return IDC_CROSS;
+            if (CVantreliaView::IsTextOnCurve(object)) return IDC_CROSS;
             // The slant handle moves sideways.
             h = 6;
         } else if (h >= 6 && h <= 8) {

@@ -7,7 +7,6 @@
 #include "app/view/VantreliaView.h"
 #include "app/view/ViewHost.h"
 #include "drawing/DrawClasses.h"
-#include "drawing/DrawGroup.h"
 #include "drawing/DrawObject.h"
 
 CVantreliaDoc* ToolDocument(const CVantreliaView* view)
@@ -80,12 +79,3 @@ void ToolDiscardObject(CVantreliaView* view, CDrawObject* object)
 }
 
 bool ToolIsText(const CDrawObject* object) { return IsKindOfNamed(object, "CDrawText"); }
-
-bool ToolIsTextOnCurve(CDrawObject* object) { return ToolIsText(object) && object->GetCurve() != nullptr; }
-
-bool ToolIsPicture(const CDrawObject* object) { return IsKindOfNamed(object, "CDrawPicture"); }
-
-bool ToolIsGroupFrame(const CDrawObject* object)
-{
-    return object != nullptr && object->IsKindOf(RUNTIME_CLASS(CDrawGroup));
-}

@@ -36,8 +36,6 @@ bool ToolPlaceNewObject(CDrawTool* tool, CVantreliaView* view, CDrawObject* obje
 // forgets it, it loses its owner and is deleted.
 void ToolDiscardObject(CVantreliaView* view, CDrawObject* object);
 
-// Kinds the tools treat apart.
+// Whether the object is a text (group frames, pictures and texts on a curve:
+// CVantreliaView::IsGroupFrame, IsPicture, IsTextOnCurve).
 bool ToolIsText(const CDrawObject* object);
-bool ToolIsTextOnCurve(CDrawObject* object);
-bool ToolIsPicture(const CDrawObject* object);
-bool ToolIsGroupFrame(const CDrawObject* object);

@@ -252,12 +252,9 @@ CPoint CSheetView::ClampPoint(long long x, long long y) const
 
 CPoint CSheetView::DocToClient(int x, int y) const
 {
-    const long long docY = m_bOriginLower ? static_cast<long long>(y) + m_sizeSheet.cy : y;
-    if (m_bPrintMapping) {
-        return ClampPoint(RoundLL(x * m_dDotsPerMicron), RoundLL(static_cast<double>(docY) * m_dDotsPerMicron));
-    }
-    return ClampPoint(RoundLL(x * m_dScale) + m_ptSheetOrigin.x,
-                      RoundLL(static_cast<double>(docY) * m_dScale) + m_ptSheetOrigin.y);
+    CPoint point(x, y);
+    DocToClientPoints(&point, 1);
+    return point;
 }
 
 void CSheetView::ClientToDoc(CPoint& point) const
@@ -298,7 +295,9 @@ CSize CSheetView::DocToClientSize(int width, int height) const
 void CSheetView::DocToClientPoints(CPoint* points, int count) const
 {
     if (points == nullptr) return;
-    // DocToClient of every point, with what it reads taken out of the loop.
+    // The one mapping of document points to the client (DocToClient too),
+    // with what it reads taken out of the loop: every point of every stroke
+    // passes here. The print mapping has no sheet origin.
     const double factor = m_bPrintMapping ? m_dDotsPerMicron : m_dScale;
     const long long ox = m_bPrintMapping ? 0 : m_ptSheetOrigin.x, oy = m_bPrintMapping ? 0 : m_ptSheetOrigin.y;
     const long long lift = m_bOriginLower ? m_sizeSheet.cy : 0;

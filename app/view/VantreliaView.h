@@ -209,14 +209,16 @@ public:
     };
     tagPaintRecords m_paint;
 
+    // Kinds of objects the view and the drawing tools treat apart.
+    static bool IsGroupFrame(const CDrawObject* object);
+    static bool IsPicture(const CDrawObject* object);
+    static bool IsTextOnCurve(CDrawObject* object);
+
 protected:
     // The page's frame of a group, or null.
     CDrawObject* FindPageGroupFrame(int groupId) const;
     // The page's members of the object's group (not the frame), front first.
     std::vector<CDrawObject*> GroupMembersOf(const CDrawObject* object) const;
-    static bool IsGroupFrame(const CDrawObject* object);
-    static bool IsPicture(const CDrawObject* object);
-    static bool IsTextOnCurve(CDrawObject* object);
     // Maps a document rectangle to the client area and invalidates it grown
     // by 16 pixels.
     void InvalidateDocRect(const CRect& docRect);

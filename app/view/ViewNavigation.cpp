@@ -271,8 +271,7 @@ void ShowViewContextMenu(CVantreliaView& view, CDrawWindow* window, const CPoint
     }
 }
 
-void AddNavigationCommands(CCmdTarget& target, CVantreliaView& view, CAppSettings& settings,
-                           std::function<BOOL(int page)> preferences)
+void AddNavigationCommands(CCmdTarget& target, CVantreliaView& view, CAppSettings& settings)
 {
     CVantreliaView* v = &view;
     CAppSettings* prefs = &settings;
@@ -317,12 +316,6 @@ void AddNavigationCommands(CCmdTarget& target, CVantreliaView& view, CAppSetting
     auto gridChecked = [prefs](int bit) { return [prefs, bit](CCmdUI* ui) { ui->SetCheck((prefs->m_nGridType & bit) ? 1 : 0); }; };
     target.OnCommand(ID_GRID_SHOW, gridBit(0x1), gridChecked(0x1));
     target.OnCommand(ID_GRID_SNAP, gridBit(0x4), gridChecked(0x4));
-    target.OnCommand(ID_GRID_SETUP, [v, preferences](UINT) {
-        if (preferences && preferences(2)) {
-            v->LoadColorsAndGrid();
-            v->InvalidateAll(true);
-        }
-    });
 
     target.OnCommand(ID_CURVE_BACK, ID_CURVE_EXIT,
                      [v](UINT id) {

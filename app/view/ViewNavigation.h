@@ -52,7 +52,5 @@ void ShowViewContextMenu(CVantreliaView& view, CDrawWindow* window, const CPoint
                          const std::function<void(UINT id)>& send);
 
 // Adds the view's navigation, display, grid and tool commands to the view's
-// command target. `preferences` runs the preference sheet at a page and
-// tells whether it was accepted.
-void AddNavigationCommands(CCmdTarget& target, CVantreliaView& view, CAppSettings& settings,
-                           std::function<BOOL(int page)> preferences);
+// command target (Grid Setup is the application's preference sheet).
+void AddNavigationCommands(CCmdTarget& target, CVantreliaView& view, CAppSettings& settings);

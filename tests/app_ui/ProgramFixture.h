@@ -33,16 +33,8 @@ struct ProgramFixture : ::testing::Test {
     {
         g_nSplashDelay = 0;
         host = std::make_unique<CQtAppHost>(app, session);
-        host->m_takeCentralWidget = [this] { return session.TakeWidget(); };
-        // Commands and menu states go through the frame's route, as the program wires them.
-        session.m_sendCommand = [this](UINT id) {
-            if (CMainFrame* frame = Frame())
-                frame->ExecuteCommand(id);
-        };
-        session.m_updateCommand = [this](CCmdUI* ui) {
-            if (CMainFrame* frame = Frame())
-                frame->UpdateCommand(ui);
-        };
+        // Commands and menu states go through the frame's route, as in the program.
+        session.AttachToHost(*host);
         host->m_getSaveFileName = [this](QWidget*, const QString& suggested) {
             suggestions.push_back(suggested.toStdString());
             return saveAnswer;

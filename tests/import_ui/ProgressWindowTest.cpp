@@ -14,24 +14,12 @@
 #include <vector>
 
 #include "import/OutlineDIB.h"
+#include "tests/QtTestEnvironment.h"
 #include "tests/import/OutlinePictures.h"
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "import_ui_tests";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app.reset(); }
-    std::unique_ptr<QApplication> app;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtTestEnvironment("import_ui_tests"));
 
 // The program's main window, shown, as the owner of the progress window.
 struct OwnerFixture : ::testing::Test {

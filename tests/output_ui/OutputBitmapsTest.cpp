@@ -7,25 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
+
+#include "tests/QtTestEnvironment.h"
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "output_ui_tests";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app.reset(); }
-    std::unique_ptr<QApplication> app;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtTestEnvironment("output_ui_tests"));
 
 const std::vector<int> kIds = {IDB_OUTPUT_FIT,      IDB_OUTPUT_ZOOM,       IDB_COLOR_ADD_ALL,
                                IDB_COLOR_ADD,       IDB_COLOR_REMOVE_ALL,  IDB_COLOR_REMOVE,

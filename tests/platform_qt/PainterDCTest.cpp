@@ -1,5 +1,3 @@
-#include <memory>
-
 #include <QApplication>
 #include <QImage>
 
@@ -7,23 +5,11 @@
 
 #include "platform/qt/PainterDC.h"
 #include "platform/qt/QtPrompter.h"
+#include "tests/QtTestEnvironment.h"
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "platform_qt_tests";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app.reset(); }
-    std::unique_ptr<QApplication> app;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtTestEnvironment("platform_qt_tests"));
 
 QImage WhiteImage()
 {

@@ -145,7 +145,12 @@ void CMainFrame::AddFrameCommands()
     auto visible = [](QWidget* w) { return [w](CCmdUI* ui) { ui->SetCheck(w != nullptr && w->isVisible() ? 1 : 0); }; };
     m_frameTarget.OnCommand(ID_VIEW_TOOLBAR, [this](UINT) { ToggleWidget(m_pStandardBar); }, visible(m_pStandardBar));
     m_frameTarget.OnCommand(ID_VIEW_OBJECT_BAR, [this](UINT) { ToggleWidget(m_pObjectBar); }, visible(m_pObjectBar));
-    m_frameTarget.OnCommand(ID_VIEW_SYMBOL, [this](UINT) { ToggleWidget(m_pSymbolPane); }, visible(m_pSymbolPane));
+    // The symbol pane is an empty dock until the symbol library fills it:
+    // its command stays disabled so that nobody opens an empty pane.
+    m_frameTarget.OnCommand(ID_VIEW_SYMBOL, [this](UINT) { ToggleWidget(m_pSymbolPane); }, [this](CCmdUI* ui) {
+        ui->SetCheck(m_pSymbolPane != nullptr && m_pSymbolPane->isVisible() ? 1 : 0);
+        ui->Enable(FALSE);
+    });
     m_frameTarget.OnCommand(ID_VIEW_STATUS_BAR, [this](UINT) { ToggleWidget(m_pStatusBar); }, visible(m_pStatusBar));
     m_frameTarget.OnCommand(ID_APP_EXIT, [this](UINT) { close(); });
     m_frameTarget.OnCommand(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](UINT id) {

@@ -16,10 +16,8 @@
 #include "import/ui/SaveImageDialogs.h"
 #include "app/ui/dialogs/SubtractShapeDlg.h"
 #include "app/ui/dialogs/WeedingDlg.h"
-#include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/QtAppHost.h"
 #include "app/ui/view/ViewSession.h"
-#include "app/ui/view/ViewWidget.h"
 #include "platform/qt/PagePrinterDC.h"
 #include "platform/qt/QtPrompter.h"
 
@@ -88,18 +86,8 @@ int main(int argc, char** argv)
     CVantreliaApp app;
     CViewSession session(app.m_settings);
     CQtAppHost host(app, session);
-    host.m_takeCentralWidget = [&session] { return session.TakeWidget(); };
+    session.AttachToHost(host);
     qapp.installEventFilter(&host);
-
-    session.m_sendCommand = [&host](UINT id) {
-        if (CMainFrame* frame = host.GetMainFrame())
-            frame->ExecuteCommand(id);
-    };
-    session.m_updateCommand = [&host](CCmdUI* ui) {
-        if (CMainFrame* frame = host.GetMainFrame())
-            frame->UpdateCommand(ui);
-    };
-    session.m_preferences = [&app](int page) { return app.OnPreferences(page); };
     CloseOnSignals(qapp);
     if (!app.InitInstance(args)) {
         app.ExitInstance();

@@ -21,7 +21,9 @@
 #include "app/view/ViewNodeCommands.h"
 #include "app/view/ViewOutputCommands.h"
 #include "app/ui/view/ViewWidget.h"
+#include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/MenuBuilder.h"
+#include "app/ui/frame/QtAppHost.h"
 #include "output/ui/OutputDialogWidget.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawWindow.h"
@@ -100,9 +102,7 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
     // The frame takes the window over when it shows it.
     QObject::connect(m_pWidget, &QObject::destroyed, this, [this] { m_pWidget = nullptr; });
 
-    AddNavigationCommands(m_viewTarget, *m_pView, m_settings, [this](int page) {
-        return m_preferences ? m_preferences(page) : FALSE;
-    });
+    AddNavigationCommands(m_viewTarget, *m_pView, m_settings);
     AddNodeCommands(m_viewTarget, *m_pView);
     AddOutputCommands(m_viewTarget, *m_pView, [this](COutputDialog& dialog) {
         COutputDialogWidget widget(dialog, m_settings.IsInch() != FALSE, m_pWidget ? m_pWidget->window() : nullptr);
@@ -131,6 +131,20 @@ CViewSession::~CViewSession()
     m_pDoc->RemoveView(m_pView.get());
     // A window still owned here goes before the view it shows.
     m_pOwnedWidget.reset();
+}
+
+void CViewSession::AttachToHost(CQtAppHost& host)
+{
+    CQtAppHost* h = &host;
+    host.m_takeCentralWidget = [this] { return TakeWidget(); };
+    m_sendCommand = [h](UINT id) {
+        if (CMainFrame* frame = h->GetMainFrame())
+            frame->ExecuteCommand(id);
+    };
+    m_updateCommand = [h](CCmdUI* ui) {
+        if (CMainFrame* frame = h->GetMainFrame())
+            frame->UpdateCommand(ui);
+    };
 }
 
 void CViewSession::LoadDefaultFontOnce()

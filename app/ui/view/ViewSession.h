@@ -15,6 +15,7 @@
 
 class CAppSettings;
 class COutputDialogWidget;
+class CQtAppHost;
 class CCmdUI;
 class CVantreliaDoc;
 class CVantreliaView;
@@ -38,8 +39,6 @@ public:
     CViewWidget* TakeWidget() { return m_pOwnedWidget.release(); }
     CVantreliaView* GetView() const { return m_pView.get(); }
     CVantreliaDoc* GetDocument() const { return m_pDoc.get(); }
-    // The preference sheet for the grid setup; FALSE when not accepted.
-    std::function<BOOL(int page)> m_preferences;
     // Where commands chosen from the context menus go (the frame's route).
     std::function<void(UINT)> m_sendCommand;
     // Runs a popup at a global point and returns the chosen command, 0 for
@@ -55,6 +54,10 @@ public:
     std::function<bool(COutputDialogWidget& dialog)> m_execOutputDialog;
     // The context menu at a client point (negative: from the keyboard).
     void OnContextMenu(const QPoint& client, bool keyboard);
+    // Runs in the host's main window: the frame takes the view's window as
+    // its central widget, and the commands and menu states of the view's
+    // context menus go the frame's route.
+    void AttachToHost(CQtAppHost& host);
 
     BOOL NewDocument() override;
     BOOL OpenDocument(const std::string& path) override;

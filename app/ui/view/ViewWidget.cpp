@@ -155,6 +155,9 @@ int CViewWidget::GetScreenLogPixelsY() const
 
 void CViewWidget::SetCursor(int cursorId)
 {
+    // Asked at every mouse move: a cursor already showing is not made again
+    // (the tools' own cursors are drawn pictures).
+    if (cursorId == m_nCursorId) return;
     m_nCursorId = cursorId;
     QCursor own;
     if (MakeToolCursor(cursorId, own)) {

@@ -7,6 +7,7 @@
 #include "tests/app/TempSettings.h"
 #include "tests/support/FixturePrinters.h"
 #include "app/settings/ProfileSection.h"
+#include "app/shell/CommandIds.h"
 #include "app/shell/RecentFileList.h"
 #include "app/shell/StatusPanes.h"
 #include "app/shell/VantreliaApp.h"
@@ -424,14 +425,25 @@ TEST_F(PreferencesCase, CancelKeepsTheRecord)
     EXPECT_EQ(app.m_nLastPreferencePage, 3);
 }
 
+TEST_F(PreferencesCase, GridSetupOpensTheSheetAtTheGridPage)
+{
+    ASSERT_TRUE(app.OnCmdMsg(ID_GRID_SETUP, nullptr));
+    EXPECT_EQ(starts, std::vector<int>{2});
+    EXPECT_EQ(app.m_nLastPreferencePage, 3);
+}
+
 TEST_F(PreferencesCase, CommandIsDisabledWithoutASheet)
 {
-    CCmdUI ui(32794);
-    app.OnCmdMsg(32794, &ui);
-    EXPECT_TRUE(ui.m_bEnabled);
-    app.m_runPreferenceSheet = nullptr;
-    app.OnCmdMsg(32794, &ui);
-    EXPECT_FALSE(ui.m_bEnabled);
+    // Preferences... and Grid Setup... alike.
+    for (const UINT id : {32794u, 32824u}) {
+        CCmdUI ui(id);
+        app.m_runPreferenceSheet = [](CAppSettings&, int, int&) { return IDOK; };
+        app.OnCmdMsg(id, &ui);
+        EXPECT_TRUE(ui.m_bEnabled) << id;
+        app.m_runPreferenceSheet = nullptr;
+        app.OnCmdMsg(id, &ui);
+        EXPECT_FALSE(ui.m_bEnabled) << id;
+    }
 }
 
 }  // namespace

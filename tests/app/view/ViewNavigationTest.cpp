@@ -23,10 +23,7 @@ protected:
     {
         ResetDrawTools();
         CSheetView::ResetRubberBand();
-        AddNavigationCommands(target, view, prefs, [this](int page) {
-            preferencePages.push_back(page);
-            return acceptPreferences;
-        });
+        AddNavigationCommands(target, view, prefs);
         router.SetRoute({&target});
     }
     ~ViewNavigationTest() override
@@ -58,8 +55,6 @@ protected:
     PageView view;
     CCmdTarget target;
     CCommandRouter router;
-    std::vector<int> preferencePages;
-    BOOL acceptPreferences = TRUE;
 };
 
 TEST_F(ViewNavigationTest, ZoomToolClicksStepThroughItsTable)
@@ -237,8 +232,6 @@ TEST_F(ViewNavigationTest, DisplayAndGridToggles)
     router.Execute(ID_GRID_SNAP);
     EXPECT_EQ(prefs.m_nGridType, 5);
     EXPECT_EQ(Update(ID_GRID_SNAP).m_nCheck, 1);
-    router.Execute(ID_GRID_SETUP);
-    EXPECT_EQ(preferencePages, std::vector<int>{2});
 }
 
 TEST_F(ViewNavigationTest, ViewOriginScrollsToTheOriginsSide)

@@ -16,9 +16,12 @@
 #include "app/ui/view/ViewSession.h"
 #include "app/ui/view/ViewWidget.h"
 #include "app/view/VantreliaView.h"
+#include "drawing/DrawColors.h"
+#include "drawing/DrawGlobals.h"
 #include "platform/DeviceCapabilities.h"
 #include "platform/MathUtil.h"
 #include "tests/app/TempSettings.h"
+#include "tests/app_ui/view/DocumentWindow.h"
 #include "tests/support/FixturePrinters.h"
 
 namespace {
@@ -31,13 +34,17 @@ struct StartUpFixture : ::testing::Test {
         ResetDrawTools();
         g_nSplashDelay = 0;
         host = std::make_unique<CQtAppHost>(app, session);
-        host->m_takeCentralWidget = [this] { return session.TakeWidget(); };
+        session.AttachToHost(*host);
     }
     ~StartUpFixture() override
     {
         host.reset();
         ResetDrawTools();
         g_nSplashDelay = 3000;
+        // Start-up copied the preferences into the drawing side's values;
+        // the tests after this one start from the drawing side's own.
+        ResetDrawGlobals();
+        ResetDrawColors();
     }
 
     TempSettings settings;
@@ -75,18 +82,13 @@ TEST_F(StartUpFixture, TheSheetIsTheStoredCuttersPrintableArea)
 
     // Painted: a view window on the same device shows the sheet ending at
     // the printable area's lower edge, with the origin mark's corner in view.
-    CViewWidget widget;
-    widget.SetScreenDpiOverride(72);
-    widget.resize(400, 300);
-    CVantreliaView painted(&widget, &app.m_settings);
-    widget.SetView(&painted);
     CVantreliaDoc doc;
-    painted.SetDocument(&doc);
-    doc.AddView(&painted);
+    CDocumentWindow window(doc, app.m_settings);
+    CVantreliaView& painted = window.view;
     ASSERT_TRUE(doc.OnNewDocument());
     painted.OnInitialUpdate();
-    widget.PaintBackBuffer();
-    const QImage& image = widget.GetBackBuffer();
+    window.widget.PaintBackBuffer();
+    const QImage& image = window.widget.GetBackBuffer();
     const CPoint scroll = painted.GetScrollPosition();
     EXPECT_GT(scroll.y, 0);  // scrolled down to the material origin
     // With the origin at the lower side, document y 0 is the sheet's lower edge.
@@ -100,8 +102,6 @@ TEST_F(StartUpFixture, TheSheetIsTheStoredCuttersPrintableArea)
     const QRgb sheetRgb = qRgb(GetRValue(sheet), GetGValue(sheet), GetBValue(sheet));
     EXPECT_EQ(image.pixel(onSheet), sheetRgb);
     EXPECT_NE(image.pixel(offSheet), sheetRgb);
-    doc.RemoveView(&painted);
-    widget.SetView(nullptr);
 
     app.ExitInstance();
     // The names go back as they were stored; only the device is looked up.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/tools/SelectTool.h"
+#include "drawing/BoldTTFont.h"
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawRect.h"
+#include "drawing/DrawText.h"
 #include "tests/app_ui/GestureFixture.h"
 #include "tests/drawing/CurveTestSupport.h"
 
@@ -405,11 +407,14 @@ TEST_F(SelectToolTest, KeypadKeysNudgeOneHandleCtrlTheOtherWay)
     Undo();
     EXPECT_EQ(Handle(a, 2), CPoint(30100, 9900));
 
-    // With rotate handles showing, the handle keys do nothing.
+    // With rotate handles showing, the handle keys do nothing, and leave
+    // no undo step behind.
     Click(InA());
     ASSERT_EQ(a->m_nSelectionMode, 2);
+    const int before = UndoSteps();
     Key(Qt::Key_1, Qt::KeypadModifier);
     EXPECT_EQ(Handle(a, 4), CPoint(10000, 30000));
+    EXPECT_EQ(UndoSteps(), before);
 }
 
 TEST_F(SelectToolTest, DelRemovesTheSelectionAsOneStep)
@@ -444,6 +449,31 @@ TEST_F(SelectToolTest, DoubleClickOnACurveHandsOverToTheAnchorTool)
     DoubleClick(At(CPoint(70000, 70000)));
     EXPECT_EQ(GetCurrentToolKind(), kToolSelect);
     EXPECT_TRUE(Selected().empty());
+}
+
+// Texts are edited by the text tool; while that tool cannot be picked, a
+// double-click on a text leaves the user with the select tool rather than in
+// a tool whose clicks do nothing.
+TEST_F(SelectToolTest, DoubleClickOnATextStaysWithTheSelectToolWhileTextsCannotBeEdited)
+{
+    CBoldTTFont* font = Doc()->GetFont("DejaVu Sans", kFontTrueType);
+    ASSERT_NE(font, nullptr);
+    auto* text = new CDrawText(nullptr, 0, CRect(40000, 40000, 90000, 60000), font, 0);
+    text->m_pDocument = Doc();
+    text->SetTextParts("Text", nullptr, nullptr);
+    text->Layout(0);
+    Doc()->m_pCurPage->AddObject(text, FALSE);
+    Doc()->EndModify(nullptr);
+    ASSERT_FALSE(ToolButton(ID_TOOL_TEXT)->isEnabled());
+
+    const CRect bounds = text->GetBoundRect();
+    const QPoint inText = At(bounds.CenterPoint());
+    Click(inText);
+    ASSERT_EQ(Selected(), Objects{text});
+    DoubleClick(inText);
+    EXPECT_EQ(GetCurrentToolKind(), kToolSelect);
+    EXPECT_EQ(Selected(), Objects{text});
+    EXPECT_TRUE(ToolButton(ID_TOOL_SELECT)->isChecked());
 }
 
 TEST_F(SelectToolTest, RightButtonPicksWhatIsUnderItWhenNothingIsSelected)

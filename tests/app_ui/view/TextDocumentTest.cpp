@@ -21,14 +21,16 @@
 
 namespace {
 
-// Dark pixels of the view's picture inside a client rectangle.
+// Dark pixels of the view's picture inside a client rectangle: objects are
+// drawn in black or in the program's dark grey object colour (once the
+// program has started), both well below the white sheet.
 int DarkPixels(const QImage& image, const QRect& area)
 {
     int dark = 0;
     const QRect r = area.intersected(image.rect());
     for (int y = r.top(); y <= r.bottom(); ++y) {
         for (int x = r.left(); x <= r.right(); ++x) {
-            if (qGray(image.pixel(x, y)) < 96) ++dark;
+            if (qGray(image.pixel(x, y)) < 128) ++dark;
         }
     }
     return dark;
