@@ -6,6 +6,7 @@
 
 #include "app/document/DocumentView.h"
 #include "app/view/SheetView.h"
+#include "app/view/ViewDevice.h"
 #include "app/view/ViewHost.h"
 #include "app/view/ViewPrint.h"
 #include "drawing/DrawObjectList.h"
@@ -276,6 +277,8 @@ protected:
 
     // Reads the cutting device into the device flags and the sheet.
     BOOL ApplyCuttingDevice();
+    // Takes a measured cutting device into the device flags and the sheet.
+    BOOL ApplyCuttingDevice(const tagViewDevice& device);
     // Makes the cutting device the application's printer.
     void SelectCuttingDevice();
     // The message that there is no cutter to cut with.
