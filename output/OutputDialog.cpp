@@ -207,7 +207,9 @@ bool CAbstractOutputDlg::OnPreviewButtonDown(CPoint cursor, bool left)
 
 COutputDialog::COutputDialog(bool inch) : CAbstractOutputDlg(inch) {}
 
-void COutputDialog::InitRenderer()
+void COutputDialog::InitRenderer() { SetUpRenderer(); }
+
+void CAbstractOutputDlg::SetUpRenderer()
 {
     m_pRenderer = CCutler::Instance();
     m_pRenderer->Setup(&m_objects);
