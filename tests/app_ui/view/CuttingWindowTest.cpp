@@ -53,12 +53,7 @@ void DrawLine(CVantreliaDoc* doc, CPoint a, CPoint b, bool perforated)
 struct CuttingWindowTest : ProgramFixture {
     CuttingWindowTest()
     {
-        FixturePrinters::Queue cutter;
-        cutter.name = "Shop cutter";
-        cutter.driver = "Corvane NB-18";
-        cutter.port = "FILE:";
-        cutter.media = "30000x50000";
-        printers.Add(cutter);
+        printers.AddFileCutter("Shop cutter", "Corvane NB-18", "30000x50000");
         app.m_cuttingDevice.m_hDevNames = MakeDevNames("Corvane NB-18", "Shop cutter", "FILE:");
         app.m_cuttingDevice.m_hDevMode = GetDriverDevMode("Shop cutter");
         GetAppPrinter().SelectPrinter(app.m_cuttingDevice.m_hDevNames, app.m_cuttingDevice.m_hDevMode);
