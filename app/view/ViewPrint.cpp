@@ -134,11 +134,10 @@ void CVantreliaView::OnCutting()
     }
 
     if (IsTiled(*doc)) {
-        const int columns = std::max(1, static_cast<int>(doc->m_divCut.m_ptTiles.x));
-        const int rows = std::max(1, static_cast<int>(doc->m_divCut.m_ptTiles.y));
-        for (int i = 0; i < rows; ++i) {
-            for (int j = 0; j < columns; ++j) {
-                m_nCurrentTile = columns * i + j + 1;
+        const tagTileGrid grid = TileGrid(*doc, CSize(0, 0));
+        for (int i = 0; i < grid.rows; ++i) {
+            for (int j = 0; j < grid.columns; ++j) {
+                m_nCurrentTile = grid.columns * i + j + 1;
                 CViewOutputHost host(*this, *doc);
                 CPreviewDivcutDlg dialog(GetSettings().IsInch() != FALSE);
                 InitOutputDialog(dialog, *doc, host);
@@ -175,18 +174,7 @@ void CVantreliaView::CutOutput(PRINTDLG pd, CVantreliaPrinter* printer)
     // Cancel puts the output selection back and cuts nothing.
     if (!RunOutputDialog(*this, m_printHooks.runOutputDialog, &chosen, &moveToOrigin)) return;
 
-    CCutSettings settings = doc->m_cutSettings;
-    settings.nForce = chosen.force;
-    settings.nSpeed = chosen.speed;
-    settings.nOffset = chosen.offset;
-    settings.nQuality = chosen.quality;
-    settings.nOverlapCount = chosen.overlapCount;
-    settings.nPerfHalfCutLength = chosen.halfCutLength;
-    settings.nPerfHalfCutForce = chosen.halfCutForce;
-    settings.nPerfCutLength = chosen.perforationLength;
-    settings.nPerfCutForce = chosen.perforationForce;
-    settings.bUseMachineCut = chosen.useMachineCut;
-    settings.bUseMachinePerf = chosen.useMachinePerforation;
+    const CCutSettings settings = doc->CutSettingsWith(chosen);
     if (!(settings == doc->m_cutSettings)) {
         doc->m_cutSettings = settings;
         doc->SetModifiedFlag(TRUE);
