@@ -242,11 +242,12 @@ BOOL CVantreliaView::DoPreparePrinting(CPrintInfo* info)
     }
     // The printer chosen is kept by the selection print setup works on.
     CVantreliaApp* app = GetVantreliaApp();
-    if (app != nullptr && (app->m_nPrintSetupTarget == 1 ? app->m_printDevice : app->m_cuttingDevice).m_hDevNames) {
-        CRegPrinter& target = app->m_nPrintSetupTarget == 1 ? app->m_printDevice : app->m_cuttingDevice;
-        target.m_hDevMode = pd.hDevMode;
-        target.m_hDevNames = pd.hDevNames;
-        GetAppPrinter().SelectPrinter(target.m_hDevNames, target.m_hDevMode);
+    CRegPrinter* target = app == nullptr ? nullptr
+                          : app->m_nPrintSetupTarget == 1 ? &app->m_printDevice : &app->m_cuttingDevice;
+    if (target != nullptr && target->m_hDevNames) {
+        target->m_hDevMode = pd.hDevMode;
+        target->m_hDevNames = pd.hDevNames;
+        GetAppPrinter().SelectPrinter(target->m_hDevNames, target->m_hDevMode);
     }
     if (info->m_pDC == nullptr && !info->m_bPreview) {
         info->m_pOwnedDC = CreatePrinterDC(DevNamesDriver(pd.hDevNames), DevNamesDevice(pd.hDevNames),
@@ -285,8 +286,8 @@ BOOL CVantreliaView::OnPreparePrinting(CPrintInfo* info)
                     printer.WriteDevModeExtra(&current);
                 }
             }
-            const int tiles = std::max(1, static_cast<int>(doc->m_divCut.m_ptTiles.x)) *
-                              std::max(1, static_cast<int>(doc->m_divCut.m_ptTiles.y));
+            const tagTileGrid grid = TileGrid(*doc, CSize(0, 0));
+            const int tiles = grid.columns * grid.rows;
             if (info->m_bPreview) {
                 info->SetMinPage(1);
                 info->SetMaxPage(static_cast<UINT>(tiles));
