@@ -24,6 +24,7 @@ enum : UINT {
     AFX_IDP_FILE_SHARING,
     AFX_IDP_FILE_HARD_IO,
     AFX_IDP_INTERNAL_FAILURE,
+    AFX_IDP_FILE_BAD_FORMAT,
 };
 // The document framework's texts.
 enum : UINT {
