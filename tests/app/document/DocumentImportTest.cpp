@@ -19,6 +19,7 @@
 #include "drawing/DrawPage.h"
 #include "drawing/DrawPicture.h"
 #include "import/PictureFile.h"
+#include "import/TwainSession.h"
 #include "import/VantreliaDib.h"
 #include "platform/DeviceCapabilities.h"
 #include "platform/DocVersion.h"
@@ -30,10 +31,16 @@
 #include "tests/app/DocTestSupport.h"
 #include "tests/app/FakeViewHost.h"
 #include "tests/app/ImportTestSupport.h"
+#include "tests/import/ScriptedTwain.h"
 
 namespace {
 
 constexpr int kNone = CVantreliaDoc::kNoPlacement;
+
+// The bounds of a picture object made from the rectangle: the object keeps
+// the top-left corner and, making its handle bounds one unit larger all
+// round, ends 2 units further right and down.
+CRect Placed(const CRect& r) { return CRect(r.left, r.top, r.right + 2, r.bottom + 2); }
 
 std::string Eps(const std::string& header, const std::string& body)
 {
@@ -62,6 +69,7 @@ protected:
         ResetDrawTools();
         g_nImportFilterIndex = 0;
         g_nExportFilterIndex = 0;
+        SetTwainEnvironment(nullptr, nullptr);
     }
 
     std::vector<CDrawObject*> PageObjects() const
@@ -142,7 +150,7 @@ TEST_F(DocumentImportTest, PicturesArePlacedAtNinetySixPixelsPerInch)
         ASSERT_TRUE(doc.InsertPicture(&picture, folder.Path("p.bmp"), c.x, c.y));
         CDrawPicture* object = OnlyPicture();
         ASSERT_NE(object, nullptr);
-        EXPECT_EQ(object->m_rcBound, c.expected);
+        EXPECT_EQ(object->m_rcBound, Placed(c.expected));
         EXPECT_EQ(object->GetPath(), folder.Path("p.bmp"));
         ExpectOneStepSelecting(1);
     }
@@ -210,7 +218,7 @@ TEST_F(DocumentImportTest, APictureWithoutAFileAsksWhetherToSaveIt)
             EXPECT_EQ(reread.GetWidth(), 40);
         }
         // Placed all the same.
-        EXPECT_EQ(object->m_rcBound, CRect(10000, 10000, 20583, 15292));
+        EXPECT_EQ(object->m_rcBound, Placed(CRect(10000, 10000, 20583, 15292)));
         EXPECT_TRUE(files.answers.empty());
         doc.OnEditUndo();
     }
@@ -428,7 +436,7 @@ TEST_F(DocumentImportTest, ImportFileTriesPicturesLastAtThePointer)
     CPoint expected = view->ToLogical(CPoint(host.screenCursor.x - host.screenOrigin.x, host.screenCursor.y - host.screenOrigin.y));
     view->ClientToDoc(expected);
     EXPECT_EQ(OnlyPicture()->m_rcBound.TopLeft(), expected);
-    EXPECT_EQ(OnlyPicture()->m_rcBound.Size(), CSize(26458, 13229));
+    EXPECT_EQ(OnlyPicture()->m_rcBound.Size(), CSize(26458 + 2, 13229 + 2));
     ExpectOneStepSelecting(1);
 }
 
@@ -474,4 +482,48 @@ TEST_F(DocumentImportTest, SymbolsAreCentredOnAPointOrMovedToTheOrigin)
     EXPECT_TRUE(PageObjects().empty());
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(g_nDocVersion, kCurrentDocVersion);
+}
+
+TEST_F(DocumentImportTest, AcquireInsertsTheScannedPictureTenMillimetresFromTheOrigin)
+{
+    CScriptedSourceManager manager;
+    CScriptedMessagePump pump;
+    SetTwainEnvironment(&manager, &pump);
+    std::vector<bool> windowEnabled;
+    view->m_printHooks.enableMainWindow = [&](bool on) { windowEnabled.push_back(on); };
+
+    // The source delivers two images in turn; the last one is inserted.
+    manager.events = {MSG_XFERREADY};
+    manager.images = {{TWRC_XFERDONE, GreyPackedDib(30, 20, 10)}, {TWRC_XFERDONE, GreyPackedDib(100, 50, 200)}};
+    manager.counts = {1, 0};
+    questions.picture = {CSavePictureDlg::kDontSave};
+    doc.OnAcquireImage();
+    EXPECT_EQ(windowEnabled, (std::vector<bool>{false, true}));
+    EXPECT_EQ(questions.pictureQuestions, 1);
+    CDrawPicture* picture = OnlyPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->m_rcBound, Placed(CRect(10000, 10000, 36458, 23229)));
+    EXPECT_EQ(picture->GetPath(), "");
+    EXPECT_EQ(picture->GetImage()->GetBitCount(), 8);
+    doc.OnEditUndo();
+
+    // Cancelled by the source: nothing inserted, the window enabled again.
+    windowEnabled.clear();
+    manager.events = {MSG_NULL, MSG_CLOSEDSREQ};
+    doc.OnAcquireImage();
+    EXPECT_EQ(windowEnabled, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(PageObjects().empty());
+
+    // Select Source asks the manager and changes nothing in the document.
+    manager.log.clear();
+    doc.OnSelectTwainSource();
+    EXPECT_EQ(manager.log, (std::vector<std::string>{"load", "OPENDSM", "GETDEFAULT", "USERSELECT", "CLOSEDSM", "unload"}));
+    EXPECT_TRUE(PageObjects().empty());
+
+    // Without a manager both commands end silently.
+    SetTwainEnvironment(nullptr, nullptr);
+    doc.OnAcquireImage();
+    doc.OnSelectTwainSource();
+    EXPECT_TRUE(PageObjects().empty());
+    EXPECT_TRUE(Messages().empty());
 }
