@@ -24,13 +24,14 @@ enum : UINT {
     AFX_IDP_FILE_SHARING,
     AFX_IDP_FILE_HARD_IO,
     AFX_IDP_INTERNAL_FAILURE,
-    AFX_IDP_FILE_BAD_FORMAT,
 };
 // The document framework's texts.
 enum : UINT {
     AFX_IDS_UNTITLED = 0xF120,
     AFX_IDP_ASK_TO_SAVE,
     AFX_IDP_FAILED_TO_SAVE_DOC,
+    // A file that no importer takes.
+    AFX_IDP_FILE_BAD_FORMAT,
 };
 // The print framework's texts.
 enum : UINT {

@@ -254,3 +254,14 @@ TEST_F(ImportWindowTest, ClosingTheScannersWindowEndsTheAcquisition)
     EXPECT_EQ(ObjectCount(), 0);
     EXPECT_EQ(questions.pictureQuestions, 0);
 }
+
+TEST_F(ImportWindowTest, AFileNoImporterTakesIsReportedByName)
+{
+    const std::string path = folder.Write("x.bin", std::string("\x01\x02 nothing known", 16));
+    CScriptedFileDialogs dialogs;
+    CScopedFileDialogRunner dialogScope(dialogs);
+    dialogs.Queue(IDOK, path, 2);
+    Trigger(ID_FILE_IMPORT);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"x.bin has a bad format."});
+    EXPECT_EQ(ObjectCount(), 0);
+}
