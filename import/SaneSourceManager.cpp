@@ -19,6 +19,8 @@ namespace {
 // The largest scan taken: beyond it the transfer fails instead of
 // exhausting memory on a device's word.
 constexpr std::uint64_t kMaxImageBytes = std::uint64_t{1} << 30;
+// Reads in a row that may bring no data before a scan counts as failed.
+constexpr int kMaxEmptyReads = 100000;
 
 SANE_Handle Handle(void* h) { return static_cast<SANE_Handle>(h); }
 
@@ -369,6 +371,7 @@ bool CSaneSourceManager::ReadFrames(std::vector<tagSaneFrame>& frames)
         frame.pixelsPerLine = p.pixels_per_line;
         frame.bytesPerLine = p.bytes_per_line;
         std::vector<BYTE> buffer(32768);
+        int empty = 0;
         while (true) {
             SANE_Int length = 0;
             const SANE_Status status =
@@ -376,6 +379,9 @@ bool CSaneSourceManager::ReadFrames(std::vector<tagSaneFrame>& frames)
             if (status == SANE_STATUS_EOF) break;
             if (status != SANE_STATUS_GOOD) return false;
             if (length < 0 || static_cast<std::size_t>(length) > buffer.size()) return false;
+            // A device that keeps answering with nothing must not hold the program.
+            if (length == 0 && ++empty > kMaxEmptyReads) return false;
+            if (length != 0) empty = 0;
             total += static_cast<std::uint64_t>(length);
             if (total > kMaxImageBytes) return false;
             frame.data.insert(frame.data.end(), buffer.begin(), buffer.begin() + length);
