@@ -442,27 +442,51 @@ TEST_F(DocumentImportTest, ImportFileTriesPicturesLastAtThePointer)
 
 TEST_F(DocumentImportTest, SymbolsAreCentredOnAPointOrMovedToTheOrigin)
 {
-    // A symbol file of two boxes.
+    // A symbol file of two boxes grouped.
     CVantreliaDoc source;
     source.m_sizeMedia = CSize(100000, 200000);
     source.OnNewDocument();
+    auto* members = new CDrawObjectList;
     for (int x : {20000, 40000}) {
         CDrawCurve* box = NewBox(x, 30000, 10000, 10000);
         box->m_pDocument = &source;
         source.m_pCurPage->AddObject(box, TRUE);
+        members->AddTail(box);
     }
+    members->MakeGroup(&source, FALSE, 0);
+    source.m_pCurPage->AddObject(new CDrawGroup(members, &source), FALSE);
     const std::string path = folder.Path("symbol.vnl");
     ASSERT_TRUE(source.OnSaveDocument(path));
 
+    // Inserted twice, each copy's group takes its own members under an id
+    // of its own.
+    ASSERT_TRUE(doc.InsertSymbol(path, nullptr));
     const CPoint client(200, 150);
     ASSERT_TRUE(doc.InsertSymbol(path, &client));
-    ASSERT_EQ(PageObjects().size(), 2u);
+    std::vector<CDrawGroup*> frames;
+    for (CDrawObject* object : PageObjects())
+        if (auto* frame = dynamic_cast<CDrawGroup*>(object)) frames.push_back(frame);
+    ASSERT_EQ(frames.size(), 2u);
+    for (CDrawGroup* frame : frames) {
+        ASSERT_NE(frame->m_pMembers, nullptr);
+        ASSERT_EQ(frame->m_pMembers->GetCount(), 2);
+        for (POSITION pos = frame->m_pMembers->GetHeadPosition(); pos != nullptr;)
+            EXPECT_EQ(frame->m_pMembers->GetNextObject(pos)->GetGroupId(), frame->GetGroupId());
+    }
+    EXPECT_NE(frames[0]->GetGroupId(), frames[1]->GetGroupId());
+    doc.OnEditUndo();
+    ASSERT_EQ(PageObjects().size(), 3u);
+    doc.OnEditUndo();
+    ASSERT_TRUE(PageObjects().empty());
+
+    ASSERT_TRUE(doc.InsertSymbol(path, &client));
+    ASSERT_EQ(PageObjects().size(), 3u);
     CRect bounds;
     doc.m_pCurPage->m_objects.GetBoundRect(bounds);
     CPoint centre = client;
     view->ClientToDocPoint(centre);
     EXPECT_EQ(CPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2), centre);
-    EXPECT_EQ(view->GetSelectedObjects().size(), 2u);
+    EXPECT_EQ(view->GetSelectedObjects().size(), 3u);
     EXPECT_TRUE(host.posted.empty());
     doc.OnEditUndo();
     EXPECT_TRUE(PageObjects().empty());
@@ -472,6 +496,24 @@ TEST_F(DocumentImportTest, SymbolsAreCentredOnAPointOrMovedToTheOrigin)
     EXPECT_EQ(bounds.TopLeft(), CPoint(0, 0));
     EXPECT_EQ(bounds.Size(), CSize(30000, 10000));
     doc.OnEditUndo();
+
+    // The file's origin side comes back to a caller that asks.
+    view->m_nDeviceFlags = DEVCAP_ORIGIN_LOWER;
+    ASSERT_TRUE(doc.InsertSymbol(path, nullptr));
+    const std::string lowerPath = folder.Path("lower.vnl");
+    ASSERT_TRUE(doc.OnSaveDocument(lowerPath));
+    doc.OnEditUndo();
+    view->m_nDeviceFlags = 0;
+    CDrawObjectList read;
+    int side = -1;
+    ASSERT_TRUE(doc.LoadObjectsFromFile(lowerPath, &read, &side));
+    EXPECT_EQ(side, 1);
+    EXPECT_EQ(read.GetCount(), 3);
+    for (POSITION pos = read.GetHeadPosition(); pos != nullptr;) {
+        CDrawObject* object = read.GetNextObject(pos);
+        object->m_pDocument = nullptr;
+        delete object;
+    }
 
     // A damaged symbol inserts nothing and says nothing.
     std::vector<BYTE> bytes = ReadBytes(path);
