@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QImage>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
@@ -264,4 +265,32 @@ TEST_F(ImportWindowTest, AFileNoImporterTakesIsReportedByName)
     Trigger(ID_FILE_IMPORT);
     EXPECT_EQ(Messages(), std::vector<std::string>{"x.bin has a bad format."});
     EXPECT_EQ(ObjectCount(), 0);
+}
+
+TEST_F(ImportWindowTest, SelectSourceListsTheDevicesAndKeepsTheChoice)
+{
+    CSaneTestConfig config;
+    CQtSaneSourceUi windows(Frame());
+    CSaneSourceManager scanners(&windows, config.Path("default-device"));
+    CQtMessagePump events;
+    SetTwainEnvironment(&scanners, &events);
+    QStringList rows;
+    windows.m_execSelect = [&](CSaneSelectDialog& dialog) {
+        for (int i = 0; i < dialog.List()->count(); ++i) rows << dialog.List()->item(i)->text();
+        dialog.List()->setCurrentRow(1);
+        return static_cast<int>(QDialog::Accepted);
+    };
+    Trigger(ID_SCAN_SELECT);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows[0].contains(QStringLiteral("test:0")));
+    EXPECT_EQ(scanners.GetDefaultDevice(), "test:1");
+    EXPECT_EQ(ObjectCount(), 0);
+
+    // Cancelled, the choice stays.
+    windows.m_execSelect = [](CSaneSelectDialog& dialog) {
+        dialog.List()->setCurrentRow(0);
+        return static_cast<int>(QDialog::Rejected);
+    };
+    Trigger(ID_SCAN_SELECT);
+    EXPECT_EQ(scanners.GetDefaultDevice(), "test:1");
 }
