@@ -459,7 +459,7 @@ TW_UINT16 CSaneSourceManager::Entry(TW_IDENTITY* origin, TW_IDENTITY* destinatio
         return value.ItemType == TWTY_UINT16 && value.Item == TWSX_NATIVE ? TWRC_SUCCESS : TWRC_FAILURE;
     }
     if (group == DG_CONTROL && dat == DAT_USERINTERFACE) {
-        if (msg == MSG_ENABLEDS) return m_bUiShown ? TWRC_FAILURE : ShowSource();
+        if (msg == MSG_ENABLEDS) return m_bUiShown ? static_cast<TW_UINT16>(TWRC_FAILURE) : ShowSource();
         if (msg == MSG_DISABLEDS) {
             if (!m_bUiShown) return TWRC_FAILURE;
             if (m_pUi != nullptr) m_pUi->HideSource();

@@ -53,7 +53,7 @@ public:
             ui.push_back(*static_cast<TW_USERINTERFACE*>(data));
         } else if (name == "PROCESSEVENT") {
             auto* event = static_cast<TW_EVENT*>(data);
-            event->TWMessage = events.empty() ? MSG_NULL : events.front();
+            event->TWMessage = events.empty() ? static_cast<TW_UINT16>(MSG_NULL) : events.front();
             if (!events.empty()) events.pop_front();
             return event->TWMessage != MSG_NULL ? TWRC_DSEVENT : TWRC_NOTDSEVENT;
         } else if (name == "GET") {

@@ -32,16 +32,17 @@ TEST_F(TwainSessionTest, TheProgramIdentifiesItself)
     session->InitIdentity(&window);
     ASSERT_TRUE(session->OpenSourceManager());
     ASSERT_EQ(manager.origins.size(), 1u);
+    // Packed fields are read by value.
     const TW_IDENTITY& id = manager.origins.front();
-    EXPECT_EQ(id.Id, 0u);
-    EXPECT_EQ(id.Version.MajorNum, 1);
-    EXPECT_EQ(id.Version.MinorNum, 5);
-    EXPECT_EQ(id.Version.Language, 13);
-    EXPECT_EQ(id.Version.Country, 1);
+    EXPECT_EQ(+id.Id, 0u);
+    EXPECT_EQ(+id.Version.MajorNum, 1);
+    EXPECT_EQ(+id.Version.MinorNum, 5);
+    EXPECT_EQ(+id.Version.Language, 13);
+    EXPECT_EQ(+id.Version.Country, 1);
     EXPECT_STREQ(id.Version.Info, "Vantrelia");
-    EXPECT_EQ(id.ProtocolMajor, 1);
-    EXPECT_EQ(id.ProtocolMinor, 5);
-    EXPECT_EQ(id.SupportedGroups, 3u);
+    EXPECT_EQ(+id.ProtocolMajor, 1);
+    EXPECT_EQ(+id.ProtocolMinor, 5);
+    EXPECT_EQ(+id.SupportedGroups, 3u);
     EXPECT_STREQ(id.Manufacturer, "Corvane Corporation");
     EXPECT_STREQ(id.ProductFamily, "Corvane");
     EXPECT_STREQ(id.ProductName, "Vantrelia");
@@ -58,7 +59,7 @@ TEST_F(TwainSessionTest, SelectSource)
     EXPECT_TRUE(session->CloseSourceManager());
     EXPECT_EQ(manager.log, (Log{"load", "OPENDSM", "GETDEFAULT", "USERSELECT", "CLOSEDSM", "unload"}));
     // Closed, the manager forgets the source.
-    EXPECT_EQ(session->m_sourceId.Id, 0u);
+    EXPECT_EQ(+session->m_sourceId.Id, 0u);
 
     // Cancelled in the manager's list: the source stays as it was.
     CScriptedSourceManager other;
@@ -132,8 +133,11 @@ TEST_F(TwainSessionTest, TransfersKeepTheLastImage)
             EXPECT_EQ(session->GetImage(), blocks[static_cast<std::size_t>(c.kept)]);
         }
         // The session holds no image but the one kept.
-        for (std::size_t i = 0; i < blocks.size(); ++i)
-            if (blocks[i] != nullptr && static_cast<int>(i) != c.kept) EXPECT_EQ(blocks[i].use_count(), 1);
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (blocks[i] != nullptr && static_cast<int>(i) != c.kept) {
+                EXPECT_EQ(blocks[i].use_count(), 1);
+            }
+        }
         EXPECT_EQ(session->m_nTransferState, 0);
         session->Close();
         EXPECT_EQ(session->GetImage(), nullptr);
