@@ -100,8 +100,8 @@ TEST_F(ImportWindowTest, FileImportThroughQtsFileDialog)
     // The select tool is current once the posted command has run.
     QApplication::processEvents();
     EXPECT_EQ(GetCurrentToolKind(), kToolSelect);
-    // One undo step.
-    Trigger(ID_EDIT_UNDO);
+    // One undo step (the toolbar's Undo follows at the next idle pass).
+    Doc()->OnEditUndo();
     EXPECT_EQ(ObjectCount(), 0);
 }
 
@@ -233,7 +233,8 @@ TEST_F(ImportWindowTest, AcquireScansFromSanesTestBackend)
             ASSERT_NE(image, nullptr);
             EXPECT_EQ(image->GetPixelColor(w / 2, h / 2), RGB(0, 0, 0));
         }
-        Trigger(ID_EDIT_UNDO);
+        // One undo step (the toolbar's Undo follows at the next idle pass).
+        Doc()->OnEditUndo();
         EXPECT_EQ(ObjectCount(), 0);
         SetTwainEnvironment(nullptr, nullptr);
     }
