@@ -316,6 +316,8 @@ TEST_F(DocumentImportTest, TheImportDialogKeepsItsFilterOnlyAfterOk)
 TEST_F(DocumentImportTest, ImportFailuresAndTheirMessages)
 {
     const std::string binary = folder.Write("x.bin", std::string("\x01\x02\x03 not any known kind", 24));
+    const std::string empty = folder.Write("empty.png", "");
+    std::filesystem::create_directory(folder.Path("pictures.png"));
     struct Case {
         const char* name;
         int filter;  // 0: ImportFile itself
@@ -331,6 +333,8 @@ TEST_F(DocumentImportTest, ImportFailuresAndTheirMessages)
         {"missing with the report flag", 0, folder.Path("x.png"), TRUE, {"x.png was not found."}},
         {"missing without it", 0, folder.Path("x.png"), FALSE, {}},
         {"the title follows a backslash too", 0, folder.Path("a\\x.png"), TRUE, {"x.png was not found."}},
+        {"an empty file", 0, empty, TRUE, {"empty.png has a bad format."}},
+        {"a folder", 0, folder.Path("pictures.png"), TRUE, {"pictures.png has a bad format."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
