@@ -315,7 +315,7 @@ TEST_F(DocumentImportTest, TheImportDialogKeepsItsFilterOnlyAfterOk)
 
 TEST_F(DocumentImportTest, ImportFailuresAndTheirMessages)
 {
-    const std::string binary = folder.Write("x.bin", std::string("\x01\x02\x03 not any known kind", 24));
+    const std::string binary = folder.Write("x.bin", std::string("\x01\x02\x03 not any known kind"));
     const std::string empty = folder.Write("empty.png", "");
     std::filesystem::create_directory(folder.Path("pictures.png"));
     struct Case {

@@ -259,7 +259,7 @@ TEST_F(ImportWindowTest, ClosingTheScannersWindowEndsTheAcquisition)
 
 TEST_F(ImportWindowTest, AFileNoImporterTakesIsReportedByName)
 {
-    const std::string path = folder.Write("x.bin", std::string("\x01\x02 nothing known", 16));
+    const std::string path = folder.Write("x.bin", std::string("\x01\x02 nothing known"));
     CScriptedFileDialogs dialogs;
     CScopedFileDialogRunner dialogScope(dialogs);
     dialogs.Queue(IDOK, path, 2);
