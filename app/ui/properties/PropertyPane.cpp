@@ -1,0 +1,59 @@
+#include "app/ui/properties/PropertyPane.h"
+
+#include <QFocusEvent>
+#include <QString>
+
+#include "app/ui/properties/PropertyPaneDialog.h"
+#include "platform/StringTable.h"
+
+CPropertyPane::CPropertyPane(QWidget* parent) : QDockWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+CPropertyPane::~CPropertyPane() = default;
+
+BOOL CPropertyPane::Create()
+{
+    m_pDialog = CreateDialogObject();
+    if (m_pDialog == nullptr) {
+        // A pane without a dialog stays empty but still docks.
+        setWidget(new QWidget(this));
+        return FALSE;
+    }
+    m_pDialog->SetController(m_pController);
+    setWidget(m_pDialog);
+    return TRUE;
+}
+
+void CPropertyPane::SetController(CPropertyController* controller)
+{
+    m_pController = controller;
+    if (m_pDialog != nullptr) m_pDialog->SetController(controller);
+}
+
+void CPropertyPane::SetCaption() { setWindowTitle(QString::fromStdString(LoadString(GetCaptionStringId()))); }
+
+void CPropertyPane::Update()
+{
+    if (m_pDialog != nullptr) m_pDialog->UpdateFromSelection();
+}
+
+void CPropertyPane::SetUnit(BOOL inch)
+{
+    if (m_pDialog != nullptr) m_pDialog->SetUnit(inch);
+}
+
+bool CPropertyPane::IsPaneVisible() const { return isVisible(); }
+
+void CPropertyPane::ShowPane(bool activate)
+{
+    show();
+    if (activate) raise();
+}
+
+void CPropertyPane::focusInEvent(QFocusEvent* event)
+{
+    QDockWidget::focusInEvent(event);
+    if (m_pDialog != nullptr) m_pDialog->setFocus(event->reason());
+}
