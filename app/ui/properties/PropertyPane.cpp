@@ -6,7 +6,7 @@
 #include "app/ui/properties/PropertyPaneDialog.h"
 #include "platform/StringTable.h"
 
-CPropertyPane::CPropertyPane(QWidget* parent) : QDockWidget(parent)
+CPropertyPane::CPropertyPane(bool inch, QWidget* parent) : QDockWidget(parent), m_bInch(inch)
 {
     setFocusPolicy(Qt::StrongFocus);
 }

@@ -14,7 +14,8 @@ class CPropertyPaneDialog;
 // and gives it the focus with the pane's own.
 class CPropertyPane : public QDockWidget, public IPropertyPane {
 public:
-    explicit CPropertyPane(QWidget* parent = nullptr);
+    // `inch` is the length unit the dialog starts with.
+    explicit CPropertyPane(bool inch, QWidget* parent = nullptr);
     ~CPropertyPane() override;
 
     // Makes the dialog (CreateDialogObject); FALSE leaves the pane empty.
@@ -36,6 +37,8 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+
+    bool m_bInch;
 
 private:
     CPropertyController* m_pController = nullptr;

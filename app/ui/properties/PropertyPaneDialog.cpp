@@ -61,8 +61,9 @@ void CPropertyPaneDialog::FocusControl(int id)
 
 int CPropertyPaneDialog::GetFocusedEditId() const
 {
-    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (edit == nullptr || !isAncestorOf(edit)) return 0;
+    // The dialog's own focus child: the window need not be the active one.
+    auto* edit = qobject_cast<QLineEdit*>(focusWidget());
+    if (edit == nullptr) return 0;
     bool ok = false;
     const int id = edit->objectName().toInt(&ok);
     return ok ? id : 0;
