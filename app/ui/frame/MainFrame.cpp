@@ -26,6 +26,9 @@
 #include "app/ui/frame/MenuBuilder.h"
 #include "app/ui/frame/SplashWnd.h"
 #include "app/ui/frame/VantreliaStatusBar.h"
+#include "app/properties/PropertyController.h"
+#include "app/ui/properties/PropertyPanes.h"
+#include "app/ui/properties/PropertyPosDialog.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -73,6 +76,7 @@ BOOL CMainFrame::OnCreate()
     addDockWidget(Qt::RightDockWidgetArea, m_pSymbolPane);
     m_pSymbolPane->hide();
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::North);
+    CreatePropertyPanes();
 
     AddFrameCommands();
     RefreshRoute();
@@ -151,6 +155,11 @@ void CMainFrame::AddFrameCommands()
         ui->SetCheck(m_pSymbolPane != nullptr && m_pSymbolPane->isVisible() ? 1 : 0);
         ui->Enable(FALSE);
     });
+    const UINT paneCommands[] = {ID_PANE_SIZE, ID_PANE_POSITION, ID_PANE_FORMAT, ID_PANE_LINKS, ID_PANE_LINE_STYLE};
+    for (std::size_t i = 0; i < m_propertyPanes.size(); ++i) {
+        CPropertyPane* pane = m_propertyPanes[i];
+        m_frameTarget.OnCommand(paneCommands[i], [this, pane](UINT) { ToggleWidget(pane); }, visible(pane));
+    }
     m_frameTarget.OnCommand(ID_VIEW_STATUS_BAR, [this](UINT) { ToggleWidget(m_pStatusBar); }, visible(m_pStatusBar));
     m_frameTarget.OnCommand(ID_APP_EXIT, [this](UINT) { close(); });
     m_frameTarget.OnCommand(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](UINT id) {
@@ -170,6 +179,33 @@ void CMainFrame::AddFrameCommands()
     }, [this](CCmdUI* ui) {
         ui->Enable(m_pApp != nullptr && !m_pApp->m_recentFiles.GetFiles().empty());
     });
+}
+
+void CMainFrame::CreatePropertyPanes()
+{
+    m_pPropertyController = std::make_unique<CPropertyController>();
+    const bool inch = m_pApp != nullptr && m_pApp->m_settings.IsInch();
+    // Made in the order size, position, format, links, line style.
+    CPropertyPane* size = new CPropertySizePane(inch, this);
+    CPropertyPane* position = new CPropertyPosPane(inch, this);
+    CPropertyPane* format = new CPropertyFontPane(inch, this);
+    CPropertyPane* links = new CPropertyLinkPane(inch, this);
+    CPropertyPane* lineStyle = new CPropertyLineFillPane(inch, this);
+    m_propertyPanes = {size, position, format, links, lineStyle};
+    const char* names[] = {"SizePane", "PositionPane", "FormatPane", "LinksPane", "LineStylePane"};
+    for (std::size_t i = 0; i < m_propertyPanes.size(); ++i) {
+        CPropertyPane* pane = m_propertyPanes[i];
+        pane->setObjectName(QString::fromUtf8(names[i]));
+        pane->Create();
+        pane->SetController(m_pPropertyController.get());
+        pane->SetCaption();
+        addDockWidget(Qt::RightDockWidgetArea, pane);
+    }
+    // The controller keeps them in the order size, position, line style,
+    // format, links.
+    for (CPropertyPane* pane : {size, position, lineStyle, format, links}) m_pPropertyController->AddPane(pane);
+    for (CPropertyPane* pane : {position, lineStyle, format, links}) tabifyDockWidget(size, pane);
+    size->raise();
 }
 
 void CMainFrame::ToggleWidget(QWidget* widget)
