@@ -47,7 +47,11 @@ CMainFrame::CMainFrame(CVantreliaApp* app, IDocumentSession* session, QWidget* p
     setAcceptDrops(true);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The view, the tools and the document outlive the controller.
+    if (m_pSession != nullptr && m_pPropertyController != nullptr) m_pSession->SetPropertyController(nullptr);
+}
 
 BOOL CMainFrame::OnCreate()
 {
@@ -206,6 +210,8 @@ void CMainFrame::CreatePropertyPanes()
     for (CPropertyPane* pane : {size, position, lineStyle, format, links}) m_pPropertyController->AddPane(pane);
     for (CPropertyPane* pane : {position, lineStyle, format, links}) tabifyDockWidget(size, pane);
     size->raise();
+    if (m_pSession != nullptr) m_pSession->SetPropertyController(m_pPropertyController.get());
+    m_pPropertyController->UpdatePanes();
 }
 
 void CMainFrame::ToggleWidget(QWidget* widget)
@@ -222,7 +228,10 @@ void CMainFrame::ToggleWidget(QWidget* widget)
 
 void CMainFrame::SetSession(IDocumentSession* session)
 {
+    if (m_pSession != nullptr && m_pSession != session) m_pSession->SetPropertyController(nullptr);
     m_pSession = session;
+    if (m_pSession != nullptr && m_pPropertyController != nullptr)
+        m_pSession->SetPropertyController(m_pPropertyController.get());
     RefreshRoute();
 }
 

@@ -16,6 +16,8 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/StatusPanes.h"
 #include "app/document/VantreliaDoc.h"
+#include "app/properties/PropertyController.h"
+#include "app/tools/DrawTool.h"
 #include "app/view/VantreliaView.h"
 #include "app/view/ViewNavigation.h"
 #include "app/view/ViewNodeCommands.h"
@@ -200,6 +202,20 @@ BOOL CViewSession::IsModified() const { return m_pDoc->IsModified(); }
 std::string CViewSession::GetPathName() const { return m_pDoc->GetPathName(); }
 
 std::string CViewSession::GetTitle() const { return m_pDoc->GetTitle(); }
+
+void CViewSession::SetPropertyController(CPropertyController* controller)
+{
+    if (controller != nullptr) {
+        controller->SetDocument(m_pDoc.get());
+        controller->SetView(m_pView.get());
+    }
+    m_pView->SetController(controller);
+    SetToolsController(controller);
+    if (controller != nullptr)
+        m_pDoc->m_selectionChanged = [controller] { controller->OnSelectionChanged(); };
+    else
+        m_pDoc->m_selectionChanged = nullptr;
+}
 
 void CViewSession::RefreshFromPreferences()
 {
