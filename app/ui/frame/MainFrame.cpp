@@ -29,6 +29,7 @@
 #include "app/properties/PropertyController.h"
 #include "app/ui/properties/PropertyPanes.h"
 #include "app/ui/properties/PropertyPosDialog.h"
+#include "app/ui/properties/PropertySizeDialog.h"
 #include "platform/StringTable.h"
 
 namespace {

@@ -1,17 +1,10 @@
-// The size, format, line style and links panes, whose dialogs are still to come.
+// The format, line style and links panes, whose dialogs are still to come.
 #pragma once
 
 #include "app/ui/properties/PropertyPane.h"
 
 // Each pane docks with its caption and role; until its dialog exists it
 // shows nothing and ignores the controller's refresh.
-class CPropertySizePane : public CPropertyPane {
-public:
-    using CPropertyPane::CPropertyPane;
-    PropertyPaneRole GetRole() const override { return PropertyPaneRole::Size; }
-    UINT GetCaptionStringId() const override { return 33181; }
-};
-
 class CPropertyFontPane : public CPropertyPane {
 public:
     using CPropertyPane::CPropertyPane;
