@@ -1,6 +1,7 @@
 #include "app/ui/properties/PropertyPane.h"
 
 #include <QFocusEvent>
+#include <QScrollArea>
 #include <QString>
 
 #include "app/ui/properties/PropertyPaneDialog.h"
@@ -22,7 +23,13 @@ BOOL CPropertyPane::Create()
         return FALSE;
     }
     m_pDialog->SetController(m_pController);
-    setWidget(m_pDialog);
+    // A pane smaller than its dialog scrolls instead of holding the main
+    // window at the dialog's size.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_pDialog);
+    setWidget(scroll);
     return TRUE;
 }
 
