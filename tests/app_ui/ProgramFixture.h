@@ -16,6 +16,7 @@
 #include "app/document/VantreliaDoc.h"
 #include "app/shell/CmdUI.h"
 #include "app/shell/VantreliaApp.h"
+#include "app/ui/properties/PropertyPane.h"
 #include "app/tools/DrawTool.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/QtAppHost.h"
@@ -42,8 +43,14 @@ struct ProgramFixture : ::testing::Test {
         host->m_getOpenFileName = [this](QWidget*) { return openAnswer; };
         EXPECT_TRUE(host->NewDocument());
         host->ShowMainWindow(1);
-        Frame()->resize(900, 650);
+        // Wide enough that the view keeps 900 pixels beside the property panes.
+        Frame()->resize(900 + PaneWidth(), 650);
         QApplication::processEvents();
+    }
+    int PaneWidth()
+    {
+        const auto& panes = Frame()->GetPropertyPanes();
+        return panes.empty() ? 0 : panes.front()->width();
     }
     ~ProgramFixture() override
     {
