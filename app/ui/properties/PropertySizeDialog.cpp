@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -27,6 +28,17 @@ QLabel* AddLabel(QGridLayout* layout, const char* text, int id, int row, int col
     return label;
 }
 
+// One of the pane's pictures, drawn by us, in the label `id`.
+QLabel* AddPicture(QGridLayout* layout, const char* name, int id, int row, int column)
+{
+    auto* label = new QLabel;
+    label->setObjectName(QString::number(id));
+    const QIcon picture(QStringLiteral(":/icons/pane-%1.svg").arg(QString::fromLatin1(name)));
+    label->setPixmap(picture.pixmap(QSize(24, 24), label->devicePixelRatioF()));
+    layout->addWidget(label, row, column);
+    return label;
+}
+
 QLineEdit* AddEdit(QGridLayout* layout, int id, int row, int column)
 {
     auto* edit = new QLineEdit;
@@ -41,7 +53,7 @@ CPropertySizeDialog::CPropertySizeDialog(bool inch, QWidget* parent) : CProperty
 {
     auto* layout = new QGridLayout(this);
     // Size, percentages and proportions.
-    AddLabel(layout, "", 1139, 0, 0);  // size picture
+    AddPicture(layout, "size", 1139, 0, 0);
     AddLabel(layout, "&Width", 1131, 0, 1)->setBuddy(AddEdit(layout, kEditWidth, 0, 2));
     AddLabel(layout, "mm", 1001, 0, 3);
     AddEdit(layout, kEditWidthPercent, 0, 4);
@@ -54,10 +66,10 @@ CPropertySizeDialog::CPropertySizeDialog(bool inch, QWidget* parent) : CProperty
     m_pKeepAspect->setObjectName(QString::number(kCheckKeepAspect));
     layout->addWidget(m_pKeepAspect, 2, 1, 1, 4);
     // Rotation and slant.
-    AddLabel(layout, "", 1140, 3, 0);  // rotation picture
+    AddPicture(layout, "rotation", 1140, 3, 0);
     AddLabel(layout, "Rotation\n &Angle", 1275, 3, 1)->setBuddy(AddEdit(layout, kEditRotation, 3, 2));
     AddLabel(layout, "deg.", 1328, 3, 3);
-    AddLabel(layout, "", 1141, 4, 0);  // slant picture
+    AddPicture(layout, "slant", 1141, 4, 0);
     AddLabel(layout, "S&lant", 1326, 4, 1)->setBuddy(AddEdit(layout, kEditSlant, 4, 2));
     AddLabel(layout, "deg.", 1329, 4, 3);
     // Corners.
@@ -67,7 +79,7 @@ CPropertySizeDialog::CPropertySizeDialog(bool inch, QWidget* parent) : CProperty
     m_pRound = new QCheckBox(tr("&Round corners"), m_pCorners);
     m_pRound->setObjectName(QString::number(kCheckRoundCorners));
     corners->addWidget(m_pRound, 0, 0, 1, 4);
-    AddLabel(corners, "", 1143, 1, 0);  // corner radius picture
+    AddPicture(corners, "corner", 1143, 1, 0);
     AddLabel(corners, "Hori&zontal", 1106, 1, 1)->setBuddy(AddEdit(corners, kEditRadiusX, 1, 2));
     AddLabel(corners, "mm", 1003, 1, 3);
     AddLabel(corners, "&Vertical", 1102, 2, 1)->setBuddy(AddEdit(corners, kEditRadiusY, 2, 2));
