@@ -316,8 +316,8 @@ void CPropertySizeDialog::OnSizeEdited(int id)
     if (m_pController == nullptr) return;
     const int oldWidth = m_nWidth, oldHeight = m_nHeight;
     if (!UpdateData(TRUE)) {
-        // A refused entry changes nothing.
-        m_nWidth = oldWidth, m_nHeight = oldHeight;
+        // A refused entry changes nothing; the controls show the held size.
+        RestoreSize(oldWidth, oldHeight);
         return;
     }
     if (id == kEditWidth) {
@@ -331,12 +331,20 @@ void CPropertySizeDialog::OnSizeEdited(int id)
     m_pController->SetSize(m_nWidth, m_nHeight);
 }
 
+void CPropertySizeDialog::RestoreSize(int width, int height)
+{
+    m_nWidth = width;
+    m_nHeight = height;
+    m_nWidthPercent = m_nHeightPercent = 100;
+    UpdateData(FALSE);
+}
+
 void CPropertySizeDialog::OnPercentEdited(int id)
 {
     if (m_pController == nullptr) return;
     const int oldWidth = m_nWidth, oldHeight = m_nHeight;
     if (!UpdateData(TRUE)) {
-        m_nWidth = oldWidth, m_nHeight = oldHeight;
+        RestoreSize(oldWidth, oldHeight);
         return;
     }
     int& percent = id == kEditWidthPercent ? m_nWidthPercent : m_nHeightPercent;

@@ -73,6 +73,8 @@ private:
 
     void OnSizeEdited(int id);
     void OnPercentEdited(int id);
+    // After a refused entry: the held size and percentages back in the controls.
+    void RestoreSize(int width, int height);
     void OnKeepAspectClicked();
     void OnAngleEdited(int id);
     void OnRadiusEdited();
