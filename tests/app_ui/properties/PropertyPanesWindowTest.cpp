@@ -253,3 +253,9 @@ TEST_F(PropertyPanesInchTest, InchLabelsFromTheStartAndPreferencesSwitchThePanes
     EXPECT_EQ(Text(kSize, S::kEditWidth), QStringLiteral("1"));
     EXPECT_EQ(Text(kSize, S::kEditHeight), QStringLiteral("0.5"));
 }
+
+TEST_F(PropertyPanesWindowTest, TheGroupStartsAsWideAsTheSizePaneWithTheLastAttachedInFront)
+{
+    EXPECT_EQ(FrontTab(), "Links");
+    EXPECT_EQ(PaneAt(kLinks)->width(), 350);
+}
