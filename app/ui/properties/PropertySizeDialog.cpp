@@ -311,54 +311,50 @@ int CPropertySizeDialog::Proportional(int reference, int value, int referenceOth
     return referenceOther != 0 ? MulDiv(reference, value, referenceOther) : current;
 }
 
+BOOL CPropertySizeDialog::ReadSize()
+{
+    const int oldWidth = m_nWidth, oldHeight = m_nHeight;
+    if (UpdateData(TRUE)) return TRUE;
+    // A refused entry changes nothing; the controls show the held size.
+    m_nWidth = oldWidth;
+    m_nHeight = oldHeight;
+    m_nWidthPercent = m_nHeightPercent = 100;
+    UpdateData(FALSE);
+    return FALSE;
+}
+
+void CPropertySizeDialog::ApplySize(bool widthGiven)
+{
+    if (m_bKeepAspect) {
+        if (widthGiven)
+            m_nHeight = Proportional(m_nRefHeight, m_nWidth, m_nRefWidth, m_nHeight);
+        else
+            m_nWidth = Proportional(m_nRefWidth, m_nHeight, m_nRefHeight, m_nWidth);
+    }
+    UpdateData(FALSE);
+    m_pController->SetSize(m_nWidth, m_nHeight);
+}
+
 void CPropertySizeDialog::OnSizeEdited(int id)
 {
     if (m_pController == nullptr) return;
     const int oldWidth = m_nWidth, oldHeight = m_nHeight;
-    if (!UpdateData(TRUE)) {
-        // A refused entry changes nothing; the controls show the held size.
-        RestoreSize(oldWidth, oldHeight);
-        return;
-    }
-    if (id == kEditWidth) {
-        if (m_nWidth == oldWidth) return;
-        if (m_bKeepAspect) m_nHeight = Proportional(m_nRefHeight, m_nWidth, m_nRefWidth, m_nHeight);
-    } else {
-        if (m_nHeight == oldHeight) return;
-        if (m_bKeepAspect) m_nWidth = Proportional(m_nRefWidth, m_nHeight, m_nRefHeight, m_nWidth);
-    }
-    UpdateData(FALSE);
-    m_pController->SetSize(m_nWidth, m_nHeight);
-}
-
-void CPropertySizeDialog::RestoreSize(int width, int height)
-{
-    m_nWidth = width;
-    m_nHeight = height;
-    m_nWidthPercent = m_nHeightPercent = 100;
-    UpdateData(FALSE);
+    if (!ReadSize()) return;
+    const bool widthGiven = id == kEditWidth;
+    if (widthGiven ? m_nWidth == oldWidth : m_nHeight == oldHeight) return;
+    ApplySize(widthGiven);
 }
 
 void CPropertySizeDialog::OnPercentEdited(int id)
 {
-    if (m_pController == nullptr) return;
-    const int oldWidth = m_nWidth, oldHeight = m_nHeight;
-    if (!UpdateData(TRUE)) {
-        RestoreSize(oldWidth, oldHeight);
-        return;
-    }
-    int& percent = id == kEditWidthPercent ? m_nWidthPercent : m_nHeightPercent;
+    if (m_pController == nullptr || !ReadSize()) return;
+    const bool widthGiven = id == kEditWidthPercent;
+    int& percent = widthGiven ? m_nWidthPercent : m_nHeightPercent;
     if (percent == 100) return;
-    if (id == kEditWidthPercent) {
-        m_nWidth = MulDiv(m_nWidth, percent, 100);
-        if (m_bKeepAspect) m_nHeight = Proportional(m_nRefHeight, m_nWidth, m_nRefWidth, m_nHeight);
-    } else {
-        m_nHeight = MulDiv(m_nHeight, percent, 100);
-        if (m_bKeepAspect) m_nWidth = Proportional(m_nRefWidth, m_nHeight, m_nRefHeight, m_nWidth);
-    }
+    int& side = widthGiven ? m_nWidth : m_nHeight;
+    side = MulDiv(side, percent, 100);
     percent = 100;
-    UpdateData(FALSE);
-    m_pController->SetSize(m_nWidth, m_nHeight);
+    ApplySize(widthGiven);
 }
 
 void CPropertySizeDialog::OnKeepAspectClicked()

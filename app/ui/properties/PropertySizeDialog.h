@@ -73,8 +73,12 @@ private:
 
     void OnSizeEdited(int id);
     void OnPercentEdited(int id);
-    // After a refused entry: the held size and percentages back in the controls.
-    void RestoreSize(int width, int height);
+    // Reads the controls; after a refused entry the held size and the
+    // percentages go back into them and the result is FALSE.
+    BOOL ReadSize();
+    // With keep aspect the other side follows the reference size; the size
+    // is shown and applied.
+    void ApplySize(bool widthGiven);
     void OnKeepAspectClicked();
     void OnAngleEdited(int id);
     void OnRadiusEdited();

@@ -12,8 +12,6 @@
 #include "app/properties/PropertyController.h"
 #include "app/ui/properties/PropertyPaneDialog.h"
 #include "app/ui/properties/PropertySizeDialog.h"
-#include "drawing/BoldTTFont.h"
-#include "drawing/DrawText.h"
 #include "platform/Measurement.h"
 #include "tests/app_ui/GestureFixture.h"
 
@@ -65,21 +63,6 @@ protected:
         CSize size;
         object->GetProperties(&size, nullptr, nullptr, nullptr, nullptr);
         return size;
-    }
-    // A text 10 mm high on the page, added as one undo step.
-    CDrawText* AddText(const char* s, int x, int y)
-    {
-        CBoldTTFont* font = Doc()->GetFont("DejaVu Sans", kFontTrueType);
-        EXPECT_NE(font, nullptr);
-        auto* text = new CDrawText(nullptr, 0, CRect(x, y, x + 60000, y + 10000), font, 0);
-        text->m_pDocument = Doc();
-        text->SetTextParts(s, nullptr, nullptr);
-        text->Layout(0);
-        CDrawObjectList list;
-        list.AddTail(text);
-        Doc()->AttachObjects(&list);
-        Doc()->EndModify(text);
-        return text;
     }
 };
 

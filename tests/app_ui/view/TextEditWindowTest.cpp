@@ -35,21 +35,6 @@ protected:
         };
     }
 
-    // A text 10 mm high (100 pixels) on the page, added as one undo step.
-    CDrawText* AddText(const char* s, int x, int y)
-    {
-        CBoldTTFont* font = Doc()->GetFont("DejaVu Sans", kFontTrueType);
-        EXPECT_NE(font, nullptr);
-        auto* text = new CDrawText(nullptr, 0, CRect(x, y, x + 60000, y + 10000), font, 0);
-        text->m_pDocument = Doc();
-        text->SetTextParts(s, nullptr, nullptr);
-        text->Layout(0);
-        CDrawObjectList list;
-        list.AddTail(text);
-        Doc()->AttachObjects(&list);
-        Doc()->EndModify(text);
-        return text;
-    }
     // The page's front object as a text (undo brings texts back through their record).
     CDrawText* FrontText()
     {
