@@ -43,6 +43,16 @@ protected:
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
     }
+    // A menu item as a user picks it: its state as the window shows it at
+    // idle time, then the click.
+    void Choose(UINT id)
+    {
+        Frame()->OnIdle();
+        const std::vector<QAction*> actions = Frame()->FindActions(id);
+        ASSERT_FALSE(actions.empty()) << id;
+        ASSERT_TRUE(actions.front()->isEnabled()) << id;
+        Trigger(id);
+    }
     CCmdUI Update(UINT id)
     {
         CCmdUI ui(id);
@@ -155,7 +165,7 @@ TEST_F(PropertyPanesWindowTest, SizePaneShowsItsFourPictures)
 TEST_F(PropertyPanesWindowTest, PropertiesShowsThePanesThatFitTheSelection)
 {
     const UINT hideAll[] = {ID_PANE_SIZE, ID_PANE_POSITION, ID_PANE_FORMAT, ID_PANE_LINKS, ID_PANE_LINE_STYLE};
-    for (UINT id : hideAll) Trigger(id);
+    for (UINT id : hideAll) Choose(id);
     for (CPropertyPane* pane : Frame()->GetPropertyPanes()) ASSERT_FALSE(pane->isVisible());
 
     // Nothing selected: nothing to show.
@@ -167,7 +177,7 @@ TEST_F(PropertyPanesWindowTest, PropertiesShowsThePanesThatFitTheSelection)
     EXPECT_TRUE(Update(ID_OBJECT_PROPERTIES).m_bEnabled);
     EXPECT_FALSE(Update(ID_FORMAT_FONT).m_bEnabled);
     EXPECT_FALSE(Update(ID_FORMAT_OTHER).m_bEnabled);
-    Trigger(ID_OBJECT_PROPERTIES);
+    Choose(ID_OBJECT_PROPERTIES);
     EXPECT_TRUE(PaneAt(kSize)->isVisible());
     EXPECT_TRUE(PaneAt(kPosition)->isVisible());
     EXPECT_TRUE(PaneAt(kLineStyle)->isVisible());
@@ -182,10 +192,9 @@ TEST_F(PropertyPanesWindowTest, FontAndFormatPropertiesBringTheFormatPaneToTheFr
     CDrawText* text = AddText("Panes", 10000, 10000);
     View()->SelectObject(text, TRUE);
     for (UINT id : {ID_FORMAT_FONT, ID_FORMAT_OTHER}) {
-        Trigger(ID_OBJECT_PROPERTIES);
+        Choose(ID_OBJECT_PROPERTIES);
         EXPECT_EQ(FrontTab(), "Size and Shape") << id;
-        ASSERT_TRUE(Update(id).m_bEnabled) << id;
-        Trigger(id);
+        Choose(id);
         EXPECT_TRUE(PaneAt(kFormat)->isVisible()) << id;
         EXPECT_EQ(FrontTab(), "Format") << id;
     }
