@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -177,6 +178,10 @@ TEST_F(PropertyPanesWindowTest, PropertiesShowsThePanesThatFitTheSelection)
     EXPECT_TRUE(Update(ID_OBJECT_PROPERTIES).m_bEnabled);
     EXPECT_FALSE(Update(ID_FORMAT_FONT).m_bEnabled);
     EXPECT_FALSE(Update(ID_FORMAT_OTHER).m_bEnabled);
+    // Alt with either Enter key.
+    const QList<QKeySequence> keys = Frame()->FindActions(ID_OBJECT_PROPERTIES).front()->shortcuts();
+    EXPECT_TRUE(keys.contains(QKeySequence(Qt::ALT | Qt::Key_Return)));
+    EXPECT_TRUE(keys.contains(QKeySequence(Qt::ALT | Qt::Key_Enter)));
     Choose(ID_OBJECT_PROPERTIES);
     EXPECT_TRUE(PaneAt(kSize)->isVisible());
     EXPECT_TRUE(PaneAt(kPosition)->isVisible());
