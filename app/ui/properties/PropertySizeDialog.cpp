@@ -194,19 +194,24 @@ void CPropertySizeDialog::UpdateCornerControls()
                    kSliderShape, kGroupPreview},
                   false);
     } else {
-        m_rcPreview = m_pPreviewBox->geometry();
-        const CRect area(m_rcPreview.left() + 7, m_rcPreview.top() + 13, m_rcPreview.right() + 1 - 8,
-                         m_rcPreview.bottom() + 1 - 8);
-        CDrawRect shape(area, 0);
-        m_preview.CopyFrom(&shape);
-        m_preview.m_nCount = m_pCurrentRect->m_nCount;
-        m_preview.m_nKind = m_pCurrentRect->m_nKind;
-        m_preview.Update(0);
+        FitPreview(m_pCurrentRect->m_nKind, m_pCurrentRect->m_nCount);
         EnableIds({kGroupCorners, kGroupPreview}, true);
         SetCornerGroup(m_pCurrentRect->m_nKind);
         SetShapeSlider(m_pCurrentRect->m_nKind, m_pCurrentRect->m_nCount);
     }
     update();
+}
+
+void CPropertySizeDialog::FitPreview(int kind, int count)
+{
+    m_rcPreview = m_pPreviewBox->geometry();
+    const CRect area(m_rcPreview.left() + 7, m_rcPreview.top() + 13, m_rcPreview.right() + 1 - 8,
+                     m_rcPreview.bottom() + 1 - 8);
+    CDrawRect shape(area, 0);
+    m_preview.CopyFrom(&shape);
+    m_preview.m_nCount = count;
+    m_preview.m_nKind = kind;
+    m_preview.Update(0);
 }
 
 void CPropertySizeDialog::SetCornerGroup(int kind)
@@ -450,6 +455,9 @@ void CPropertySizeDialog::paintEvent(QPaintEvent* event)
 {
     CPropertyPaneDialog::paintEvent(event);
     if (m_pCurrentRect == nullptr) return;
+    // The layout moves and sizes the preview area with the pane; the shape
+    // follows it.
+    if (m_pPreviewBox->geometry() != m_rcPreview) FitPreview(m_preview.m_nKind, m_preview.m_nCount);
     PainterDC dc(this);
     m_preview.DrawPolylines(&dc);
 }

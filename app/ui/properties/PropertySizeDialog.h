@@ -67,6 +67,9 @@ private:
     void ApplyMask(int mask);
     void UpdateCornerControls();
     void ResetPreview();
+    // The preview shape of `kind` and `count` over the preview area as it
+    // lies now, inset from the group box's frame and title.
+    void FitPreview(int kind, int count);
     void SetCornerGroup(int kind);
     void SetShapeSlider(int kind, int count);
     void EnableIds(std::initializer_list<int> ids, bool enable);

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -199,4 +200,23 @@ TEST_F(PropertySizePaneTest, KeepAspectWithoutAReferenceWidthLeavesTheHeight)
     line->GetProperties(&size, nullptr, nullptr, nullptr, nullptr);
     // A line cannot be widened by scaling; it stays as it was.
     EXPECT_EQ(size, CSize(0, 20000));
+}
+
+TEST_F(PropertySizePaneTest, ThePreviewFollowsItsAreaWhenThePaneIsResized)
+{
+    CDrawRect* star = AddRect(kRectStar);
+    Select({star});
+    auto* box = Control<QGroupBox>(CPropertySizeDialog::kGroupPreview);
+    for (QSize size : {QSize(300, 400), QSize(600, 700)}) {
+        dialog->resize(size);
+        dialog->grab();
+        const QRect area = box->geometry();
+        // The shape's handle frame lies inside the area, inset from its frame and title.
+        const CRect frame = dialog->GetPreview().m_rcBound;
+        EXPECT_EQ(frame.left, area.left() + 7) << size.width();
+        EXPECT_EQ(frame.top, area.top() + 13) << size.width();
+        EXPECT_EQ(frame.right, area.right() + 1 - 8) << size.width();
+        EXPECT_EQ(frame.bottom, area.bottom() + 1 - 8) << size.width();
+    }
+    EXPECT_EQ(dialog->GetPreview().m_nKind, kRectStar);
 }
