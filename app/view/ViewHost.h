@@ -28,6 +28,7 @@ enum : int {
     IDC_SELECT_ADD = 147,     // Shift over an unselected object
     IDC_SELECT = 148,         // over an unselected object
     IDC_SELECT_REMOVE = 149,  // Shift over a selected object
+    IDC_NODE_SEGMENT = 140,   // cross-hair in a circle: over a curve's segment
 };
 
 // Virtual keys and mouse-message flags with their Windows values.

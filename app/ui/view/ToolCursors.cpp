@@ -113,6 +113,13 @@ QPixmap Draw(int cursorId)
         Stroke(painter, dot);
         break;
     }
+    case IDC_NODE_SEGMENT: {
+        CrossHair(painter);
+        QPainterPath ring;
+        ring.addEllipse(QPointF(8.5, 8.5), 4.5, 4.5);
+        Stroke(painter, ring);
+        break;
+    }
     case IDC_SELECT_ADD:
     case IDC_SELECT:
     case IDC_SELECT_REMOVE:
@@ -130,7 +137,8 @@ bool MakeToolCursor(int cursorId, QCursor& cursor)
 {
     switch (cursorId) {
     case IDC_CURVE_SMOOTH:
-    case IDC_CURVE_CORNER: cursor = QCursor(Draw(cursorId), 8, 8); return true;
+    case IDC_CURVE_CORNER:
+    case IDC_NODE_SEGMENT: cursor = QCursor(Draw(cursorId), 8, 8); return true;
     case IDC_ROTATE: cursor = QCursor(Draw(cursorId), 16, 16); return true;
     case IDC_SELECT_ADD:
     case IDC_SELECT:
