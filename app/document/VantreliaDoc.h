@@ -139,6 +139,10 @@ public:
     void RemoveObject(CDrawObject* object) override;
     void RemoveObjects(CDrawObjectList* objects);
     void DeleteObject(CDrawObject* object);
+    // Puts an object that RemoveObject kept for undo back on the current
+    // page at `index` (0 is the front; past the back it goes last). FALSE
+    // when the document does not keep it.
+    BOOL PutBackObject(CDrawObject* object, int index);
     CDrawObject* HitTest(CDrawView* view, int x, int y);
     void RebuildAll();
     void ClearPages();

@@ -42,6 +42,15 @@ int Add(int a, int b) { return ClampToInt32(static_cast<long long>(a) + b); }
 
 }  // namespace
 
+void CEditCurveTool::ResetState()
+{
+    m_nMode = kModeNone;
+    m_bDragged = FALSE;
+    m_editedObjects.clear();
+    s_picked = tagNodeHit();
+    s_bNudging = 0;
+}
+
 void CEditCurveTool::TellController()
 {
     if (m_pController) m_pController->OnSelectionChanged();

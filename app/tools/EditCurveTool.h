@@ -28,6 +28,7 @@ public:
     BOOL OnSetCursor(CVantreliaView* view) override;
     void Activate(CVantreliaView* view, BOOL activate) override;
     BOOL SyncSelection(CVantreliaView* view, const CRuntimeClass* cls) override;
+    void ResetState() override;
 
     // Every selected object without a curve, or grouped, leaves the selection.
     void ReduceSelectionToCurves(CVantreliaView* view);

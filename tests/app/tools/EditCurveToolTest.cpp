@@ -52,7 +52,7 @@ TEST_F(EditCurveToolTest, ActivationPutsSelectedCurvesIntoNodeEditingAndDropsOth
     EXPECT_EQ(tool->m_editedObjects, std::vector<CDrawObject*>{curve});
 }
 
-TEST_F(EditCurveToolTest, DISABLED_DraggingAnAnchorMovesItFromTheSecondMoveOnAndUndoPutsItBack)
+TEST_F(EditCurveToolTest, DraggingAnAnchorMovesItFromTheSecondMoveOnAndUndoPutsItBack)
 {
     CDrawCurve* curve = EditedLine(10000, 10000, 40000, 10000);
     const std::size_t before = doc.m_undoList.size();
@@ -72,7 +72,7 @@ TEST_F(EditCurveToolTest, DISABLED_DraggingAnAnchorMovesItFromTheSecondMoveOnAnd
     EXPECT_EQ(Describe(*curve), "O[10000,10000 40000,10000]");
 }
 
-TEST_F(EditCurveToolTest, DISABLED_PressOnASelectedAnchorDragsTheSelectedNodesOfEveryCurve)
+TEST_F(EditCurveToolTest, PressOnASelectedAnchorDragsTheSelectedNodesOfEveryCurve)
 {
     CDrawCurve* a = AddCurve({Path({WithState(Node(10000, 10000), 1), Node(40000, 10000)}, false)});
     CDrawCurve* b = AddCurve({Path({WithState(Node(10000, 50000), 1), Node(40000, 50000)}, false)});
@@ -89,13 +89,14 @@ TEST_F(EditCurveToolTest, DISABLED_PressOnASelectedAnchorDragsTheSelectedNodesOf
     MoveTo(10500, 10000);
     MoveTo(12000, 10000);
     Release(12000, 10000);
+    // From the press to the release: the first move is not lost.
     const int dx = a->m_outline.GetAt(0)->GetAt(0).x - 10000;
-    EXPECT_NEAR(dx, 1500, Pixel());
+    EXPECT_NEAR(dx, 2000, Pixel());
     EXPECT_EQ(b->m_outline.GetAt(0)->GetAt(0).x - 10000, dx);
     EXPECT_EQ(a->m_outline.GetAt(0)->GetAt(1).x, 40000);
 }
 
-TEST_F(EditCurveToolTest, DISABLED_ShiftKeepsADraggedAnchorOnOneAxis)
+TEST_F(EditCurveToolTest, ShiftKeepsADraggedAnchorOnOneAxis)
 {
     CDrawCurve* curve = EditedLine(10000, 10000, 40000, 40000);
     Press(10000, 10000);
@@ -126,7 +127,7 @@ TEST_F(EditCurveToolTest, HeldRightArrowIsOneUndoStepAndShiftStepsTenPixels)
     EXPECT_EQ(curve->m_outline.GetAt(0)->GetAt(1).x, 40000);
 }
 
-TEST_F(EditCurveToolTest, DISABLED_ClickOnASegmentThenDoubleClickInsertsOneNodeInOneStep)
+TEST_F(EditCurveToolTest, ClickOnASegmentThenDoubleClickInsertsOneNodeInOneStep)
 {
     CDrawCurve* curve = EditedLine(10000, 10000, 40000, 10000);
     Press(25000, 10000);
@@ -140,10 +141,10 @@ TEST_F(EditCurveToolTest, DISABLED_ClickOnASegmentThenDoubleClickInsertsOneNodeI
     EXPECT_EQ(Describe(*curve), "O[10000,10000 40000,10000]");
 }
 
-TEST_F(EditCurveToolTest, DISABLED_DoubleClickOnAnotherKindOfObjectHandsOverToTheSelectTool)
+TEST_F(EditCurveToolTest, DoubleClickOnAnotherKindOfObjectHandsOverToTheSelectTool)
 {
     EditedLine(10000, 10000, 40000, 10000);
-    Add(new CDrawRect(CRect(50000, 50000, 70000, 70000), 0));
+    Add(new CDrawRect(CRect(50000, 50000, 70000, 70000), 0))->Update(0);
     tool->OnLButtonDblClk(view.get(), 0, At(50000, 60000));
     EXPECT_EQ(GetCurrentToolKind(), kToolSelect);
 }
