@@ -26,6 +26,7 @@ public:
     bool IsKeyDown(int vk) const override { return keysDown.count(vk) != 0; }
     std::unique_ptr<DeviceContext> CreateClientDC() override { return std::make_unique<RecordingDC>(); }
     void PostCommand(UINT id) override { posted.push_back(id); }
+    CPoint GetCursorPos() const override { return cursorPos; }
 
     bool window = true;
     CSize client{800, 600};
@@ -38,4 +39,5 @@ public:
     bool capture = false;
     std::set<int> keysDown;
     std::vector<UINT> posted;
+    CPoint cursorPos;
 };
