@@ -24,7 +24,7 @@ TEST_F(ToolButtonsTest, EveryToolIsPickedWithItsButton)
         {ID_TOOL_STAR, kToolStar, IDC_CROSS},
         {ID_TOOL_POLYLINE, kToolPolyline, IDC_CURVE_CORNER},
         {ID_TOOL_CURVE, kToolCurve, IDC_CURVE_SMOOTH},
-        {ID_TOOL_EDIT_POINT, kToolEditCurve, IDC_CROSS},
+        {ID_TOOL_EDIT_POINT, kToolEditCurve, IDC_ARROW},
         {ID_TOOL_TEXT, kToolText, IDC_IBEAM},
         {ID_TOOL_SELECT, kToolSelect, IDC_ARROW},
     };
