@@ -1,5 +1,6 @@
 #include "app/tools/EditCurveTool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -544,6 +545,12 @@ void CEditCurveTool::OnKeyDown(CVantreliaView* view, UINT key, UINT, UINT)
 
 void CEditCurveTool::ApplyCommand(CVantreliaView* view, UINT id)
 {
+    // A key that finds nothing to act on leaves no empty step behind.
+    const bool any = std::any_of(m_editedObjects.begin(), m_editedObjects.end(), [id](CDrawObject* object) {
+        const CDrawCurve* curve = object->GetCurve();
+        return curve != nullptr && curve->IsCommandEnabled(id);
+    });
+    if (!any) return;
     CVantreliaDoc* doc = ToolDocument(view);
     CDrawObjectList* list = EditedList();
     if (doc != nullptr) doc->BeginModifyList(list);
