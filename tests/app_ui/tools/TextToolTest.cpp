@@ -59,6 +59,15 @@ TEST_F(TextToolWindowTest, AClickAndTypedKeysMakeATextOnTheSheet)
     // The glyph strokes show where the text stands.
     EXPECT_GT(DarkPixels(line), blank + 100);
 
+    // The editing keys reach the text, not the window's shortcuts.
+    QTest::keyClick(Widget(), Qt::Key_Left);
+    QTest::keyClick(Widget(), Qt::Key_Backspace);
+    QTest::keyClick(Widget(), Qt::Key_Delete);
+    QTest::keyClick(Widget(), Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClicks(Widget(), "X");
+    EXPECT_EQ(text->GetText(), "X");
+    EXPECT_EQ(PageObjects(), std::vector<CDrawObject*>{text});
+
     Undo();
     EXPECT_TRUE(PageObjects().empty());
 }
