@@ -181,13 +181,13 @@ void CEditCurveTool::OnLButtonDown(CVantreliaView* view, UINT flags, const CPoin
     m_bDragged = FALSE;
     m_nMode = kModeNet;
     CollectEditedObjects(view);
-    const bool shift = (flags & MK_SHIFT) != 0;
+    const bool shift = ToolKeyDown(view, VK_SHIFT);
 
     if (view->GetSelectionCount() == 0) {
         CDrawObject* object = FindObjectAt(view, p, false);
         if (EditableCurve(object) != nullptr) SelectForNodeEditing(view, object);
         else view->SetCapture();
-        PickAt(view, flags, p);
+        PickAt(view, p);
         return;
     }
 
@@ -195,7 +195,7 @@ void CEditCurveTool::OnLButtonDown(CVantreliaView* view, UINT flags, const CPoin
     if (object == nullptr) {
         view->SetCapture();
         EndNodeEditing(view, nullptr);
-        PickAt(view, flags, p);
+        PickAt(view, p);
         return;
     }
     CDrawCurve* curve = EditableCurve(object);
@@ -231,12 +231,12 @@ void CEditCurveTool::OnLButtonDown(CVantreliaView* view, UINT flags, const CPoin
         EndNodeEditing(view, object);
         SelectForNodeEditing(view, object);
     }
-    PickAt(view, flags, p);
+    PickAt(view, p);
 }
 
-void CEditCurveTool::PickAt(CVantreliaView* view, UINT flags, const CPoint& p)
+void CEditCurveTool::PickAt(CVantreliaView* view, const CPoint& p)
 {
-    const bool shift = (flags & MK_SHIFT) != 0;
+    const bool shift = ToolKeyDown(view, VK_SHIFT);
     CDrawObject* object = FindObjectAt(view, p, true);
     if (object == nullptr) EndNodeEditing(view, nullptr);
     CDrawCurve* curve = EditableCurve(object);
@@ -288,7 +288,7 @@ void CEditCurveTool::PickAt(CVantreliaView* view, UINT flags, const CPoint& p)
 
 // ---------------------------------------------------------------- mouse move
 
-void CEditCurveTool::OnMouseMove(CVantreliaView* view, UINT flags, const CPoint& point)
+void CEditCurveTool::OnMouseMove(CVantreliaView* view, UINT, const CPoint& point)
 {
     if (view == nullptr) return;
     m_ptDeviceLast = point;
@@ -307,14 +307,14 @@ void CEditCurveTool::OnMouseMove(CVantreliaView* view, UINT flags, const CPoint&
         return;
     }
     if (m_editedObjects.empty() || EditableCurve(m_pCurrentObject) == nullptr) return;
-    DragNodes(view, flags, ConstrainTarget(view, flags, p));
+    DragNodes(view, ConstrainTarget(view, p));
 }
 
-CPoint CEditCurveTool::ConstrainTarget(CVantreliaView* view, UINT flags, const CPoint& p) const
+CPoint CEditCurveTool::ConstrainTarget(CVantreliaView* view, const CPoint& p) const
 {
     CPoint target = p;
-    const bool shift = (flags & MK_SHIFT) != 0;
-    const bool ctrl = (flags & MK_CONTROL) != 0;
+    const bool shift = ToolKeyDown(view, VK_SHIFT);
+    const bool ctrl = ToolKeyDown(view, VK_CONTROL);
     CDrawCurve* curve = m_pCurrentObject->GetCurve();
     if (s_picked.nPart == 1) {
         if (ToolSnaps(view) && !ctrl) target = view->SnapToGrid(target.x, target.y);
@@ -357,7 +357,7 @@ CPoint CEditCurveTool::ConstrainTarget(CVantreliaView* view, UINT flags, const C
     return CPoint(Add(anchor.x, ox), Add(anchor.y, oy));
 }
 
-void CEditCurveTool::DragNodes(CVantreliaView* view, UINT flags, const CPoint& target)
+void CEditCurveTool::DragNodes(CVantreliaView* view, const CPoint& target)
 {
     if (target == m_ptDocLast) return;
     if (!m_bDragged) {
@@ -372,7 +372,7 @@ void CEditCurveTool::DragNodes(CVantreliaView* view, UINT flags, const CPoint& t
         return;
     }
     int mode = 0x8000;
-    if (flags & MK_CONTROL) mode = (s_picked.nPart == 2 || s_picked.nPart == 3) ? 1 : 0;
+    if (ToolKeyDown(view, VK_CONTROL)) mode = (s_picked.nPart == 2 || s_picked.nPart == 3) ? 1 : 0;
     const CPoint vector(Add(target.x, -m_ptDocLast.x), Add(target.y, -m_ptDocLast.y));
     for (CDrawObject* object : m_editedObjects) {
         CDrawCurve* curve = EditableCurve(object);

@@ -56,9 +56,9 @@ private:
     CDrawObject* FindObjectAt(CVantreliaView* view, const CPoint& p, bool editedFirst) const;
     void EndNodeEditing(CVantreliaView* view, CDrawObject* except);
     void SelectForNodeEditing(CVantreliaView* view, CDrawObject* object);
-    void PickAt(CVantreliaView* view, UINT flags, const CPoint& p);
-    CPoint ConstrainTarget(CVantreliaView* view, UINT flags, const CPoint& p) const;
-    void DragNodes(CVantreliaView* view, UINT flags, const CPoint& target);
+    void PickAt(CVantreliaView* view, const CPoint& p);
+    CPoint ConstrainTarget(CVantreliaView* view, const CPoint& p) const;
+    void DragNodes(CVantreliaView* view, const CPoint& target);
     void NudgeNodes(CVantreliaView* view, UINT key);
     void ApplyCommand(CVantreliaView* view, UINT id);
     void TellController();

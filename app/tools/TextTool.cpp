@@ -190,42 +190,32 @@ void CTextTool::CreateText(CVantreliaView* view, CDrawObject* hit, const CPoint&
 
     // The base curve is a copy: the shape itself stays untouched until the
     // text exists.
-    std::unique_ptr<CDrawCurve> base;
     bool onOutline = false;
-    if (CanCarryText(hit)) {
-        try {
-            if (hit->IsKindOf(RUNTIME_CLASS(CDrawRect))) base.reset(hit->ConvertToCurve());
-            else base.reset(static_cast<CDrawCurve*>(hit->Clone()));
-        } catch (const CException&) {
-            ReportCurrentException();
-            return;
-        } catch (const std::bad_alloc&) {
-            ReportCurrentException();
-            return;
-        }
-    }
-    if (base != nullptr) {
-        tagNodeHit nodeHit;
-        const int part = base->HitTestNode(m_ptDocDown, view, &nodeHit);
-        if (part != 1 && part != 4) {
-            base.reset();
-        } else if (base->m_outline.GetSize() > 1) {
-            base.reset();
-            RegisterShellStrings();
-            AfxMessageBox(IDS_TEXT_MULTIPLE_SUBPATHS, MB_OK);
-            return;
-        } else {
-            onOutline = true;
-            OpenAtPress(base.get(), nodeHit);
-        }
-    }
-
-    const int h = view->GetSettings().m_nFontHeight;
     CDrawText* text = nullptr;
     try {
+        std::unique_ptr<CDrawCurve> base;
+        if (CanCarryText(hit)) {
+            if (hit->IsKindOf(RUNTIME_CLASS(CDrawRect))) base.reset(hit->ConvertToCurve());
+            else base.reset(static_cast<CDrawCurve*>(hit->Clone()));
+        }
+        if (base != nullptr) {
+            tagNodeHit nodeHit;
+            const int part = base->HitTestNode(m_ptDocDown, view, &nodeHit);
+            if (part != 1 && part != 4) {
+                base.reset();
+            } else if (base->m_outline.GetSize() > 1) {
+                RegisterShellStrings();
+                AfxMessageBox(IDS_TEXT_MULTIPLE_SUBPATHS, MB_OK);
+                return;
+            } else {
+                onOutline = true;
+                OpenAtPress(base.get(), nodeHit);
+            }
+        }
         CBoldTTFont* font = doc->GetDefaultFont();
         // Without a font there are no characters to set.
         if (font == nullptr) return;
+        const int h = view->GetSettings().m_nFontHeight;
         text = new CDrawText(base.get(), 0, CRect(p.x, p.y, p.x + h, p.y + h), font, doc->m_nCurrentAttribute);
         base.release();
     } catch (const CArchiveException& e) {

@@ -26,9 +26,30 @@ protected:
     // Document units of one device pixel along x.
     int Pixel() const { return view->ClientToDocSize(1, 1).cx; }
 
-    void Press(int x, int y, UINT flags = 0) { tool->OnLButtonDown(view.get(), flags, At(x, y)); }
-    void MoveTo(int x, int y, UINT flags = 0) { tool->OnMouseMove(view.get(), flags | MK_LBUTTON, At(x, y)); }
-    void Release(int x, int y, UINT flags = 0) { tool->OnLButtonUp(view.get(), flags, At(x, y)); }
+    // Mouse messages with Shift or Ctrl in their flags and held on the
+    // keyboard, as the window sends them.
+    void Hold(UINT flags)
+    {
+        host.keysDown.clear();
+        if (flags & MK_SHIFT) host.keysDown.insert(VK_SHIFT);
+        if (flags & MK_CONTROL) host.keysDown.insert(VK_CONTROL);
+    }
+    void Press(int x, int y, UINT flags = 0)
+    {
+        Hold(flags);
+        tool->OnLButtonDown(view.get(), flags, At(x, y));
+    }
+    void MoveTo(int x, int y, UINT flags = 0)
+    {
+        Hold(flags);
+        tool->OnMouseMove(view.get(), flags | MK_LBUTTON, At(x, y));
+    }
+    void Release(int x, int y, UINT flags = 0)
+    {
+        Hold(flags);
+        tool->OnLButtonUp(view.get(), flags, At(x, y));
+        host.keysDown.clear();
+    }
 
     // A straight open curve put into node editing through the tool.
     CDrawCurve* EditedLine(int x0, int y0, int x1, int y1)
