@@ -436,4 +436,40 @@ TEST_F(EditCurveToolTest, DoubleClickOnTheEditedCurveWithoutAMarkedSegmentHandsO
     EXPECT_EQ(GetCurrentToolKind(), kToolSelect);
 }
 
+TEST_F(EditCurveToolTest, PressOnAnUnselectedAnchorMakesItTheOnlySelectedNode)
+{
+    CDrawCurve* curve = EditedLine(10000, 10000, 40000, 10000);
+    Press(10000, 10000);
+    Release(10000, 10000);
+    Press(40000, 10000, MK_SHIFT);
+    Release(40000, 10000, MK_SHIFT);
+    ASSERT_EQ(StateOf(curve, 0), 1);
+    ASSERT_EQ(StateOf(curve, 1), 1);
+    // A press on a selected anchor keeps the selection for the drag.
+    Press(40000, 10000);
+    Release(40000, 10000);
+    EXPECT_EQ(StateOf(curve, 1), 1);
+    EXPECT_EQ(StateOf(curve, 0), 1);
+    // An unselected anchor of the same curve: it alone is picked.
+    tagNodeHit off;
+    off.nNode = 1;
+    curve->SetNodeSelection(off);
+    Press(40000, 10000);
+    Release(40000, 10000);
+    EXPECT_EQ(StateOf(curve, 0), 0);
+    EXPECT_EQ(StateOf(curve, 1), 1);
+}
+
+TEST_F(EditCurveToolTest, RightPressOnASegmentMarksItForTheContextMenu)
+{
+    CDrawCurve* curve = EditedLine(10000, 10000, 40000, 10000);
+    Press(10000, 10000);
+    Release(10000, 10000);
+    tool->OnRButtonDown(view.get(), MK_RBUTTON, At(25000, 10000));
+    EXPECT_EQ(curve->m_nodeHit.nPart, 4);
+    EXPECT_EQ(StateOf(curve, 0), 0);
+    tool->OnRButtonDown(view.get(), MK_RBUTTON, At(25000, 60000));
+    EXPECT_EQ(curve->m_nodeHit.nPart, 0);
+}
+
 }  // namespace
