@@ -160,6 +160,8 @@ public:
     void BeginModifyList(CDrawObjectList* objects) override;
     void EndModifyList(CDrawObjectList* objects) override;
     void CancelModify() override;
+    // Whether CancelModify would take the newest step back.
+    BOOL CanCancelModify() const { return m_bHeadFromEndBracket && m_undoList.size() > 1 ? TRUE : FALSE; }
     // Objects put aside while a file is read (m_pendingTexts) and what takes
     // their place (m_pendingCurves), settled by FreePendingObjects.
     void AddPendingObject(CDrawObject* object, CDrawObject* replacement) override;

@@ -91,6 +91,7 @@ void CTextTool::ResetState()
     m_bCreating = FALSE;
     m_pReplacedShape = nullptr;
     m_nReplacedShapeIndex = 0;
+    m_nCreationSteps = 0;
 }
 
 // ---------------------------------------------------------------- selection
@@ -123,7 +124,11 @@ void CTextTool::DiscardEmptyText(CVantreliaView* view, CDrawObject* object)
 {
     CVantreliaDoc* doc = ToolDocument(view);
     if (object == m_pText) m_pText = nullptr;
-    if (m_bCreating) {
+    // A step recorded after the creation (a change in the property panes)
+    // keeps the text in the history: it is then removed as any other.
+    const bool creationIsNewest =
+        doc != nullptr && doc->m_undoList.size() == m_nCreationSteps && doc->CanCancelModify();
+    if (m_bCreating && (doc == nullptr || creationIsNewest)) {
         // Made by the last press: the text and its undo step go.
         if (doc != nullptr) doc->DetachObject(object);
         object->m_pDocument = nullptr;
@@ -253,6 +258,7 @@ void CTextTool::CreateText(CVantreliaView* view, CDrawObject* hit, const CPoint&
     text->SetSelectionMode(0, kTextEditing);
     m_nCaretHit = 0;
     doc->EndModify(nullptr);
+    m_nCreationSteps = doc->m_undoList.size();
 }
 
 // ---------------------------------------------------------------- mouse move, button up, double click

@@ -1,6 +1,8 @@
 // The text tool.
 #pragma once
 
+#include <cstddef>
+
 #include "app/tools/DrawTool.h"
 
 class CDrawText;
@@ -44,4 +46,8 @@ private:
     // for it, and where it stood; put back when that text is discarded.
     CDrawObject* m_pReplacedShape = nullptr;
     int m_nReplacedShapeIndex = 0;
+    // The length of the undo history once the text being created was
+    // recorded; only while its step is still the newest can the text be
+    // taken back with it.
+    std::size_t m_nCreationSteps = 0;
 };

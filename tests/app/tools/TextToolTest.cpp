@@ -217,6 +217,31 @@ TEST_F(TextToolTest, DiscardingAnEmptyTextOnAnOutlinePutsTheShapeBackInItsPlace)
     }
 }
 
+TEST_F(TextToolTest, AnEmptyTextChangedSinceItsCreationIsRemovedAsAnyOther)
+{
+    CDrawObject* rect = AddShape(new CDrawRect(CRect(20000, 20000, 60000, 40000), 0));
+    const std::size_t before = Steps();
+    Click(40000, 20000);
+    CDrawText* text = Text();
+    ASSERT_NE(text, nullptr);
+    // A change made in the property panes is a step of its own.
+    doc.BeginModify(text);
+    doc.EndModify(text);
+    Click(50000, 150000);
+    EXPECT_EQ(PageObjects(), std::vector<CDrawObject*>{Text()});
+    EXPECT_TRUE(doc.m_removedObjects.Contains(text));
+    EXPECT_TRUE(doc.m_removedObjects.Contains(rect));
+    EXPECT_EQ(Steps(), before + 3);
+    // The history still holds both earlier steps; undo never brings an
+    // empty text back.
+    doc.OnEditUndo();
+    EXPECT_TRUE(PageObjects().empty());
+    doc.OnEditUndo();
+    EXPECT_TRUE(PageObjects().empty());
+    doc.OnEditUndo();
+    EXPECT_EQ(PageObjects(), std::vector<CDrawObject*>{rect});
+}
+
 TEST_F(TextToolTest, OnAnOpenCurveTheTextKeepsOnlyThePartFromTheClickToTheEnd)
 {
     struct Case {
