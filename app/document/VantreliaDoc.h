@@ -150,6 +150,10 @@ public:
     void RemoveObject(CDrawObject* object) override;
     void RemoveObjects(CDrawObjectList* objects);
     void DeleteObject(CDrawObject* object);
+    // Puts an object that RemoveObject kept for undo back on the current
+    // page at `index` (0 is the front; past the back it goes last). FALSE
+    // when the document does not keep it.
+    BOOL PutBackObject(CDrawObject* object, int index);
     CDrawObject* HitTest(CDrawView* view, int x, int y);
     void RebuildAll();
     void ClearPages();
@@ -167,6 +171,8 @@ public:
     void BeginModifyList(CDrawObjectList* objects) override;
     void EndModifyList(CDrawObjectList* objects) override;
     void CancelModify() override;
+    // Whether CancelModify would take the newest step back.
+    BOOL CanCancelModify() const { return m_bHeadFromEndBracket && m_undoList.size() > 1 ? TRUE : FALSE; }
     // Objects put aside while a file is read (m_pendingTexts) and what takes
     // their place (m_pendingCurves), settled by FreePendingObjects.
     void AddPendingObject(CDrawObject* object, CDrawObject* replacement) override;

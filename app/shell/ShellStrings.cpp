@@ -18,6 +18,7 @@ const StringResource kEnglish[] = {
     {171, "Size"},
     {172, "Grid"},
     {173, "Snap"},
+    {181, "Text cannot be aligned with multiple lines.\nBreak the curve polyline.\n"},
     {400, "The help page %1 was not found."},
     {401, "No program on this desktop is set up to show the help page.\nOpen %1 in a web browser."},
     {16006, "Menu Bar"},

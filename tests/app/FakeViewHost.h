@@ -28,6 +28,7 @@ public:
     void PostCommand(UINT id) override { posted.push_back(id); }
     CPoint ScreenToClient(const CPoint& p) const override { return CPoint(p.x - screenOrigin.x, p.y - screenOrigin.y); }
     CPoint GetScreenCursorPos() const override { return screenCursor; }
+    CPoint GetCursorPos() const override { return cursorPos; }
 
     bool window = true;
     CSize client{800, 600};
@@ -43,4 +44,5 @@ public:
     // Where the client area's corner and the pointer are on the screen.
     CPoint screenOrigin{300, 200};
     CPoint screenCursor{340, 260};
+    CPoint cursorPos;
 };

@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,6 +41,8 @@ private:
 CViewWidget::CViewWidget(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Input methods (Japanese, Chinese, Korean) commit their text here.
+    setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setMouseTracking(true);
     // The view paints every pixel itself.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -168,6 +171,7 @@ void CViewWidget::SetCursor(int cursorId)
     Qt::CursorShape shape = Qt::ArrowCursor;
     switch (cursorId) {
     case IDC_CROSS: shape = Qt::CrossCursor; break;
+    case IDC_IBEAM: shape = Qt::IBeamCursor; break;
     case IDC_WAIT: shape = Qt::WaitCursor; break;
     case IDC_SIZEALL: shape = Qt::SizeAllCursor; break;
     case IDC_SIZEWE: shape = Qt::SizeHorCursor; break;
@@ -382,6 +386,18 @@ void CViewWidget::keyPressEvent(QKeyEvent* event)
         for (unsigned char c : ansi) m_pView->OnChar(c, 1, flags);
     } else if (key == VK_BACK || key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB) {
         m_pView->OnChar(key, 1, flags);
+    }
+    event->accept();
+}
+
+void CViewWidget::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Only the committed text counts: the tools keep no composition of
+    // their own, so the preedit stays with the input method's window.
+    const QString text = event->commitString();
+    if (m_pView != nullptr && !text.isEmpty()) {
+        const std::string ansi = Utf8ToAnsi(text.toStdString());
+        for (unsigned char c : ansi) m_pView->OnChar(c, 1, 0);
     }
     event->accept();
 }

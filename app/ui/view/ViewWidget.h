@@ -76,6 +76,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // What an input method commits reaches the tool as typed characters.
+    void inputMethodEvent(QInputMethodEvent* event) override;
     // Tab belongs to the tools (it walks the objects), not to the focus chain.
     bool focusNextPrevChild(bool next) override;
 
