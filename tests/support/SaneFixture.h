@@ -1,6 +1,8 @@
 // A private SANE configuration that offers only the "test" backend.
 #pragma once
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sane/sane.h>
 
 // SANE's own configuration probes the network (net, escl); tests run it
 // from a folder of their own whose dll.conf lists only "test". SANE reads
@@ -55,6 +58,7 @@ private:
             dir = tmpl;
             std::ofstream(dir / "dll.conf") << "test\n";
             ::setenv("SANE_CONFIG_DIR", dir.c_str(), 1);
+            KeepTestBackendLoaded();
         }
         ~Holder()
         {
@@ -63,6 +67,18 @@ private:
         }
         std::filesystem::path dir;
     };
+    // Now and then SANE's test backend leaves a 64 KiB buffer of its reader
+    // unfreed. Unloaded at sane_exit, the backend would leave that leak
+    // without a name; kept loaded, the leak checker knows it as the
+    // backend's and leaves it out (tests/lsan.supp).
+    static void KeepTestBackendLoaded()
+    {
+        Dl_info info{};
+        if (::dladdr(reinterpret_cast<void*>(&sane_init), &info) == 0 || info.dli_fname == nullptr) return;
+        const std::filesystem::path backend =
+            std::filesystem::path(info.dli_fname).parent_path() / "sane" / "libsane-test.so.1";
+        ::dlopen(backend.c_str(), RTLD_NOW | RTLD_NODELETE);
+    }
     static const std::filesystem::path& Folder()
     {
         static Holder holder;
