@@ -69,6 +69,34 @@ void MakeGlyphs(CPolyPolyline& set, int count)
     }
 }
 
+// The glyphs of MakeGlyphs and one more far away, at the edge of the
+// coordinate range, as a damaged or odd document can place a character: the
+// indexes of the engine must not lump the other glyphs together because of it.
+void MakeGlyphsAndFarGlyph(CPolyPolyline& set, int count)
+{
+    MakeGlyphs(set, count - 1);
+    set.Add(WavyOutline(48, 11000.0, 400.0, 3, 2.1e9, 2.1e9, false));
+}
+
+// The glyphs of MakeGlyphs set along one slanted line, like a rotated line
+// of text: every row and every column of the text's box holds a few glyphs.
+void MakeSlantedGlyphs(CPolyPolyline& set, int count)
+{
+    CPolyPolyline straight;
+    MakeGlyphs(straight, count);
+    for (int i = 0; i < straight.GetSize(); ++i) {
+        const CPolyline& pl = *straight.GetAt(i);
+        auto* moved = new CPolyline;
+        for (int k = 0; k < pl.GetSize(); ++k) {
+            // Each line of 40 glyphs continues where the one before ended.
+            const int line = pl[0].y / 40000;
+            const int x = pl[k].x + line * 40 * 24000, y = pl[k].y - line * 40000;
+            moved->Add(CPoint(x * 3 / 5 - y * 4 / 5, x * 4 / 5 + y * 3 / 5));
+        }
+        set.Add(moved);
+    }
+}
+
 // A traced contour of n sides: about 250 units between vertices, so that no
 // vertex merges away, and a ripple every 50 vertices, so that the outline
 // looks the same at every size.
@@ -82,7 +110,7 @@ void RunEngine(benchmark::State& state, const CPolyPolyline& source, double dist
     std::size_t results = 0;
     for (auto _ : state) {
         CBoldOutline engine;
-        engine.m_pSource = const_cast<CPolyPolyline*>(&source);
+        engine.m_pSource = &source;
         engine.BuildSides();
         CPolyPolyline out;
         engine.MakeOutline(distance, &out);
@@ -130,6 +158,16 @@ constexpr auto EngineLong = BM_Offset<MakeLongOutline, RunEngine>;
 constexpr auto ClipperLong = BM_Offset<MakeLongOutline, RunClipper>;
 constexpr auto EngineGlyphs = BM_Offset<MakeGlyphs, RunEngine>;
 constexpr auto ClipperGlyphs = BM_Offset<MakeGlyphs, RunClipper>;
+constexpr auto EngineFarGlyph = BM_Offset<MakeGlyphsAndFarGlyph, RunEngine>;
+constexpr auto EngineSlantedGlyphs = BM_Offset<MakeSlantedGlyphs, RunEngine>;
+
+// Sets of 200 to 6400 glyph outlines; the complexity fit shows whether the
+// cost stays linear in the number of outlines.
+void GlyphCounts(benchmark::internal::Benchmark* b)
+{
+    for (int n : {200, 400, 800, 1600, 6400}) b->Arg(n);
+    b->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
 
@@ -139,21 +177,15 @@ BENCHMARK_CAPTURE(ClipperLong, outwards, 2500.0)->Arg(1000)->Arg(8000)->Arg(6400
 BENCHMARK_CAPTURE(EngineLong, inwards, -2500.0)->Arg(1000)->Arg(8000)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ClipperLong, inwards, -2500.0)->Arg(1000)->Arg(8000)->Arg(64000)->Unit(benchmark::kMillisecond);
 
-// Sets of 200 and 1600 glyph outlines; the complexity fit shows whether the
-// cost stays linear in the number of outlines.
-BENCHMARK_CAPTURE(EngineGlyphs, outwards, 800.0)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->Arg(1600)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
+// Glyph sets, with Clipper's offset of the smallest and a large one beside.
+BENCHMARK_CAPTURE(EngineGlyphs, outwards, 800.0)->Apply(GlyphCounts);
 BENCHMARK_CAPTURE(ClipperGlyphs, outwards, 800.0)->Arg(200)->Arg(1600)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EngineGlyphs, inwards, -800.0)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->Arg(1600)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EngineGlyphs, inwards, -800.0)->Apply(GlyphCounts);
 BENCHMARK_CAPTURE(ClipperGlyphs, inwards, -800.0)->Arg(200)->Arg(1600)->Unit(benchmark::kMillisecond);
+
+// Glyph sets with one glyph at the edge of the coordinate range, and glyphs
+// along a slanted line: the cost should stay linear in the number of
+// outlines here too.
+BENCHMARK_CAPTURE(EngineFarGlyph, outwards, 800.0)->Apply(GlyphCounts);
+BENCHMARK_CAPTURE(EngineFarGlyph, inwards, -800.0)->Apply(GlyphCounts);
+BENCHMARK_CAPTURE(EngineSlantedGlyphs, outwards, 800.0)->Apply(GlyphCounts);

@@ -29,17 +29,10 @@ namespace {
 constexpr int kDocumentObjects = 100000;
 constexpr int kPageObjects = 40000;
 
+// A smooth node.
 CBezierSegment Node(int x, int y, int inDx, int inDy, int outDx, int outDy)
 {
-    CBezierSegment s;
-    s.x = x;
-    s.y = y;
-    s.inDx = inDx;
-    s.inDy = inDy;
-    s.outDx = outDx;
-    s.outDy = outDy;
-    s.kind = 1;
-    return s;
+    return CBezierSegment(x, y, inDx, inDy, outDx, outDy, 1);
 }
 
 // A closed three-node blob of about 4 mm with smooth handles, or (one in

@@ -4,28 +4,48 @@
 
 #include <clipper.hpp>
 
-#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "drawing/DrawCurve.h"
+#include "drawing/DrawDocument.h"
 #include "drawing/DrawObjectList.h"
+#include "drawing/PreviewGeoOpe.h"
 #include "drawing/WeedLineBuilder.h"
 #include "drawing/WorkList.h"
-#include "tests/drawing/ShapeOpsTestSupport.h"
+#include "geometry/BezierPoint.h"
+#include "geometry/Polyline.h"
 
 namespace {
 
+// The document the welded curve is made for; the shapes are on no page.
+class CBenchDocument : public CDrawDocument {
+public:
+    void BeginModify(CDrawObject*) override {}
+    void EndModify(CDrawObject*) override {}
+    void BeginModifyList(CDrawObjectList*) override {}
+    void EndModifyList(CDrawObjectList*) override {}
+    void CancelModify() override {}
+    void DetachObject(CDrawObject*) override {}
+    void RemoveObject(CDrawObject*) override {}
+    void UpdateAllViews(CDrawView*, long, CObject*) override {}
+    CDrawView* GetView() override { return nullptr; }
+};
+
+// A circle of four smooth nodes, the first at the top; `reverse` runs it
+// the other way, as a hole does.
 CBezierPoint* Circle(int cx, int cy, int r, bool reverse)
 {
-    auto* path = new CBezierPoint(CirclePath(cx, cy, r));
-    if (reverse) {
-        std::reverse(path->Vector().begin(), path->Vector().end());
-        for (CBezierSegment& n : *path) {
-            std::swap(n.inDx, n.outDx);
-            std::swap(n.inDy, n.outDy);
-        }
-    }
+    const int k = static_cast<int>(std::lround(r * 0.5522847498));
+    auto* path = new CBezierPoint;
+    path->Add(CBezierSegment(cx, cy - r, -k, 0, k, 0, 1));
+    path->Add(CBezierSegment(cx + r, cy, 0, -k, 0, k, 1));
+    path->Add(CBezierSegment(cx, cy + r, k, 0, -k, 0, 1));
+    path->Add(CBezierSegment(cx - r, cy, 0, k, 0, -k, 1));
+    path->closed = 1;
+    if (reverse) path->Reverse();
     return path;
 }
 
@@ -79,16 +99,11 @@ void Glyphs(CDrawObjectList& list, int count)
     for (int i = 0; i < count; ++i) list.AddTail(Glyph(i, 10000));
 }
 
-// The work of the Weld command on clones of the shapes.
+// The program's weld of the shapes into one curve (on clones of them).
 std::size_t Weld(const CDrawObjectList& shapes, CDrawDocument* document)
 {
-    CWorkList clones;
-    clones.list.AppendClones(&shapes);
-    std::vector<CDrawObject*> members;
-    for (POSITION pos = clones.list.GetHeadPosition(); pos != nullptr;) members.push_back(clones.list.GetNextObject(pos));
-    clones.list.RemoveAll();
-    const auto run = Combine(ShapeOp::Weld, members, document);
-    const CDrawObject* merged = run->result.list.IsEmpty() ? nullptr : run->result.list.GetTailObject();
+    const CPreviewGeoOpe weld(document, nullptr);
+    const WorkObject<> merged(weld.FormUnion(shapes));
     return merged != nullptr && merged->m_pPolylines != nullptr ? static_cast<std::size_t>(merged->m_pPolylines->GetSize()) : 0;
 }
 
@@ -110,7 +125,7 @@ void BM_Weld(benchmark::State& state, void (*make)(CDrawObjectList&, int))
 {
     CWorkList shapes;
     make(shapes.list, static_cast<int>(state.range(0)));
-    CFakeDocument document;
+    CBenchDocument document;
     std::size_t outlines = 0;
     for (auto _ : state) outlines = Weld(shapes.list, &document);
     state.counters["outlines"] = static_cast<double>(outlines);

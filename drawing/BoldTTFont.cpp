@@ -1,7 +1,5 @@
 #include "drawing/BoldTTFont.h"
 
-#include <algorithm>
-
 CBoldTTFont::CBoldTTFont()
 {
     m_nCacheSize = 256;
@@ -10,8 +8,7 @@ CBoldTTFont::CBoldTTFont()
 
 BOOL CBoldTTFont::CreateFont(const char* face, UINT flags)
 {
-    const UINT extra = std::min(flags & kFontExtraWidthMask, kMaxExtraWidth);
-    return CTrueTypeFont::CreateFont(face, (flags & ~kFontExtraWidthMask) | extra);
+    return CTrueTypeFont::CreateFont(face, CreatedFlags(flags));
 }
 
 CPoint CBoldTTFont::GetAdvance(int code, int next)

@@ -11,6 +11,13 @@ public:
     static constexpr UINT kMaxExtraWidth = 2000;
 
     CBoldTTFont();
+    // The flags word a font of these flags is created with: the extra width
+    // limited to kMaxExtraWidth.
+    static UINT CreatedFlags(UINT flags)
+    {
+        const UINT extra = flags & kFontExtraWidthMask;
+        return (flags & ~kFontExtraWidthMask) | (extra < kMaxExtraWidth ? extra : kMaxExtraWidth);
+    }
     BOOL CreateFont(const char* face, UINT flags) override;
     CPoint GetAdvance(int code, int next) override;
     BOOL BuildChar(CPolylineChar* glyph, BOOL withOutline) override;

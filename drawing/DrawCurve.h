@@ -182,3 +182,9 @@ private:
     BOOL JoinSubpathsAt(int a, int b, const CArray<CPoint>& points, int linkMode);
     int ConnectClosing(const CArray<CPoint>& points, int linkMode);
 };
+
+// Whether the object is a curve (a null object is none).
+inline bool IsDrawCurve(const CDrawObject* object)
+{
+    return object != nullptr && object->IsKindOf(RUNTIME_CLASS(CDrawCurve));
+}

@@ -231,13 +231,11 @@ void CDrawObjectList::DeleteObjects(CDrawObjectList* other)
     for (CObject* victim : victims) {
         // Every occurrence leaves this list, but the object is deleted once;
         // an object listed twice in other is found here only the first time.
+        // (Find goes through the list's index once the list is long.)
         bool found = false;
-        for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
-            const POSITION at = pos;
-            if (GetNext(pos) == victim) {
-                RemoveAt(at);
-                found = true;
-            }
+        for (POSITION at = Find(victim); at != nullptr; at = Find(victim)) {
+            RemoveAt(at);
+            found = true;
         }
         if (!found) continue;
         CDrawObject* o = AsDrawObject(victim);

@@ -19,8 +19,6 @@
 
 namespace {
 
-bool IsCurve(const CDrawObject* o) { return o != nullptr && o->IsKindOf(RUNTIME_CLASS(CDrawCurve)); }
-
 LONG GrowByOne(LONG v) { return v == INT_MAX ? v : v + 1; }
 
 // The bounds of an object's polylines, right and bottom grown by 1 so that
@@ -184,7 +182,7 @@ BOOL CDrawObjectList::SplitOverlappingPairs(CArray<tagOverlapPair>& pairs, int m
             continue;
         }
         for (CDrawObject* member : {first, second}) {
-            if (!IsCurve(member)) continue;
+            if (!IsDrawCurve(member)) continue;
             auto* curve = static_cast<CDrawCurve*>(member);
             curve->ClearNodeSelection();
             curve->InsertNodesAtPoints(record.crossings);
@@ -231,7 +229,7 @@ CPoint GetPieceTestPoint(const CDrawObject& piece)
     if (line == nullptr || line->GetSize() < 2) return CPoint();
     const CPoint& p0 = line->GetAt(0);
     const CPoint& p1 = line->GetAt(1);
-    if (IsCurve(&piece) && static_cast<const CDrawCurve&>(piece).IsStraightLine()) {
+    if (IsDrawCurve(&piece) && static_cast<const CDrawCurve&>(piece).IsStraightLine()) {
         // The second point of a straight line is its other end, on the
         // crossing; the middle tells which side the line is on.
         const auto half = [](LONG a, LONG b) {
@@ -245,7 +243,7 @@ CPoint GetPieceTestPoint(const CDrawObject& piece)
 BOOL ShapeDecidesPiece(const CDrawObject* piece, const CVantreliaGeoPolyline& g, const CArray<CPoint>& crossings)
 {
     if (crossings.GetSize() == 0) return TRUE;
-    if (!IsCurve(piece)) return FALSE;
+    if (!IsDrawCurve(piece)) return FALSE;
     const auto* curve = static_cast<const CDrawCurve*>(piece);
     const bool straight = curve->IsStraightLine() != FALSE;
     const CRect bounds = GrownPolylineBounds(*curve);
@@ -282,7 +280,7 @@ void CDrawObjectList::DropPiecesByContainment(const std::vector<CVantreliaGeoPol
     const bool filter = mode == kDropOverlap;
     CDrawObjectList marked;
     for (const auto& [member, clone] : members) {
-        if (!IsCurve(member)) continue;
+        if (!IsDrawCurve(member)) continue;
         const auto others = OtherShapes(shapes, clone);
         SortPieces(*this, static_cast<CDrawCurve*>(member), marked, [&](const CDrawObject& piece) {
             return DropPiece(piece, others, dropWhenInside, filter, crossings);
@@ -317,7 +315,7 @@ void CDrawObjectList::DropPiecesForSubtract(const std::vector<CVantreliaGeoPolyP
 
     CDrawObjectList marked;
     for (CDrawObject* member : members) {
-        if (!IsCurve(member)) continue;
+        if (!IsDrawCurve(member)) continue;
         const bool isBack = member == back;
         SortPieces(*this, static_cast<CDrawCurve*>(member), marked, [&](const CDrawObject& piece) {
             // The back shape loses what lies inside a cutting shape; a

@@ -274,11 +274,9 @@ BOOL CDrawObject::IsCommandChecked(UINT id) const { return FALSE; }
 
 BOOL OffsetPolylines(const CPolyPolyline& source, double distance, CPolyPolyline& result)
 {
-    // The engine works on a copy: the source stays as it is.
-    CPolyPolyline copy;
-    copy.Copy(&source);
+    // The engine only reads the source.
     CBoldOutline engine;
-    engine.m_pSource = &copy;
+    engine.m_pSource = &source;
     engine.m_dMinSideLength = 160.0;
     engine.m_dMinPerimeter = 3200.0;
     if (engine.BuildSides() == 0) return FALSE;

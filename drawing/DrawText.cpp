@@ -236,9 +236,7 @@ void CDrawText::Serialize(CArchive& ar)
         std::string held;
         UINT heldFlags = 0;
         m_pFont->GetFontName(held, &heldFlags);
-        const UINT wanted = (flags & ~kFontExtraWidthMask) |
-                            std::min<UINT>(flags & kFontExtraWidthMask, CBoldTTFont::kMaxExtraWidth);
-        if (held == face && heldFlags == wanted) font = m_pFont;
+        if (held == face && heldFlags == CBoldTTFont::CreatedFlags(flags)) font = m_pFont;
     }
     if (font == nullptr && document != nullptr) {
         if (face.empty()) {
@@ -273,7 +271,8 @@ void CDrawText::Serialize(CArchive& ar)
     }
 
     if (missing) ReadFontMissing(document);
-    if (!Layout(0)) ThrowUserException();
+    // Reading the base curve's record has flattened it already.
+    if (!LayoutText(0, false)) ThrowUserException();
 }
 
 double CDrawText::BoldDistance(const CBoldTTFont* font) const
@@ -397,10 +396,10 @@ CDrawCurve* CDrawText::ConvertToCurve() const
 
 // ---------------------------------------------------------------- update
 
-BOOL CDrawText::Update(int flags)
+BOOL CDrawText::UpdateText(int flags, bool updateBaseCurve)
 {
     try {
-        if (m_pBaseCurve != nullptr) m_pBaseCurve->Update(flags);
+        if (m_pBaseCurve != nullptr && updateBaseCurve) m_pBaseCurve->Update(flags);
         if (m_pPolylines == nullptr) m_pPolylines = new CPolyPolyline;
         if (m_nAnchorIndex >= 0 && m_nAnchorIndex <= 8) m_ptLocalAnchor = GetLocalRefPoint(m_nAnchorIndex);
         BuildPolylines(flags != 0);

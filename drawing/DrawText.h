@@ -50,7 +50,7 @@ public:
     void Serialize(CArchive& ar) override;
     CDrawObject* Clone() const override;
     BOOL CopyFrom(const CDrawObject* source) override;
-    BOOL Update(int flags) override;
+    BOOL Update(int flags) override { return UpdateText(flags, true); }
     BOOL Rebuild(int flags) override { return Layout(0); }
     CRect GetBoundRect() const override;
     void GetProperties(CSize* size, int* rotation, int* slant, int* attribute, int* offsetParam2) const override;
@@ -102,7 +102,7 @@ public:
     // Places every character, rebuilds the outline, the local bounds and the
     // spacing handles, then updates; coarse while a handle is dragged.
     // FALSE when the base curve has no flattened polylines.
-    virtual BOOL Layout(int coarse);
+    virtual BOOL Layout(int coarse) { return LayoutText(coarse, true); }
     void SetPitchFromWidth(int width);
     void SetLineSpacingFromHeight(int height);
     // Length of the base curve's first polyline in document units.
@@ -191,6 +191,11 @@ private:
     // The stretch of the characters: on a curve the text is laid out at the
     // uniform scale and stretched by the aspect in each character's frame.
     double CharStretch() const;
+    // Layout and Update; without `updateBaseCurve` for callers that have
+    // just updated the base curve: its flattening gives the same polylines
+    // every time and is the costly part of a text on a curve.
+    BOOL LayoutText(int coarse, bool updateBaseCurve);
+    BOOL UpdateText(int flags, bool updateBaseCurve);
     void DeleteBaseCurve();
     void TakeBaseCurve(CDrawCurve* curve);
     // The thickening distance of a bold amount in document units.

@@ -56,13 +56,13 @@ private:
 
 }  // namespace
 
-BOOL CDrawText::Layout(int coarse)
+BOOL CDrawText::LayoutText(int coarse, bool updateBaseCurve)
 {
     // 1. On a curve the text is laid out at a uniform scale and stretched by
     //    the aspect in each character's own frame.
     double aspect = 1.0;
     if (m_pBaseCurve != nullptr) {
-        m_pBaseCurve->Update(coarse);
+        if (updateBaseCurve) m_pBaseCurve->Update(coarse);
         if (m_dScaleX != m_dScaleY && m_dScaleY != 0) aspect = m_dScaleX / m_dScaleY;
     }
     CUniformScale uniform(m_dScaleX, m_dScaleY, aspect, m_pBaseCurve != nullptr);
@@ -377,8 +377,8 @@ BOOL CDrawText::Layout(int coarse)
     m_ptPitchHandle = CPoint(m_rcLocal.right, static_cast<int>((std::int64_t{m_rcLocal.top} + m_rcLocal.bottom) / 2));
     m_ptLineHandle = CPoint(static_cast<int>((std::int64_t{m_rcLocal.left} + m_rcLocal.right) / 2), m_rcLocal.bottom);
 
-    // 12. Update.
-    return Update(coarse);
+    // 12. Update; the base curve is as step 1 left it.
+    return UpdateText(coarse, false);
 }
 
 int CDrawText::GetBaseCurveLength() const

@@ -166,27 +166,20 @@ const LOGFONT* CPolyFontComboBox::FindLogFont(const char* face, int kind)
 {
     const int wanted = kind != 0 ? kind : m_nFlags;
     if ((wanted & 1) == 0) return nullptr;
-    std::vector<LOGFONT> families;
-    try {
-        families = EnumerateFamilies();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    // Only a missing name means "any family": an empty name matches none.
-    const bool anyName = face == nullptr;
-    const LOGFONT* found = nullptr;
-    for (const LOGFONT& lf : families) {
-        if (anyName || std::strncmp(lf.lfFaceName, face, LF_FACESIZE) == 0) {
-            found = &lf;
-            break;
-        }
-    }
-    if (found != nullptr) {
-        m_foundFont = *found;
+    if (face == nullptr) {
+        // Only a missing name means "any family": the first one listed.
+        bool found = false;
+        EnumFontFamilies([&](const LOGFONT& lf, DWORD fontType) {
+            if ((fontType & TRUETYPE_FONTTYPE) == 0) return 1;
+            m_foundFont = lf;
+            found = true;
+            return 0;
+        });
+        if (!found) return nullptr;
     } else {
-        // Not installed under that name: a metric-compatible alias stands in
-        // and the face keeps the name it was asked by.
-        if (anyName) return nullptr;
+        // A listed family, or a metric-compatible alias standing in for a
+        // face that is not installed; the face keeps the name it was asked
+        // by. An empty name matches none.
         const auto family = CFontCatalog::Get().FindFamily(face);
         if (family == nullptr) return nullptr;
         m_foundFont = family->logFont;

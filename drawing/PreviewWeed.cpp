@@ -18,15 +18,7 @@ namespace {
 
 CPreviewWeedRunner* g_previewWeedRunner = nullptr;
 
-bool IsCurve(const CDrawObject* o) { return o != nullptr && o->IsKindOf(RUNTIME_CLASS(CDrawCurve)); }
-
 bool HasSubpaths(const CDrawCurve* curve) { return curve != nullptr && curve->m_outline.GetSize() > 0; }
-
-// The list's members followed by one more object, not owned.
-void CopyMembers(const CDrawObjectList& from, CDrawObjectList& to)
-{
-    for (POSITION pos = from.GetHeadPosition(); pos != nullptr;) to.AddTail(from.GetNextObject(pos));
-}
 
 // A third of a length rounded up, kept within the range of the space fields:
 // a design of more than 3 m would otherwise open with spaces the fields
@@ -45,6 +37,19 @@ int LineInterval(bool bySpace, int space, LONG extent, int count)
     // A count the range check refused may already be stored.
     const std::int64_t n = std::max(count, 1);
     return static_cast<int>((std::max<std::int64_t>(extent, 0) + n - 1) / n);
+}
+
+// The weed lines of one direction: hatch lines at `angle` degrees across
+// the shape, every other one run backwards so the knife zigzags.
+void WeedLines(const CPolyPolyline& shape, int angle, int spacing, int reverse, CPolyPolyline& out)
+{
+    CHatchLineGenerator generator;
+    generator.SetShape(shape);
+    generator.angle = angle;
+    generator.spacing = spacing;
+    generator.zigzag = 1;
+    generator.reverse = static_cast<unsigned char>(reverse);
+    generator.Generate(&out);
 }
 
 }  // namespace
@@ -130,7 +135,7 @@ void CPreviewWeed::BuildPreview()
     }
     if (band) RebuildRubberBand();
     CDrawObjectList bordered;
-    CopyMembers(shapes, bordered);
+    bordered.AddTail(&shapes);
     // The band's outlines may bulge beyond the shapes: the border takes them in.
     if (band && HasSubpaths(m_pBandOutlines)) bordered.AddTail(m_pBandOutlines);
     WorkObject<CDrawCurve> preview(Border(bordered));
@@ -138,7 +143,7 @@ void CPreviewWeed::BuildPreview()
     WorkObject<CDrawCurve> weedLines;
     if (lines) {
         CDrawObjectList withBorder;
-        CopyMembers(shapes, withBorder);
+        withBorder.AddTail(&shapes);
         withBorder.AddTail(preview.get());
         weedLines.reset(Lines(withBorder));
     }
@@ -183,7 +188,7 @@ CDrawCurve* CPreviewWeed::JoinList(const CDrawObjectList& objects) const
     bool any = false;
     for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
         const CDrawObject* o = objects.GetNextObject(pos);
-        if (!IsCurve(o)) continue;
+        if (!IsDrawCurve(o)) continue;
         if (!joined->MergeCurve(o, FALSE)) return nullptr;
         any = true;
     }
@@ -216,22 +221,17 @@ CDrawCurve* CPreviewWeed::Border(const CDrawObjectList& objects) const
 
 CDrawCurve* CPreviewWeed::Lines(const CDrawObjectList& objects) const
 {
+    if (!m_bHorizontal && !m_bVertical) return nullptr;
     WorkObject<CDrawCurve> joined(JoinList(objects));
     if (joined == nullptr || joined->m_pPolylines == nullptr) return nullptr;
-    if (!m_bHorizontal && !m_bVertical) return nullptr;
     const CPolyPolyline& shape = *joined->m_pPolylines;
     const CRect bounds = shape.GetBoundRect();
     CPolyPolyline all;
     if (m_bHorizontal) {
-        CHatchLineGenerator generator;
-        generator.SetShape(shape);
-        generator.angle = 0;
-        generator.spacing = LineInterval(m_nHorizontalBySpace != 0, m_nHorizontalSpace, bounds.Height(),
-                                         m_nHorizontalCount);
-        generator.zigzag = 1;
-        generator.reverse = m_bOriginLower ? 0 : 1;
         CPolyPolyline out;
-        generator.Generate(&out);
+        WeedLines(shape, 0,
+                  LineInterval(m_nHorizontalBySpace != 0, m_nHorizontalSpace, bounds.Height(), m_nHorizontalCount),
+                  m_bOriginLower ? 0 : 1, out);
         // A first line on the very top of the design would only cut along it.
         if (out.GetSize() > 0 && out.GetAt(0) != nullptr && out.GetAt(0)->GetSize() >= 2) {
             const CPolyline& first = *out.GetAt(0);
@@ -243,14 +243,9 @@ CDrawCurve* CPreviewWeed::Lines(const CDrawObjectList& objects) const
         all.Append(out);
     }
     if (m_bVertical) {
-        CHatchLineGenerator generator;
-        generator.SetShape(shape);
-        generator.angle = 90;
-        generator.spacing = LineInterval(m_nVerticalBySpace != 0, m_nVerticalSpace, bounds.Width(), m_nVerticalCount);
-        generator.zigzag = 1;
-        generator.reverse = 0;
         CPolyPolyline out;
-        generator.Generate(&out);
+        WeedLines(shape, 90, LineInterval(m_nVerticalBySpace != 0, m_nVerticalSpace, bounds.Width(), m_nVerticalCount),
+                  0, out);
         all.Append(out);
     }
     if (all.GetSize() == 0) return nullptr;

@@ -14,8 +14,6 @@
 
 namespace {
 
-bool IsCurve(const CDrawObject* o) { return o != nullptr && o->IsKindOf(RUNTIME_CLASS(CDrawCurve)); }
-
 // Within 1 in both x and y.
 bool IsNextTo(const CPoint& a, const CPoint& b)
 {
@@ -65,20 +63,6 @@ int PointCount(const CPolyPolyline& shape)
     return static_cast<int>(std::min<long long>(count, std::numeric_limits<int>::max() / kWalkStepsPerPoint));
 }
 
-// Bounds of a polyline's points as (minx, miny, maxx, maxy).
-bool PolylineBox(const CPolyline& line, CRect& box)
-{
-    if (line.GetSize() == 0) return false;
-    box = CRect(line.GetAt(0), line.GetAt(0));
-    for (const CPoint& p : line) {
-        box.left = std::min(box.left, p.x);
-        box.top = std::min(box.top, p.y);
-        box.right = std::max(box.right, p.x);
-        box.bottom = std::max(box.bottom, p.y);
-    }
-    return true;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- points in outlines
@@ -115,8 +99,8 @@ BOOL IsCurveInside(const CDrawObject& inner, const CDrawObject& outer)
     CRect innerBox;
     bool any = false;
     for (const CPolyline* line : *points) {
-        CRect box;
-        if (line == nullptr || !PolylineBox(*line, box)) continue;
+        if (line == nullptr || line->IsEmpty()) continue;
+        const CRect box = line->GetBoundRect();
         if (!any) {
             innerBox = box;
             any = true;
@@ -129,8 +113,8 @@ BOOL IsCurveInside(const CDrawObject& inner, const CDrawObject& outer)
     }
     if (!any) return FALSE;
     for (const CPolyline* ring : *rings) {
-        CRect box;
-        if (ring == nullptr || !PolylineBox(*ring, box)) continue;
+        if (ring == nullptr || ring->IsEmpty()) continue;
+        const CRect box = ring->GetBoundRect();
         // A point outside a ring's box is outside the ring.
         if (innerBox.left < box.left || innerBox.top < box.top || innerBox.right > box.right ||
             innerBox.bottom > box.bottom)
@@ -189,11 +173,7 @@ BOOL HasStandardOrientation(const CBezierPoint& path) { return GetSubpathOrienta
 BOOL NormaliseSubpathOrientation(CBezierPoint& path)
 {
     if (GetSubpathOrientation(path) != 0) return FALSE;
-    std::reverse(path.Vector().begin(), path.Vector().end());
-    for (CBezierSegment& node : path) {
-        std::swap(node.inDx, node.outDx);
-        std::swap(node.inDy, node.outDy);
-    }
+    path.Reverse();
     return TRUE;
 }
 
@@ -357,7 +337,7 @@ const CCrossingIndex& CRubberBandWalker::AllSourcesIndex()
         if (m_pSource != nullptr) {
             for (POSITION pos = m_pSource->GetHeadPosition(); pos != nullptr;) {
                 const CDrawObject* o = m_pSource->GetNextObject(pos);
-                if (IsCurve(o)) all->MergeCurve(o, FALSE);
+                if (IsDrawCurve(o)) all->MergeCurve(o, FALSE);
             }
         }
         all->Update(0);

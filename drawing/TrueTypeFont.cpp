@@ -1,8 +1,10 @@
 #include "drawing/TrueTypeFont.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "drawing/PolyFontComboBox.h"
 #include "geometry/BezierPoint.h"
@@ -29,6 +31,11 @@ MAT2 FlipMatrix()
 // A 16.16 value in font units: integer part * 32 plus the top five bits of
 // the unsigned fraction.
 int ToFontUnits(FIXED f) { return f.value * kFontUnitsPerLogical + (f.fract >> 11); }
+
+bool KerningPairBefore(const KERNINGPAIR& a, const KERNINGPAIR& b)
+{
+    return a.wFirst != b.wFirst ? a.wFirst < b.wFirst : a.wSecond < b.wSecond;
+}
 
 CPoint Convert(const POINTFX& p, int dx, int dy) { return CPoint(ToFontUnits(p.x) + dx, ToFontUnits(p.y) + dy); }
 
@@ -85,6 +92,9 @@ BOOL CTrueTypeFont::CreateFont(const char* face, UINT flags)
             try {
                 m_kerningPairs.resize(count);
                 m_kerningPairs.resize(font.GetKerningPairs(count, m_kerningPairs.data()));
+                // Sorted for the lookup of every advance; a pair the font
+                // lists twice keeps its first amount first.
+                std::stable_sort(m_kerningPairs.begin(), m_kerningPairs.end(), KerningPairBefore);
             } catch (const std::bad_alloc&) {
                 // The font works without kerning.
                 m_kerningPairs.clear();
@@ -250,11 +260,12 @@ CPoint CTrueTypeFont::GetAdvance(int code, int next)
         advance.x = glyph != nullptr ? glyph->m_nAdvanceX : 0;
     }
     if (!m_kerningPairs.empty() && code != 0 && next != 0) {
-        for (const KERNINGPAIR& pair : m_kerningPairs) {
-            if (pair.wFirst == code && pair.wSecond == next) {
-                advance.x += pair.iKernAmount * kFontUnitsPerLogical;
-                break;
-            }
+        const auto pair = std::lower_bound(m_kerningPairs.begin(), m_kerningPairs.end(), std::make_pair(code, next),
+                                           [](const KERNINGPAIR& p, const std::pair<int, int>& key) {
+                                               return std::make_pair(int{p.wFirst}, int{p.wSecond}) < key;
+                                           });
+        if (pair != m_kerningPairs.end() && pair->wFirst == code && pair->wSecond == next) {
+            advance.x += pair->iKernAmount * kFontUnitsPerLogical;
         }
     }
     return advance;

@@ -43,7 +43,7 @@ public:
     int m_nEmHeight = 0;  // ascent + descent - internal leading
 
 protected:
-    std::vector<KERNINGPAIR> m_kerningPairs;
+    std::vector<KERNINGPAIR> m_kerningPairs;  // sorted by first, then second code
     LOGFONT m_logFont{};
     TEXTMETRIC m_textMetric{};
 };

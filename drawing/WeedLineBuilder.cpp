@@ -8,12 +8,6 @@
 #include "drawing/WorkList.h"
 #include "geometry/Polyline.h"
 
-namespace {
-
-bool IsCurve(const CDrawObject* o) { return o != nullptr && o->IsKindOf(RUNTIME_CLASS(CDrawCurve)); }
-
-}  // namespace
-
 CWeedLineBuilder::~CWeedLineBuilder()
 {
     delete m_pWalker;
@@ -37,9 +31,9 @@ void CWeedLineBuilder::Build(CDrawObjectList* source, int parity)
     // How many curves hold each curve (its own clone among them, which
     // holds it only when its outline reaches round it).
     for (const CDrawObject* outer : clones) {
-        if (!IsCurve(outer)) continue;
+        if (!IsDrawCurve(outer)) continue;
         for (std::size_t b = 0; b < sources.size() && b < m_nesting.size(); ++b) {
-            if (IsCurve(sources[b]) && IsCurveInside(*sources[b], *outer)) ++m_nesting[b];
+            if (IsDrawCurve(sources[b]) && IsCurveInside(*sources[b], *outer)) ++m_nesting[b];
         }
     }
 
@@ -52,7 +46,7 @@ void CWeedLineBuilder::Build(CDrawObjectList* source, int parity)
     auto bands = std::make_unique<CDrawCurve>();
 
     for (std::size_t i = 0; i < clones.size(); ++i) {
-        if (!IsCurve(clones[i]) || ((~m_nesting[i]) & 1) != parity) continue;
+        if (!IsDrawCurve(clones[i]) || ((~m_nesting[i]) & 1) != parity) continue;
         CPolyline band;
         CPolyPolyline pieces;
         // A curve round which the march never closes gets neither.

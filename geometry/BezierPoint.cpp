@@ -65,19 +65,22 @@ BOOL CBezierPoint::Join(const CBezierPoint& other, BOOL prepend, BOOL reverse)
     if (closed || other.closed) return FALSE;
     try {
         // Copy first: the other subpath may be this one.
-        std::vector<CBezierSegment> run = other.Vector();
-        if (reverse) {
-            std::reverse(run.begin(), run.end());
-            for (CBezierSegment& s : run) {
-                std::swap(s.inDx, s.outDx);
-                std::swap(s.inDy, s.outDy);
-            }
-        }
+        CBezierPoint run(other);
+        if (reverse) run.Reverse();
         auto& nodes = Vector();
-        nodes.insert(prepend ? nodes.begin() : nodes.end(), run.begin(), run.end());
+        nodes.insert(prepend ? nodes.begin() : nodes.end(), run.Vector().begin(), run.Vector().end());
         return TRUE;
     } catch (const std::bad_alloc&) {
         return FALSE;
+    }
+}
+
+void CBezierPoint::Reverse()
+{
+    std::reverse(Vector().begin(), Vector().end());
+    for (CBezierSegment& s : *this) {
+        std::swap(s.inDx, s.outDx);
+        std::swap(s.inDy, s.outDy);
     }
 }
 

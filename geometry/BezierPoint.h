@@ -22,6 +22,11 @@ struct CBezierSegment {
 
     CBezierSegment() = default;
     explicit CBezierSegment(const CPoint& p) : x(p.x), y(p.y) {}
+    // An anchor with its handles (relative to it) and its kind.
+    CBezierSegment(int px, int py, int pinDx, int pinDy, int poutDx, int poutDy, int pkind = 0)
+        : x(px), y(py), inDx(pinDx), inDy(pinDy), outDx(poutDx), outDy(poutDy), kind(pkind)
+    {
+    }
 
     CPoint Anchor() const { return CPoint(x, y); }
     bool HasInHandle() const { return inDx != 0 || inDy != 0; }
@@ -51,8 +56,11 @@ public:
     // Whether the shape near node i moves while the selected parts are dragged.
     BOOL IsNodeAffected(int i) const;
     // Adds the other subpath's nodes (appended or put in front, optionally
-    // reversed with their handles swapped). FALSE when either is closed.
+    // reversed as Reverse does). FALSE when either is closed.
     BOOL Join(const CBezierPoint& other, BOOL prepend, BOOL reverse);
+    // Runs the subpath the other way with the same shape: the nodes in
+    // reverse order, each node's incoming and outgoing handles swapped.
+    void Reverse();
 
     int closed = 0;
 };

@@ -9,7 +9,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "BoldSideGrid.h"
+#include "BoldBoxTree.h"
 #include "BoldSideMask.h"
 #include "Polyline.h"
 #include "platform/Exception.h"
@@ -75,20 +75,23 @@ int Guarded(F body)
 // Boxes further apart than this never pass the side intersection test.
 constexpr double kBoxMargin = 1e-3;
 
-// The index of a few sides' boxes: a mask grid for up to 64 sides, a grid
-// for more. Its candidates come out in ascending order.
+// The index of a few sides' boxes: a mask grid for up to 64 sides, a tree
+// for more.
 class CSideIndex {
 public:
-    explicit CSideIndex(const std::vector<CBoldSideGrid::Box>& boxes)
+    explicit CSideIndex(const std::vector<CBoldBoxTree::Box>& boxes)
     {
         if (boxes.size() <= CBoldSideMask::kMaxSides) m_mask = std::make_unique<CBoldSideMask>(boxes);
-        else m_grid = std::make_unique<CBoldSideGrid>(boxes);
+        else m_tree = std::make_unique<CBoldBoxTree>(boxes);
     }
-    // Visits the candidates within `margin` of the box, in ascending order,
-    // until `visit` says stop.
+    // Visits the candidates within `margin` of the box until `visit` says
+    // stop; true when it did. The candidates come in ascending order unless
+    // `anyOrder` is set (for a caller whose answer does not depend on it);
+    // with the mask, the first 64 sides can be left out by the bits of
+    // `clear`.
     template <class F>
-    bool Visit(const CBoldSideGrid::Box& box, double margin, std::uint64_t clear, std::vector<int>& scratch,
-               F visit) const
+    bool Visit(const CBoldBoxTree::Box& box, double margin, std::uint64_t clear, std::vector<int>& scratch, F visit,
+               bool anyOrder = false) const
     {
         if (m_mask) {
             std::uint64_t bits = m_mask->Query(box.minx, box.miny, box.maxx, box.maxy, margin) & ~clear;
@@ -98,7 +101,8 @@ public:
             }
             return false;
         }
-        m_grid->Query(box.minx, box.miny, box.maxx, box.maxy, margin, scratch);
+        if (anyOrder) m_tree->QueryAnyOrder(box.minx, box.miny, box.maxx, box.maxy, margin, scratch);
+        else m_tree->Query(box.minx, box.miny, box.maxx, box.maxy, margin, scratch);
         for (int k : scratch)
             if (visit(static_cast<std::size_t>(k))) return true;
         return false;
@@ -106,20 +110,20 @@ public:
 
 private:
     std::unique_ptr<CBoldSideMask> m_mask;
-    std::unique_ptr<CBoldSideGrid> m_grid;
+    std::unique_ptr<CBoldBoxTree> m_tree;
 };
 
-std::vector<CBoldSideGrid::Box> BoxesOf(const std::vector<CBoldSide*>& sides)
+std::vector<CBoldBoxTree::Box> BoxesOf(const std::vector<CBoldSide*>& sides)
 {
-    std::vector<CBoldSideGrid::Box> boxes;
+    std::vector<CBoldBoxTree::Box> boxes;
     boxes.reserve(sides.size());
-    for (const CBoldSide* s : sides) boxes.push_back(CBoldSideGrid::Box{s->minx, s->miny, s->maxx, s->maxy});
+    for (const CBoldSide* s : sides) boxes.push_back(CBoldBoxTree::Box{s->minx, s->miny, s->maxx, s->maxy});
     return boxes;
 }
 
 // The box test that CBoldSide::Intersect starts with, on stored boxes: a
 // gap above the tolerance on either axis.
-inline bool BoxesApart(const CBoldSideGrid::Box& a, const CBoldSideGrid::Box& b)
+inline bool BoxesApart(const CBoldBoxTree::Box& a, const CBoldBoxTree::Box& b)
 {
     auto apart = [](double gap) { return !IsNearZero(gap) && gap > 0.0; };
     return apart(b.minx - a.maxx) || apart(a.minx - b.maxx) || apart(b.miny - a.maxy) || apart(a.miny - b.maxy);
@@ -378,11 +382,11 @@ int CBoldOutline::FindSelfCrossings()
         const std::vector<CBoldSide*> v = SidesOf(*m_pCurWorking);
         const int n = static_cast<int>(v.size());
         if (n < 3) return;
-        const std::vector<CBoldSideGrid::Box> boxes = BoxesOf(v);
+        const std::vector<CBoldBoxTree::Box> boxes = BoxesOf(v);
         const CSideIndex index(boxes);
         std::vector<int> scratch;
         for (int i = 0; i <= n - 3; ++i) {
-            const CBoldSideGrid::Box& a = boxes[static_cast<std::size_t>(i)];
+            const CBoldBoxTree::Box& a = boxes[static_cast<std::size_t>(i)];
             // Each pair once, j from i + 2 on, the closing pair left out.
             std::uint64_t before = i + 2 >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (i + 2)) - 1;
             if (i == 0 && n - 1 < 64) before |= std::uint64_t{1} << (n - 1);
@@ -419,13 +423,13 @@ int CBoldOutline::FindMutualCrossings()
     return Guarded([&] {
         const std::vector<CBoldPolyline*> kept(m_kept.begin(), m_kept.end());
         const std::size_t n = kept.size();
-        // Which outlines overlap which comes from a grid of their boxes; the
+        // Which outlines overlap which comes from a tree of their boxes; the
         // pairs are still visited in list order, each outline with the later
         // ones, and each pair's sides in their own order.
-        std::unique_ptr<CBoldSideGrid> outlineGrid;
-        if (CBoldSideGrid::IsWorthIt(n)) outlineGrid = std::make_unique<CBoldSideGrid>(kept);
+        std::unique_ptr<CBoldBoxTree> outlineTree;
+        if (CBoldBoxTree::IsWorthIt(n)) outlineTree = std::make_unique<CBoldBoxTree>(kept);
         std::vector<std::vector<CBoldSide*>> sides(n);
-        std::vector<std::vector<CBoldSideGrid::Box>> boxes(n);
+        std::vector<std::vector<CBoldBoxTree::Box>> boxes(n);
         std::vector<std::unique_ptr<CSideIndex>> indexes(n);
         std::vector<char> prepared(n, 0);
         auto prepare = [&](std::size_t k) {
@@ -442,8 +446,8 @@ int CBoldOutline::FindMutualCrossings()
         for (std::size_t i = 0; i < n; ++i) {
             const CBoldPolyline& o1 = *kept[i];
             partners.clear();
-            if (outlineGrid) {
-                outlineGrid->Query(o1.minx, o1.miny, o1.maxx, o1.maxy, kBoxMargin, partners);
+            if (outlineTree) {
+                outlineTree->Query(o1.minx, o1.miny, o1.maxx, o1.maxy, kBoxMargin, partners);
             } else {
                 for (std::size_t j = i + 1; j < n; ++j) partners.push_back(static_cast<int>(j));
             }
@@ -454,10 +458,10 @@ int CBoldOutline::FindMutualCrossings()
                 if (o1.minx > o2.maxx || o2.minx > o1.maxx || o1.miny > o2.maxy || o2.miny > o1.maxy) continue;
                 prepare(i);
                 prepare(j);
-                const std::vector<CBoldSideGrid::Box>& secondBoxes = boxes[j];
+                const std::vector<CBoldBoxTree::Box>& secondBoxes = boxes[j];
                 const CSideIndex& second = indexOf(j);
                 for (std::size_t ia = 0; ia < sides[i].size(); ++ia) {
-                    const CBoldSideGrid::Box& a = boxes[i][ia];
+                    const CBoldBoxTree::Box& a = boxes[i][ia];
                     // A side away from the other outline's box meets none of its sides.
                     if (a.minx > o2.maxx + kBoxMargin || a.maxx < o2.minx - kBoxMargin ||
                         a.miny > o2.maxy + kBoxMargin || a.maxy < o2.miny - kBoxMargin)
@@ -613,32 +617,29 @@ int CBoldOutline::SplitAllAtCrossings()
 // --- rejection against the source ---------------------------------------------
 
 // The sides of one source outline as the rejection tests read them: their
-// boxes side by side in memory, and a grid over them when there are many.
+// boxes side by side in memory, and the index over them.
 struct CBoldOutline::SourceSides {
     std::vector<CBoldSide*> sides;
-    std::vector<CBoldSideGrid::Box> boxes;
-    std::unique_ptr<CBoldSideMask> mask;  // up to 64 sides
-    std::unique_ptr<CBoldSideGrid> grid;  // more
+    std::vector<CBoldBoxTree::Box> boxes;
+    CSideIndex index;
 
-    explicit SourceSides(const CBoldPolyline& outline) : sides(outline.sides.begin(), outline.sides.end())
+    explicit SourceSides(const CBoldPolyline& outline)
+        : sides(outline.sides.begin(), outline.sides.end()), boxes(BoxesOf(sides)), index(boxes)
     {
-        boxes = BoxesOf(sides);
-        if (boxes.size() <= CBoldSideMask::kMaxSides) mask = std::make_unique<CBoldSideMask>(boxes);
-        else grid = std::make_unique<CBoldSideGrid>(boxes);
     }
 };
 
-void CBoldOutline::BuildSourceGrids()
+void CBoldOutline::BuildSourceIndexes()
 {
-    DropSourceGrids();
+    DropSourceIndexes();
     m_sourceOutlines.assign(m_source.begin(), m_source.end());
     m_sourceSides.reserve(m_sourceOutlines.size());
     for (const CBoldPolyline* o : m_sourceOutlines) m_sourceSides.push_back(std::make_unique<SourceSides>(*o));
-    if (CBoldSideGrid::IsWorthIt(m_sourceOutlines.size()))
-        m_pSourceOutlines = std::make_unique<CBoldSideGrid>(m_sourceOutlines);
+    if (CBoldBoxTree::IsWorthIt(m_sourceOutlines.size()))
+        m_pSourceOutlines = std::make_unique<CBoldBoxTree>(m_sourceOutlines);
 }
 
-void CBoldOutline::DropSourceGrids()
+void CBoldOutline::DropSourceIndexes()
 {
     m_sourceSides.clear();
     m_sourceOutlines.clear();
@@ -667,27 +668,17 @@ bool IsNearSides(const CBoldPolyline& piece, const Source& src, double d, double
     // The source side's IsBoxWithin, on its stored box: a gap beyond d (and
     // not within the tolerance of d) on either axis.
     auto beyond = [d](double gap) { return gap > d && !IsNearZero(gap - d); };
-    const CBoldSideGrid::Box* boxes = src.boxes.data();
+    const CBoldBoxTree::Box* boxes = src.boxes.data();
     for (const CBoldSide* q : piece.sides) {
-        const double qminx = q->minx, qminy = q->miny, qmaxx = q->maxx, qmaxy = q->maxy;
+        const CBoldBoxTree::Box qbox{q->minx, q->miny, q->maxx, q->maxy};
         auto near = [&](std::size_t k) {
-            const CBoldSideGrid::Box& box = boxes[k];
-            if (beyond(qminx - box.maxx) || beyond(box.minx - qmaxx) || beyond(qminy - box.maxy) ||
-                beyond(box.miny - qmaxy))
+            const CBoldBoxTree::Box& box = boxes[k];
+            if (beyond(qbox.minx - box.maxx) || beyond(box.minx - qbox.maxx) || beyond(qbox.miny - box.maxy) ||
+                beyond(box.miny - qbox.maxy))
                 return false;
             return IsNearPair(*src.sides[k], *q, limit, both);
         };
-        if (src.mask) {
-            std::uint64_t bits = src.mask->Query(qminx, qminy, qmaxx, qmaxy, d + kBoxMargin);
-            while (bits != 0) {
-                if (near(static_cast<std::size_t>(std::countr_zero(bits)))) return true;
-                bits &= bits - 1;
-            }
-        } else {
-            src.grid->QueryAnyOrder(qminx, qminy, qmaxx, qmaxy, d + kBoxMargin, scratch);
-            for (int k : scratch)
-                if (near(static_cast<std::size_t>(k))) return true;
-        }
+        if (src.index.Visit(qbox, d + kBoxMargin, 0, scratch, near, true)) return true;
     }
     return false;
 }
@@ -1060,128 +1051,135 @@ void CBoldOutline::ResetPass()
 
 namespace {
 
-// The start points of the outlines still to be ordered, in cells, so that
-// the nearest one is found by looking around the last one instead of at
-// every outline. The nearest is the one of smallest distance, computed as
-// the plain search computes it, and among equal distances the one first in
-// list order (the smallest index).
+// The start points of the outlines still to be ordered, in a tree of halves
+// (split by the middle along the wider side, down to a few points a leaf),
+// so that the nearest one is found by looking around the last one instead
+// of at every outline, however the starts lie. The nearest is the one of
+// smallest distance, computed as the plain search computes it, and among
+// equal distances the one first in list order (the smallest index).
 class CNearestStarts {
 public:
-    explicit CNearestStarts(const std::vector<tagBoldPoint>& points) : m_points(points), m_taken(points.size(), 0)
+    explicit CNearestStarts(const std::vector<tagBoldPoint>& points)
+        : m_points(points), m_taken(points.size(), 0), m_leafOf(points.size(), 0)
     {
-        m_left = points.size();
-        Build();
+        m_order.resize(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) m_order[i] = i;
+        m_nodes.reserve(points.size() / (kLeafSize / 2) + 1);
+        if (!points.empty()) Build(0, points.size(), -1);
     }
 
     void Take(std::size_t i)
     {
         m_taken[i] = 1;
-        --m_left;
-        std::vector<std::size_t>& cell = m_cells[m_cellOf[i]];
-        const std::size_t at = m_slot[i];
-        cell[at] = cell.back();
-        m_slot[cell[at]] = at;
-        cell.pop_back();
-        // Keep the cells about as full as they were, so that a search does
-        // not walk through rows of empty cells.
-        if (m_left > 0 && m_left * 4 < m_built) Build();
+        for (int n = m_leafOf[i]; n >= 0; n = m_nodes[static_cast<std::size_t>(n)].parent)
+            --m_nodes[static_cast<std::size_t>(n)].left;
     }
 
     // The nearest remaining start; the size of the set when none remains.
     std::size_t Nearest(const tagBoldPoint& from) const
     {
-        std::size_t best = m_points.size();
-        double bestDist = 0.0;
-        if (m_left == 0) return best;
-        const int cx = CellX(from.x), cy = CellY(from.y);
-        const double inf = std::numeric_limits<double>::infinity();
-        for (int r = 0;; ++r) {
-            const int x0 = cx - r, x1 = cx + r, y0 = cy - r, y1 = cy + r;
-            for (int y = std::max(y0, 0); y <= std::min(y1, m_ny - 1); ++y) {
-                const bool edgeRow = y == y0 || y == y1;
-                for (int x = std::max(x0, 0); x <= std::min(x1, m_nx - 1); ++x) {
-                    if (!edgeRow && x != x0 && x != x1) continue;  // only the ring
-                    for (std::size_t i : m_cells[static_cast<std::size_t>(y) * m_nx + x]) {
-                        const tagBoldPoint& p = m_points[i];
-                        const double dist = Length(p.x - from.x, p.y - from.y);
-                        if (best == m_points.size() || dist < bestDist || (dist == bestDist && i < best)) {
-                            best = i;
-                            bestDist = dist;
-                        }
-                    }
-                }
-            }
-            // Every start not looked at lies beyond the square of cells
-            // looked at; stop once that is further than the best found.
-            const double left = x0 > 0 ? from.x - (m_x0 + x0 * m_cell) : inf;
-            const double right = x1 < m_nx - 1 ? (m_x0 + (x1 + 1) * m_cell) - from.x : inf;
-            const double top = y0 > 0 ? from.y - (m_y0 + y0 * m_cell) : inf;
-            const double bottom = y1 < m_ny - 1 ? (m_y0 + (y1 + 1) * m_cell) - from.y : inf;
-            const double beyond = std::min({left, right, top, bottom});
-            if (beyond == inf) return best;
-            if (best != m_points.size() && beyond - m_slack > bestDist) return best;
-        }
+        Search search{from, m_points.size(), 0.0};
+        if (!m_nodes.empty()) Visit(0, search);
+        return search.best;
     }
 
 private:
-    void Build()
+    static constexpr std::size_t kLeafSize = 8;
+
+    // The points m_order[first .. first + count) lie in the box; `left` of
+    // them are not taken. An inner node's first child follows it, the second
+    // is `second`.
+    struct Node {
+        double minx, miny, maxx, maxy;
+        std::size_t first, count;
+        int second, parent;
+        std::size_t left;
+    };
+    struct Search {
+        const tagBoldPoint& from;
+        std::size_t best;
+        double bestDist;
+    };
+
+    int Build(std::size_t first, std::size_t count, int parent)
     {
-        double minx = 0.0, miny = 0.0, maxx = 0.0, maxy = 0.0;
-        bool any = false;
-        for (std::size_t i = 0; i < m_points.size(); ++i) {
-            if (m_taken[i]) continue;
-            const tagBoldPoint& p = m_points[i];
-            if (!any) {
-                minx = maxx = p.x;
-                miny = maxy = p.y;
-                any = true;
+        const int index = static_cast<int>(m_nodes.size());
+        Node node{m_points[m_order[first]].x, m_points[m_order[first]].y, m_points[m_order[first]].x,
+                  m_points[m_order[first]].y, first, count, -1, parent, count};
+        for (std::size_t k = first; k < first + count; ++k) {
+            const tagBoldPoint& p = m_points[m_order[k]];
+            node.minx = std::min(node.minx, p.x);
+            node.miny = std::min(node.miny, p.y);
+            node.maxx = std::max(node.maxx, p.x);
+            node.maxy = std::max(node.maxy, p.y);
+        }
+        m_nodes.push_back(node);
+        if (count <= kLeafSize) {
+            for (std::size_t k = first; k < first + count; ++k) m_leafOf[m_order[k]] = index;
+            return index;
+        }
+        const bool alongX = node.maxx - node.minx >= node.maxy - node.miny;
+        const auto begin = m_order.begin() + static_cast<std::ptrdiff_t>(first);
+        const std::size_t half = count / 2;
+        std::nth_element(begin, begin + static_cast<std::ptrdiff_t>(half), begin + static_cast<std::ptrdiff_t>(count),
+                         [&](std::size_t a, std::size_t b) {
+                             const double ka = alongX ? m_points[a].x : m_points[a].y;
+                             const double kb = alongX ? m_points[b].x : m_points[b].y;
+                             return ka < kb || (ka == kb && a < b);
+                         });
+        Build(first, half, index);
+        const int second = Build(first + half, count - half, index);
+        m_nodes[static_cast<std::size_t>(index)].second = second;
+        return index;
+    }
+
+    // No start in the node lies nearer than this: the gaps to its box are
+    // never larger than those to a point in it, and the distance grows with
+    // them as it is computed, so a node further than the best cannot hold a
+    // start as near (one as near may still win by its smaller index).
+    static double LeastDistance(const Node& node, const tagBoldPoint& from)
+    {
+        double dx = 0.0, dy = 0.0;
+        if (node.minx - from.x > 0.0) dx = node.minx - from.x;
+        else if (from.x - node.maxx > 0.0) dx = from.x - node.maxx;
+        if (node.miny - from.y > 0.0) dy = node.miny - from.y;
+        else if (from.y - node.maxy > 0.0) dy = from.y - node.maxy;
+        return Length(dx, dy);
+    }
+
+    void Visit(int index, Search& search) const
+    {
+        const Node& node = m_nodes[static_cast<std::size_t>(index)];
+        if (node.left == 0) return;
+        if (search.best != m_points.size() && LeastDistance(node, search.from) > search.bestDist) return;
+        if (node.second < 0) {
+            for (std::size_t k = node.first; k < node.first + node.count; ++k) {
+                const std::size_t i = m_order[k];
+                if (m_taken[i]) continue;
+                const tagBoldPoint& p = m_points[i];
+                const double dist = Length(p.x - search.from.x, p.y - search.from.y);
+                if (search.best == m_points.size() || dist < search.bestDist ||
+                    (dist == search.bestDist && i < search.best)) {
+                    search.best = i;
+                    search.bestDist = dist;
+                }
             }
-            minx = std::min(minx, p.x);
-            maxx = std::max(maxx, p.x);
-            miny = std::min(miny, p.y);
-            maxy = std::max(maxy, p.y);
+            return;
         }
-        const double n = static_cast<double>(std::max<std::size_t>(m_left, 1));
-        const double w = maxx - minx, h = maxy - miny;
-        // About two starts a cell.
-        double cell = std::max({std::sqrt(w * h * 2.0 / n), std::max(w, h) / n, 1e-6});
-        while ((w / cell + 1.0) * (h / cell + 1.0) > 4.0 * n + 16.0) cell *= 1.5;
-        m_cell = cell;
-        m_x0 = minx;
-        m_y0 = miny;
-        m_nx = static_cast<int>(w / cell) + 1;
-        m_ny = static_cast<int>(h / cell) + 1;
-        // Rounding may put a start into the cell next to the one it lies
-        // in; a search looks that much further before it stops.
-        m_slack = 1e-9 * (std::fabs(minx) + std::fabs(miny) + w + h + 1.0) + 1e-6 * cell;
-        m_cells.assign(static_cast<std::size_t>(m_nx) * static_cast<std::size_t>(m_ny), {});
-        m_cellOf.assign(m_points.size(), 0);
-        m_slot.assign(m_points.size(), 0);
-        for (std::size_t i = 0; i < m_points.size(); ++i) {
-            if (m_taken[i]) continue;
-            const std::size_t c = static_cast<std::size_t>(CellY(m_points[i].y)) * m_nx + CellX(m_points[i].x);
-            m_cellOf[i] = c;
-            m_slot[i] = m_cells[c].size();
-            m_cells[c].push_back(i);
-        }
-        m_built = m_left;
-    }
-    int CellX(double x) const
-    {
-        return static_cast<int>(std::clamp(std::floor((x - m_x0) / m_cell), 0.0, static_cast<double>(m_nx - 1)));
-    }
-    int CellY(double y) const
-    {
-        return static_cast<int>(std::clamp(std::floor((y - m_y0) / m_cell), 0.0, static_cast<double>(m_ny - 1)));
+        // The nearer half first, so that the other is mostly passed over.
+        int first = index + 1, second = node.second;
+        if (LeastDistance(m_nodes[static_cast<std::size_t>(second)], search.from) <
+            LeastDistance(m_nodes[static_cast<std::size_t>(first)], search.from))
+            std::swap(first, second);
+        Visit(first, search);
+        Visit(second, search);
     }
 
     const std::vector<tagBoldPoint>& m_points;
     std::vector<char> m_taken;
-    std::size_t m_left = 0, m_built = 0;
-    std::vector<std::vector<std::size_t>> m_cells;
-    std::vector<std::size_t> m_cellOf, m_slot;
-    double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0, m_slack = 0.0;
-    int m_nx = 1, m_ny = 1;
+    std::vector<int> m_leafOf;
+    std::vector<std::size_t> m_order;
+    std::vector<Node> m_nodes;
 };
 
 }  // namespace
@@ -1296,7 +1294,7 @@ void CBoldOutline::Clear()
     m_pCurPiece = nullptr;
     m_pCurOutline = nullptr;
     m_lastJoint = tagBoldPoint{};
-    DropSourceGrids();
+    DropSourceIndexes();
     m_nCurSource = -1;
 }
 
@@ -1340,7 +1338,7 @@ int CBoldOutline::MakeOutline(double distance, CPolyPolyline* output)
         // (the same copy as making them all first), so that the memory of
         // one pass serves the next.
         const std::size_t n = m_source.size();
-        BuildSourceGrids();
+        BuildSourceIndexes();
         m_nCurSource = -1;
         for (auto src = m_source.begin(); src != m_source.end(); ++src) {
             m_pCurSource = *src;
@@ -1372,7 +1370,7 @@ int CBoldOutline::MakeOutline(double distance, CPolyPolyline* output)
         m_nCurSource = -1;
         if (n < 2) {
             if (!WriteResult()) return Fail();
-            DropSourceGrids();
+            DropSourceIndexes();
             return 1;
         }
         if (!FindMutualCrossings()) return Fail();
@@ -1384,7 +1382,7 @@ int CBoldOutline::MakeOutline(double distance, CPolyPolyline* output)
         JoinOpenOutlines();
         OrderOutlines();
         if (!WriteResult()) return Fail();
-        DropSourceGrids();
+        DropSourceIndexes();
         m_nSucceeded = 1;
         return 1;
     } catch (const std::bad_alloc&) {

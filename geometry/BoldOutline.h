@@ -9,7 +9,7 @@
 #include "BoldSide.h"
 
 class CPolyPolyline;
-class CBoldSideGrid;
+class CBoldBoxTree;
 
 // The polygon offset engine: turns a set of closed integer outlines into the
 // outlines lying a given distance outside (positive) or inside (negative) of
@@ -73,7 +73,7 @@ public:
     void Clear();
 
     // Settings of the caller.
-    CPolyPolyline* m_pSource = nullptr;  // not owned
+    const CPolyPolyline* m_pSource = nullptr;  // not owned, only read
     double m_dMinSideLength = 160.0;
     double m_dMinPerimeter = 3200.0;
     int m_nOriented = 0;
@@ -110,8 +110,8 @@ private:
     void AddCrossingPair(CBoldSide* a, CBoldSide* b);
     // Makes the current working outline a copy of a source outline.
     int CopyWorkingOutline(const CBoldPolyline& source);
-    void BuildSourceGrids();
-    void DropSourceGrids();
+    void BuildSourceIndexes();
+    void DropSourceIndexes();
     int Fail();
     static int WriteOutline(const CBoldPolyline& outline, CPolyPolyline& output);
 
@@ -120,7 +120,7 @@ private:
     struct SourceSides;
     std::vector<std::unique_ptr<SourceSides>> m_sourceSides;
     std::vector<CBoldPolyline*> m_sourceOutlines;
-    std::unique_ptr<CBoldSideGrid> m_pSourceOutlines;  // over the source outlines' boxes
+    std::unique_ptr<CBoldBoxTree> m_pSourceOutlines;  // over the source outlines' boxes, when many
     mutable std::vector<int> m_scratch, m_scratchOutlines;
     int m_nCurSource = -1;  // index of m_pCurSource in m_source
     // The last outlines of m_kept that came after the last ResetPass.

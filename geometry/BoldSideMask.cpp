@@ -4,18 +4,18 @@
 #include <cmath>
 
 namespace {
-bool IsFiniteBox(const CBoldSideGrid::Box& b)
+bool IsFiniteBox(const CBoldBoxTree::Box& b)
 {
     return std::isfinite(b.minx) && std::isfinite(b.miny) && std::isfinite(b.maxx) && std::isfinite(b.maxy) &&
            b.minx <= b.maxx && b.miny <= b.maxy;
 }
 }  // namespace
 
-CBoldSideMask::CBoldSideMask(const std::vector<CBoldSideGrid::Box>& boxes)
+CBoldSideMask::CBoldSideMask(const std::vector<CBoldBoxTree::Box>& boxes)
 {
     bool any = false;
     double minx = 0.0, miny = 0.0, maxx = 0.0, maxy = 0.0;
-    for (const CBoldSideGrid::Box& b : boxes) {
+    for (const CBoldBoxTree::Box& b : boxes) {
         if (!IsFiniteBox(b)) continue;
         minx = any ? std::min(minx, b.minx) : b.minx;
         miny = any ? std::min(miny, b.miny) : b.miny;
@@ -35,7 +35,7 @@ CBoldSideMask::CBoldSideMask(const std::vector<CBoldSideGrid::Box>& boxes)
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint64_t bit = std::uint64_t{1} << i;
         m_all |= bit;
-        const CBoldSideGrid::Box& b = boxes[i];
+        const CBoldBoxTree::Box& b = boxes[i];
         if (!IsFiniteBox(b)) {
             m_everywhere |= bit;
             continue;

@@ -4,19 +4,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "BoldSideGrid.h"
+#include "BoldBoxTree.h"
 
 // The grid the engine uses for an outline of a few sides (a glyph's, say),
-// where sorting the candidates of a larger grid costs more than it saves:
+// where sorting the candidates of a tree costs more than it saves:
 // 8 x 8 cells over the sides' boxes, each cell the set of sides whose boxes
-// reach into it as the bits of one word. Like the larger grid it gives
+// reach into it as the bits of one word. Like the tree it gives
 // candidates, never a verdict; the bits come out in ascending order.
 class CBoldSideMask {
 public:
     static constexpr std::size_t kMaxSides = 64;
 
     // At most kMaxSides boxes.
-    explicit CBoldSideMask(const std::vector<CBoldSideGrid::Box>& boxes);
+    explicit CBoldSideMask(const std::vector<CBoldBoxTree::Box>& boxes);
 
     // The sides whose boxes may come within `margin` of the box
     // (minx, miny)-(maxx, maxy); others may be included.

@@ -1,7 +1,7 @@
 #include "CutOrder.h"
 
-#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/DeviceCapabilities.h"
@@ -32,9 +32,8 @@ std::vector<tagTourNode> BuildTourNodes(const CObjectPointPageArray& records, in
         if (swap) std::swap(x, y);
         node.x = x;
         node.y = y;
-        std::int64_t xx = static_cast<std::int64_t>(x) * x;
-        std::int64_t yy = static_cast<std::int64_t>(y) * y;
-        node.key = static_cast<int>(std::sqrt(0.15 * static_cast<double>(xx) + 4.0 * static_cast<double>(yy)));
+        // The weighted distance from the origin.
+        node.key = TourDistanceOf(static_cast<std::uint64_t>(std::llabs(x)), static_cast<std::uint64_t>(std::llabs(y)));
         node.index = i;
     }
     // The distances between the nodes are worked out when the optimiser asks

@@ -34,18 +34,6 @@ std::string FormatLength(int value, bool inch)
     return text;
 }
 
-bool EqualsNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -219,7 +207,9 @@ bool CAbstractOutputDlg::OnPreviewButtonDown(CPoint cursor, bool left)
 
 COutputDialog::COutputDialog(bool inch) : CAbstractOutputDlg(inch) {}
 
-void COutputDialog::InitRenderer()
+void COutputDialog::InitRenderer() { SetUpRenderer(); }
+
+void CAbstractOutputDlg::SetUpRenderer()
 {
     m_pRenderer = CCutler::Instance();
     m_pRenderer->Setup(&m_objects);
@@ -249,6 +239,7 @@ std::vector<std::string> COutputDialog::OutputItems()
 
 void COutputDialog::OnInitDialog()
 {
+    const PrintSystem::Reading reading;
     CreatePreview();
     m_controls.selectCutColor = false;
     m_controls.colorOrder = true;
@@ -326,6 +317,7 @@ tagCutConditions COutputDialog::GetSettings() const
 
 void COutputDialog::ReadDevice()
 {
+    const PrintSystem::Reading reading;
     CPrinter printer;
     if (!printer.InitFromAppPrinter()) return;
     tagPrinterInfo2 info;
@@ -593,7 +585,7 @@ void COutputDialog::OnChange()
 bool COutputDialog::IsPrintToFile(const std::string& port) const
 {
     // "FILE:" as the port, or a file: device URI of a print-to-file queue.
-    return EqualsNoCase(port, "FILE:") || (port.size() >= 5 && EqualsNoCase(port.substr(0, 5), "file:"));
+    return MatchesPrefix("file:", port);
 }
 
 bool COutputDialog::OnOK()

@@ -85,6 +85,10 @@ public:
     static constexpr double kZoomFactors[7] = {0.25, 0.5, 1, 2, 4, 8, 16};
 
 protected:
+    // The renderer both dialogs preview with: the dialog's objects at the
+    // preview scale, offset (10, 10), mode 0, the view's output selection.
+    // Its colour filter stays as the last output dialog left it.
+    void SetUpRenderer();
     void Layout();
     void ApplyScale();
     void ZoomAbout(CPoint cursor, int newIndex);

@@ -4,7 +4,9 @@
 
 namespace {
 const StringResource kOutputStrings[] = {
+    {IDS_CUTTING_TITLE, "Cutting"},
     {IDS_READY, "Ready"},
+    {IDS_LOAD_SHEET, "Page %u  (%u / %u)\nPlease load sheet."},
     {IDS_PROCESSING, "Processing"},
     {IDS_UNABLE_TO_CONNECT, "Unable to connect to machine."},
     {IDS_CROPMARK_TOOL_MODE,
@@ -21,6 +23,10 @@ const StringResource kOutputStrings[] = {
     {IDS_OUTPUT_ALL, "All"},
     {IDS_OUTPUT_CUT_LINES, "Cut Lines Only"},
     {IDS_OUTPUT_PERFORATED_LINES, "Perforated Cut Lines Only"},
+    {IDS_NO_CUTTER,
+     "No cutter or printer is set up.\nAdd the cutter as a print queue with one of the printer description files "
+     "installed with the program, then choose it in Cutting Setup."},
+    {IDS_PRINT_PROGRESS, "Page %u of %u"},
 };
 }  // namespace
 

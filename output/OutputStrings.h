@@ -4,7 +4,9 @@
 #include "platform/Types.h"
 
 enum : UINT {
+    IDS_CUTTING_TITLE = 115,
     IDS_READY = 119,
+    IDS_LOAD_SHEET = 183,
     IDS_PROCESSING = 120,
     IDS_UNABLE_TO_CONNECT = 330,
     IDS_CROPMARK_TOOL_MODE = 331,
@@ -18,6 +20,8 @@ enum : UINT {
     IDS_OUTPUT_ALL = 33161,
     IDS_OUTPUT_CUT_LINES = 33162,
     IDS_OUTPUT_PERFORATED_LINES = 33163,
+    IDS_NO_CUTTER = 40101,
+    IDS_PRINT_PROGRESS = 40102,
 };
 
 // Adds the output strings to the string table (once; entries already there stay).

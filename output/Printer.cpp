@@ -72,6 +72,18 @@ std::string DriverNameOf(const std::string& device, const std::string& fallback)
     return GetPrintSystem().GetPrinter(device, info) ? info.driverName : fallback;
 }
 
+// The driver name of a queue whose driver is `name` (compared without
+// regard to case), as the spooler spells it; empty when no queue has it.
+std::string QueueDriver(const std::string& name)
+{
+    std::vector<tagPrinterInfo2> printers;
+    if (name.empty() || !GetPrintSystem().EnumPrinters(printers)) return {};
+    for (const tagPrinterInfo2& printer : printers) {
+        if (EqualNoCase(printer.driverName, name)) return printer.driverName;
+    }
+    return {};
+}
+
 bool SignatureIs(const BYTE* area, const char* signature)
 {
     return std::memcmp(area + X::kSignature, signature, X::kSignatureCompare) == 0;
@@ -122,6 +134,7 @@ BOOL CPrinter::InitFromDevMode(PRINTDLG* pd)
 
 BOOL CVantreliaPrinter::InitFromDevMode(PRINTDLG* pd)
 {
+    const PrintSystem::Reading reading;
     const OpenedDevice opened = OpenDevice(pd);
     if (!opened.locked) return FALSE;
     m_bLandscape = opened.landscape ? TRUE : FALSE;
@@ -166,16 +179,8 @@ int CVantreliaPrinter::GetCapabilities(const CPrintCutInfo* printCut)
 {
     if (m_strName.empty()) return 0;
     if (m_nCapabilities == -1) {
-        m_nCapabilities = 0;
-        std::vector<tagPrinterInfo2> printers;
-        if (GetPrintSystem().EnumPrinters(printers)) {
-            for (const tagPrinterInfo2& printer : printers) {
-                if (EqualNoCase(printer.driverName, m_strName)) {
-                    m_nCapabilities = GetModelCapabilities(printer.driverName, printCut);
-                    break;
-                }
-            }
-        }
+        const std::string driver = QueueDriver(m_strName);
+        m_nCapabilities = driver.empty() ? 0 : GetModelCapabilities(driver, printCut);
     }
     if (m_bLandscape) m_nCapabilities |= DEVCAP_ROTATED;
     return m_nCapabilities;
@@ -183,6 +188,7 @@ int CVantreliaPrinter::GetCapabilities(const CPrintCutInfo* printCut)
 
 BOOL CVantreliaPrinter::WriteDevModeExtra(PRINTDLG* pd)
 {
+    const PrintSystem::Reading reading;
     const OpenedDevice opened = OpenDevice(pd);
     if (opened.context == nullptr) return TRUE;
     CInfoDC* ic = opened.context.get();
@@ -238,13 +244,6 @@ BOOL CVantreliaPrinter::WriteDevModeExtra(PRINTDLG* pd)
 
 bool CVantreliaPrinter::IsRemoteControlModel() const
 {
-    if (m_strName.empty()) return false;
-    std::vector<tagPrinterInfo2> printers;
-    if (!GetPrintSystem().EnumPrinters(printers)) return false;
-    for (const tagPrinterInfo2& printer : printers) {
-        if (!EqualNoCase(printer.driverName, m_strName)) continue;
-        return MatchesPrefix(g_modelPrefixes[kModelNB18], printer.driverName) ||
-               MatchesPrefix(g_modelPrefixes[kModelVT], printer.driverName);
-    }
-    return false;
+    const std::string driver = QueueDriver(m_strName);
+    return MatchesPrefix(g_modelPrefixes[kModelNB18], driver) || MatchesPrefix(g_modelPrefixes[kModelVT], driver);
 }

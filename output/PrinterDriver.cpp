@@ -72,6 +72,7 @@ int GetDriverDevModeSize(const std::string& printerName)
 HGLOBAL GetDriverDevMode(const std::string& printerName, const HGLOBAL& in)
 {
     PrintSystem& system = GetPrintSystem();
+    const PrintSystem::Reading reading(system);
     tagPrinterInfo2 info;
     if (!system.GetPrinter(printerName, info)) return nullptr;
     HGLOBAL generic = system.GetDefaultDevMode(printerName);
@@ -113,6 +114,7 @@ std::unique_ptr<DeviceContext> CreatePrinterDC(const std::string&, const std::st
                                                const HGLOBAL& devMode)
 {
     PrintSystem& system = GetPrintSystem();
+    const PrintSystem::Reading reading(system);
     tagPrinterInfo2 info;
     tagDeviceMetrics metrics;
     if (!system.GetPrinter(device, info) || !system.GetDeviceMetrics(device, devMode, metrics)) return nullptr;

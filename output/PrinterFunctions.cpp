@@ -37,6 +37,7 @@ bool EnumLocalPrinters(std::vector<std::string>* names)
 bool MakeDevModeAndNames(const std::string& printerName, HGLOBAL* devNames, HGLOBAL* devMode)
 {
     if (devNames == nullptr || devMode == nullptr) return false;
+    const PrintSystem::Reading reading;
     tagPrinterInfo2 info;
     if (!QueryPrinterInfo2(printerName, &info)) return false;
     HGLOBAL source = GetDriverDevMode(printerName);

@@ -37,6 +37,7 @@ BOOL CRegPrinter::Load(const char* key)
     auto stored = GetProfileStore().GetString(kSection, key);
     if (!stored || stored->empty()) return FALSE;
     const std::string text = stored->substr(0, kMaxText);
+    const PrintSystem::Reading reading;
     // The text splits at its first two commas into driver, device and port.
     const std::size_t first = text.find(',');
     if (first == std::string::npos) return FALSE;
@@ -67,15 +68,9 @@ BOOL CRegPrinter::Load(const char* key)
         if (!mode) return FALSE;
     }
 
-    // The names block: the header, then the text with the two chosen commas
-    // turned into the ends of the driver and device texts.
-    HGLOBAL names = GlobalAlloc(text.size() + 9);
-    std::memcpy(names->data() + 8, text.data(), text.size());
-    (*names)[8 + driverEnd] = 0;
-    (*names)[8 + deviceEnd] = 0;
-    const DEVNAMES header{8, static_cast<WORD>(8 + driverEnd + 1), static_cast<WORD>(8 + deviceEnd + 1), 0};
-    std::memcpy(names->data(), &header, sizeof header);
-    m_hDevNames = names;
+    // The two chosen commas end the driver and device texts.
+    m_hDevNames = MakeDevNames(text.substr(0, driverEnd), text.substr(driverEnd + 1, deviceEnd - driverEnd - 1),
+                               text.substr(deviceEnd + 1));
     m_hDevMode = mode;
     return TRUE;
 }
@@ -93,6 +88,7 @@ BOOL CRegPrinter::Save(const char* key) const
 
 void CRegPrinter::LoadDefaults()
 {
+    const PrintSystem::Reading reading;
     const std::string name = GetPrintSystem().GetDefaultPrinter();
     if (name.empty()) return;
     HGLOBAL names, mode;
@@ -133,6 +129,8 @@ BOOL CRegPrinter::StampDriverExtra()
     BYTE* area = DevModeDriverExtra(m_hDevMode, length);
     if (area != nullptr && length >= X::kBlock2Size && X::ReadWord(area, X::kBlock2Enable) >= 1) {
         X::WriteWord(area, X::Word(2), X::kLayoutStamp);
+        // Opening the context and resetting it measure the same queue.
+        const PrintSystem::Reading reading;
         if (auto ic = CreatePrinterIC(DevNamesDriver(m_hDevNames), DevNamesDevice(m_hDevNames),
                                       DevNamesOutput(m_hDevNames), m_hDevMode))
             ic->ResetDC(m_hDevMode);

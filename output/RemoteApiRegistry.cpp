@@ -2,8 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstring>
-
+#include "output/CutterModels.h"
 #include "platform/WaitCursor.h"
 
 namespace vantrelia::RemoteControl {
@@ -12,25 +11,13 @@ namespace {
 
 constexpr unsigned int kRetryPauseMs = 50;
 
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Letters fold in ASCII only; the keys are ASCII, so a lead byte of a
-// multibyte character never equals a key byte and a match cannot end inside
-// a character.
-bool StartsWithNoCase(const std::string& text, const std::string& prefix)
-{
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (FoldAscii(text[i]) != FoldAscii(prefix[i])) return false;
-    return true;
-}
-
 }  // namespace
 
 RemoteApiRegistry::RemoteApiRegistry()
 {
-    m_adapters.emplace("Corvane VT-", &GetVTPROImp);
-    m_adapters.emplace("Corvane NB-18", &GetNB18Imp);
+    // The model families whose cutters a library controls.
+    m_adapters.emplace(g_modelPrefixes[kModelVT], &GetVTPROImp);
+    m_adapters.emplace(g_modelPrefixes[kModelNB18], &GetNB18Imp);
 }
 
 RemoteApiRegistry& RemoteApiRegistry::Instance()
@@ -47,7 +34,7 @@ bool RemoteApiRegistry::Register(const std::string& key, Getter getter)
 AbstractRemoteApi* RemoteApiRegistry::FindApi(const std::string& model)
 {
     for (const auto& [key, getter] : Instance().m_adapters) {
-        if (StartsWithNoCase(model, key)) return getter();
+        if (MatchesPrefix(key.c_str(), model)) return getter();
     }
     return nullptr;
 }
@@ -119,17 +106,6 @@ void RemoteApiRegistry::ReleaseCurrent()
 
 void RemoteApiRegistry::SetSleep(std::function<void(unsigned int)> sleep) { Instance().m_sleep = std::move(sleep); }
 
-void RemoteApiRegistry::ResetForTest()
-{
-    RemoteApiRegistry& r = Instance();
-    r.m_adapters.clear();
-    r.m_adapters.emplace("Corvane VT-", &GetVTPROImp);
-    r.m_adapters.emplace("Corvane NB-18", &GetNB18Imp);
-    r.m_model.clear();
-    r.m_printerName.clear();
-    r.m_ip.clear();
-    r.m_bAttached = false;
-    r.m_sleep = nullptr;
-}
+void RemoteApiRegistry::ResetForTest() { Instance() = RemoteApiRegistry(); }
 
 }  // namespace vantrelia::RemoteControl

@@ -5,17 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
 // The destinations of the server, freed when the list goes.
-class DestList {
+class CupsDestList {
 public:
-    DestList() { m_count = cupsGetDests2(CUPS_HTTP_DEFAULT, &m_dests); }
-    ~DestList() { cupsFreeDests(m_count, m_dests); }
-    DestList(const DestList&) = delete;
-    DestList& operator=(const DestList&) = delete;
+    CupsDestList() : m_count(cupsGetDests2(CUPS_HTTP_DEFAULT, &m_dests)), m_error(cupsLastError()) {}
+    ~CupsDestList() { cupsFreeDests(m_count, m_dests); }
+    CupsDestList(const CupsDestList&) = delete;
+    CupsDestList& operator=(const CupsDestList&) = delete;
 
     int Count() const { return m_count; }
+    // How the server answered the request for the list.
+    ipp_status_t Error() const { return m_error; }
     cups_dest_t* At(int i) const { return &m_dests[i]; }
     // The queue itself, not one of its lpoptions instances.
     cups_dest_t* Find(const std::string& name) const { return cupsGetDest(name.c_str(), nullptr, m_count, m_dests); }
@@ -24,7 +24,10 @@ public:
 private:
     cups_dest_t* m_dests = nullptr;
     int m_count = 0;
+    ipp_status_t m_error = IPP_STATUS_OK;
 };
+
+namespace {
 
 std::string Option(const cups_dest_t* dest, const char* name)
 {
@@ -101,15 +104,29 @@ std::string Base64(const HGLOBAL& devMode)
 
 }  // namespace
 
+std::shared_ptr<const CupsDestList> CupsPrintSystem::Dests()
+{
+    if (m_held) return m_held;
+    auto dests = std::make_shared<const CupsDestList>();
+    if (InReading()) m_held = dests;
+    return dests;
+}
+
+void CupsPrintSystem::EndReading()
+{
+    m_held.reset();
+    m_heldMedia.clear();
+}
+
 bool CupsPrintSystem::EnumPrinters(std::vector<tagPrinterInfo2>& printers)
 {
     printers.clear();
-    DestList dests;
-    if (dests.Count() == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
-        cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+    const auto dests = Dests();
+    if (dests->Count() == 0 && dests->Error() > IPP_STATUS_OK_EVENTS_COMPLETE &&
+        dests->Error() != IPP_STATUS_ERROR_NOT_FOUND)
         return false;
-    for (int i = 0; i < dests.Count(); ++i) {
-        if (dests.At(i)->instance == nullptr) printers.push_back(InfoOf(dests.At(i)));
+    for (int i = 0; i < dests->Count(); ++i) {
+        if (dests->At(i)->instance == nullptr) printers.push_back(InfoOf(dests->At(i)));
     }
     return true;
 }
@@ -117,8 +134,8 @@ bool CupsPrintSystem::EnumPrinters(std::vector<tagPrinterInfo2>& printers)
 bool CupsPrintSystem::GetPrinter(const std::string& name, tagPrinterInfo2& info)
 {
     if (name.empty()) return false;
-    DestList dests;
-    const cups_dest_t* dest = dests.Find(name);
+    const auto dests = Dests();
+    const cups_dest_t* dest = dests->Find(name);
     if (dest == nullptr) return false;
     info = InfoOf(dest);
     return true;
@@ -126,24 +143,37 @@ bool CupsPrintSystem::GetPrinter(const std::string& name, tagPrinterInfo2& info)
 
 std::string CupsPrintSystem::GetDefaultPrinter()
 {
-    DestList dests;
-    if (const cups_dest_t* dest = dests.Default()) return dest->name;
+    const auto dests = Dests();
+    if (const cups_dest_t* dest = dests->Default()) return dest->name;
     // Many machines mark no default; the first queue stands in, as a
     // desktop whose default printer went away makes another one the default.
-    for (int i = 0; i < dests.Count(); ++i) {
-        if (dests.At(i)->instance == nullptr) return dests.At(i)->name;
+    for (int i = 0; i < dests->Count(); ++i) {
+        if (dests->At(i)->instance == nullptr) return dests->At(i)->name;
     }
     return {};
 }
 
 bool CupsPrintSystem::GetDefaultMedia(const std::string& name, tagPrinterMedia& media)
 {
-    DestList dests;
-    cups_dest_t* dest = dests.Find(name);
-    if (dest == nullptr) return false;
+    std::optional<tagPrinterMedia> read;
+    if (const auto held = m_heldMedia.find(name); InReading() && held != m_heldMedia.end()) {
+        read = held->second;
+    } else {
+        read = ReadDefaultMedia(name);
+        if (InReading()) m_heldMedia[name] = read;
+    }
+    if (read) media = *read;
+    return read.has_value();
+}
+
+std::optional<tagPrinterMedia> CupsPrintSystem::ReadDefaultMedia(const std::string& name)
+{
+    const auto dests = Dests();
+    cups_dest_t* dest = dests->Find(name);
+    if (dest == nullptr) return std::nullopt;
     cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
-    if (info == nullptr) return false;
-    media = tagPrinterMedia{};
+    if (info == nullptr) return std::nullopt;
+    tagPrinterMedia media;
     cups_size_t size;
     // A medium the user chose for the queue (lpoptions) comes first.
     const char* chosen = cupsGetOption("media", dest->num_options, dest->options);
@@ -168,7 +198,8 @@ bool CupsPrintSystem::GetDefaultMedia(const std::string& name, tagPrinterMedia& 
         media.dpiY = ToDpi(y, units);
     }
     cupsFreeDestInfo(info);
-    return haveSize;
+    if (!haveSize) return std::nullopt;
+    return media;
 }
 
 int CupsPrintSystem::SubmitJob(const std::string& printer, const std::string& title, const std::string& format,

@@ -1,7 +1,14 @@
 // The print system on CUPS: queues, their media and jobs through libcups.
 #pragma once
 
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "PrintSystem.h"
+
+class CupsDestList;
 
 // Queue name = printer name, printer-make-and-model = driver name,
 // device-uri = port (without user information), printer-info = comment,
@@ -15,4 +22,19 @@ public:
     bool GetDefaultMedia(const std::string& name, tagPrinterMedia& media) override;
     int SubmitJob(const std::string& printer, const std::string& title, const std::string& format,
                   const std::string& data, const HGLOBAL& devMode) override;
+
+protected:
+    void EndReading() override;
+
+private:
+    // The server's destinations: read anew for each question, or once for
+    // all the questions of a reading.
+    std::shared_ptr<const CupsDestList> Dests();
+    // The queue's medium as the server states it now; nothing when unknown.
+    std::optional<tagPrinterMedia> ReadDefaultMedia(const std::string& name);
+
+    std::shared_ptr<const CupsDestList> m_held;
+    // The media a reading has asked for, by queue (each one a request to the
+    // server, or to the printer itself for a driverless queue).
+    std::map<std::string, std::optional<tagPrinterMedia>> m_heldMedia;
 };

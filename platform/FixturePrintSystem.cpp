@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <strings.h>
 
 #include "SettingsStore.h"
@@ -83,38 +84,52 @@ std::string FixturePrintSystem::GetJobFolder() const
     return slash == 0 ? "/" : m_file.substr(0, slash);
 }
 
+std::shared_ptr<CSettingsStore> FixturePrintSystem::Read()
+{
+    if (m_held) return m_held;
+    auto store = std::make_shared<CSettingsStore>(m_file);
+    ++m_reads;
+    if (!store->Load()) return nullptr;
+    if (InReading()) m_held = store;
+    return store;
+}
+
+void FixturePrintSystem::EndReading() { m_held.reset(); }
+
 bool FixturePrintSystem::EnumPrinters(std::vector<tagPrinterInfo2>& printers)
 {
     printers.clear();
-    CSettingsStore store(m_file);
-    if (!store.Load()) return false;
-    for (const std::string& section : store.GetSectionNames()) printers.push_back(InfoOf(store, section));
+    const auto store = Read();
+    if (!store) return false;
+    for (const std::string& section : store->GetSectionNames()) printers.push_back(InfoOf(*store, section));
     return true;
 }
 
 bool FixturePrintSystem::GetPrinter(const std::string& name, tagPrinterInfo2& info)
 {
-    CSettingsStore store(m_file);
-    if (name.empty() || !store.Load() || !FindQueue(store, name)) return false;
-    info = InfoOf(store, name);
+    if (name.empty()) return false;
+    const auto store = Read();
+    if (!store || !FindQueue(*store, name)) return false;
+    info = InfoOf(*store, name);
     return true;
 }
 
 std::string FixturePrintSystem::GetDefaultPrinter()
 {
-    CSettingsStore store(m_file);
-    if (!store.Load()) return {};
-    const std::vector<std::string> sections = store.GetSectionNames();
+    const auto store = Read();
+    if (!store) return {};
+    const std::vector<std::string> sections = store->GetSectionNames();
     for (const std::string& section : sections) {
-        if (Int(store, section, "Default", 0) != 0) return section;
+        if (Int(*store, section, "Default", 0) != 0) return section;
     }
     return sections.empty() ? std::string() : sections.front();
 }
 
 bool FixturePrintSystem::GetDefaultMedia(const std::string& name, tagPrinterMedia& media)
 {
-    CSettingsStore store(m_file);
-    if (!store.Load() || !FindQueue(store, name)) return false;
+    const auto description = Read();
+    if (!description || !FindQueue(*description, name)) return false;
+    CSettingsStore& store = *description;
     media = tagPrinterMedia{};
     if (std::sscanf(Text(store, name, "Media").c_str(), "%dx%d", &media.width, &media.length) != 2 ||
         media.width <= 0 || media.length <= 0)

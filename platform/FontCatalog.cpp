@@ -179,8 +179,13 @@ void CFontCatalog::EnsureLoaded()
     struct Building {
         std::shared_ptr<tagFontFamily> family;
         std::vector<std::string> fontconfigNames;
-        FT_Face regular = nullptr;
+        // What the logical font takes from the face nearest to an upright
+        // regular one.
+        bool haveRegular = false;
         int regularDistance = 0;
+        int regularWeight = FW_NORMAL;
+        bool regularItalic = false;
+        BYTE regularPitchAndFamily = 0;
     };
     std::map<std::string, Building> families;
     for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
@@ -194,7 +199,8 @@ void CFontCatalog::EnsureLoaded()
         FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
         // Named instances of variable fonts repeat the file's own face.
         if (index < 0 || index >= 0x10000) continue;
-        auto face = OpenFontFace(reinterpret_cast<const char*>(file), index);
+        // Read once here; a face stays open only once a font realises it.
+        auto face = OpenFontFace(reinterpret_cast<const char*>(file), index, false);
         if (face == nullptr || !FT_IS_SCALABLE(face.get()) || !HasFontTable(face.get(), TTAG_glyf)) continue;
         const std::string name = FitFaceName(AnsiFamilyName(face.get(), codePage), codePage);
         if (name.empty()) continue;
@@ -220,9 +226,12 @@ void CFontCatalog::EnsureLoaded()
         }
         // The logical font describes the face nearest to an upright regular one.
         const int distance = std::abs(entry.weight - FW_NORMAL) + (entry.italic ? 10000 : 0);
-        if (building.regular == nullptr || distance < building.regularDistance) {
-            building.regular = face.get();
+        if (!building.haveRegular || distance < building.regularDistance) {
+            building.haveRegular = true;
             building.regularDistance = distance;
+            building.regularWeight = entry.weight;
+            building.regularItalic = entry.italic;
+            building.regularPitchAndFamily = PitchAndFamily(face.get());
         }
     }
     if (fonts != nullptr) FcFontSetDestroy(fonts);
@@ -233,13 +242,13 @@ void CFontCatalog::EnsureLoaded()
             return a.italic != b.italic ? !a.italic : a.weight < b.weight;
         });
         LOGFONT& lf = family.logFont;
-        lf.lfWeight = FaceWeight(building.regular);
-        lf.lfItalic = (building.regular->style_flags & FT_STYLE_FLAG_ITALIC) != 0 ? 1 : 0;
+        lf.lfWeight = building.regularWeight;
+        lf.lfItalic = building.regularItalic ? 1 : 0;
         lf.lfCharSet = CharSetFor(family.symbol, family.cjk, codePage);
         lf.lfOutPrecision = OUT_STROKE_PRECIS;
         lf.lfClipPrecision = CLIP_STROKE_PRECIS;
         lf.lfQuality = DRAFT_QUALITY;
-        lf.lfPitchAndFamily = PitchAndFamily(building.regular);
+        lf.lfPitchAndFamily = building.regularPitchAndFamily;
         m_data->installed.emplace_back(building.family, std::move(building.fontconfigNames));
     }
 
@@ -335,7 +344,7 @@ int CFontCatalog::AddFontFile(const std::string& path)
 {
     std::lock_guard<std::recursive_mutex> guard(FontLock());
     int faces = 0;
-    if (auto face = OpenFontFace(path, 0)) faces = static_cast<int>(face->num_faces);
+    if (auto face = OpenFontFace(path, 0, false)) faces = static_cast<int>(face->num_faces);
     if (faces <= 0) return 0;
     if (std::find(m_addedFiles.begin(), m_addedFiles.end(), path) == m_addedFiles.end()) m_addedFiles.push_back(path);
     m_data.reset();

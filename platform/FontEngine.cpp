@@ -50,7 +50,7 @@ std::recursive_mutex& FontLock()
     return lock;
 }
 
-std::shared_ptr<FT_FaceRec_> OpenFontFace(const std::string& file, int index)
+std::shared_ptr<FT_FaceRec_> OpenFontFace(const std::string& file, int index, bool keep)
 {
     std::lock_guard<std::recursive_mutex> guard(FontLock());
     FaceCache& cache = Cache();
@@ -66,7 +66,7 @@ std::shared_ptr<FT_FaceRec_> OpenFontFace(const std::string& file, int index)
         std::lock_guard<std::recursive_mutex> inner(FontLock());
         FT_Done_Face(f);
     });
-    cache.faces[key] = face;
+    if (keep) cache.faces[key] = face;
     return face;
 }
 
@@ -75,6 +75,12 @@ void ClearFontFaces()
     std::lock_guard<std::recursive_mutex> guard(FontLock());
     Cache().faces.clear();
     Cache().kerning.clear();
+}
+
+int CountOpenFontFaces()
+{
+    std::lock_guard<std::recursive_mutex> guard(FontLock());
+    return static_cast<int>(Cache().faces.size());
 }
 
 std::shared_ptr<const std::vector<KERNINGPAIR>> FindKerningPairs(const KerningKey& key)

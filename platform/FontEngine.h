@@ -18,12 +18,17 @@
 std::recursive_mutex& FontLock();
 
 // An opened face of a font file, shared by everyone who realises it. Null
-// when the file cannot be opened as a font.
-std::shared_ptr<FT_FaceRec_> OpenFontFace(const std::string& file, int index);
+// when the file cannot be opened as a font. With `keep` false a face that is
+// not open already closes with its last holder instead of staying open for
+// the process: the catalog reads every installed face once, and only the
+// faces realised later need to stay open.
+std::shared_ptr<FT_FaceRec_> OpenFontFace(const std::string& file, int index, bool keep = true);
 
 // Forgets the cached faces (each closes once nobody holds it any more) and
 // the kerning pairs read from them.
 void ClearFontFaces();
+// The number of faces kept open (tests).
+int CountOpenFontFaces();
 
 // The kerning pairs of a face realised at a scale (logical = design * num /
 // den) for a code page: read once, shared by every later realisation.

@@ -33,8 +33,18 @@ bool FitsDevMode(int hundredths) { return hundredths > 0 && hundredths / 10 <= 0
 
 }  // namespace
 
+PrintSystem::Reading::Reading(PrintSystem& system) : m_system(system) { ++m_system.m_readings; }
+
+PrintSystem::Reading::Reading() : Reading(GetPrintSystem()) {}
+
+PrintSystem::Reading::~Reading()
+{
+    if (--m_system.m_readings == 0) m_system.EndReading();
+}
+
 HGLOBAL PrintSystem::GetDefaultDevMode(const std::string& name)
 {
+    const Reading reading(*this);
     tagPrinterInfo2 info;
     if (!GetPrinter(name, info)) return nullptr;
     tagPrinterMedia media;
@@ -65,6 +75,7 @@ HGLOBAL PrintSystem::GetDefaultDevMode(const std::string& name)
 
 bool PrintSystem::GetDeviceMetrics(const std::string& name, const HGLOBAL& devMode, tagDeviceMetrics& metrics)
 {
+    const Reading reading(*this);
     tagPrinterInfo2 info;
     if (!GetPrinter(name, info)) return false;
     tagPrinterMedia media;

@@ -77,6 +77,33 @@ public:
     bool GetDeviceMetrics(const std::string& name, const HGLOBAL& devMode, tagDeviceMetrics& metrics);
     // An information context for the queue and device mode; null without a queue.
     std::unique_ptr<CInfoDC> CreateInformationContext(const std::string& name, const HGLOBAL& devMode);
+
+    // Asking the spooler is slow (CUPS browses the network for every list of
+    // queues), and one device query asks several questions of one queue. A
+    // reading, while it lives, has the questions answered from one look at
+    // the spooler: the first question reads, the others reuse what it read.
+    // Readings nest; the outermost one decides. Hold one for the length of
+    // a query, never across a dialog, so the user's changes are seen.
+    class Reading {
+    public:
+        explicit Reading(PrintSystem& system);
+        Reading();  // on GetPrintSystem()
+        ~Reading();
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        PrintSystem& m_system;
+    };
+
+protected:
+    // Whether a reading is held: a backend may keep what it reads until the
+    // outermost reading ends, and must forget it in EndReading.
+    bool InReading() const { return m_readings > 0; }
+    virtual void EndReading() {}
+
+private:
+    int m_readings = 0;
 };
 
 inline constexpr const char* kRawFormat = "application/vnd.cups-raw";

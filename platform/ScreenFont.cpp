@@ -1,6 +1,7 @@
 #include "ScreenFont.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -156,6 +157,15 @@ struct CScreenFont::Impl {
     int winAscent = 0;
     int winDescent = 0;
     mutable std::shared_ptr<const std::vector<KERNINGPAIR>> pairs;
+    // The outline the last call built: a caller asks for the size first and
+    // then for the same outline, which is built only once.
+    struct BuiltOutline {
+        UINT code = 0;
+        std::array<std::int64_t, 4> matrix{};
+        GLYPHMETRICS metrics{};
+        std::vector<BYTE> native;
+    };
+    mutable std::unique_ptr<BuiltOutline> last;
 
     std::int32_t Scale(std::int64_t design) const { return static_cast<std::int32_t>(RoundDiv(Int128{design} * num, den)); }
     FT_UInt GlyphIndex(UINT code) const;
@@ -354,13 +364,6 @@ DWORD CScreenFont::GetGlyphOutline(UINT code, UINT format, GLYPHMETRICS* metrics
 {
     std::lock_guard<std::recursive_mutex> guard(FontLock());
     if (m == nullptr || (format != GGO_METRICS && format != GGO_NATIVE)) return GDI_ERROR;
-    const FT_UInt glyph = m->GlyphIndex(code);
-    if (glyph == 0) return GDI_ERROR;
-    FT_Face f = m->ftFace.get();
-    if (FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return GDI_ERROR;
-    FT_GlyphSlot slot = f->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return GDI_ERROR;
-
     std::int64_t m11 = kFixedOne, m12 = 0, m21 = 0, m22 = kFixedOne;
     if (matrix != nullptr) {
         m11 = RawFromFixed(matrix->eM11);
@@ -368,6 +371,26 @@ DWORD CScreenFont::GetGlyphOutline(UINT code, UINT format, GLYPHMETRICS* metrics
         m21 = RawFromFixed(matrix->eM21);
         m22 = RawFromFixed(matrix->eM22);
     }
+    const std::array<std::int64_t, 4> matrixKey{m11, m12, m21, m22};
+    auto answer = [&](const Impl::BuiltOutline& built) -> DWORD {
+        const auto needed = static_cast<DWORD>(built.native.size());
+        if (buffer == nullptr || size == 0) return needed;
+        if (size < needed) return GDI_ERROR;
+        std::memcpy(buffer, built.native.data(), needed);
+        return needed;
+    };
+    if (format == GGO_NATIVE && m->last != nullptr && m->last->code == code && m->last->matrix == matrixKey) {
+        if (metrics != nullptr) *metrics = m->last->metrics;
+        return answer(*m->last);
+    }
+
+    const FT_UInt glyph = m->GlyphIndex(code);
+    if (glyph == 0) return GDI_ERROR;
+    FT_Face f = m->ftFace.get();
+    if (FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return GDI_ERROR;
+    FT_GlyphSlot slot = f->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return GDI_ERROR;
+
     // A 16.16 value: floor(design * k * 65536), with the matrix in 16.16 too.
     const std::int64_t num = m->num;
     const std::int64_t den = m->den;
@@ -417,21 +440,21 @@ DWORD CScreenFont::GetGlyphOutline(UINT code, UINT format, GLYPHMETRICS* metrics
     if (metrics != nullptr) *metrics = gm;
     if (format == GGO_METRICS) return 0;
 
-    std::vector<BYTE> native;
+    auto built = std::make_unique<Impl::BuiltOutline>();
     int startIndex = 0;
     for (int c = 0; c < contourCount; ++c) {
         const int end = outline.contours[c];
         if (end < startIndex || end >= pointCount) return GDI_ERROR;
         const std::vector<Point32> contour(points.begin() + startIndex, points.begin() + end + 1);
         const std::vector<bool> contourOn(onCurve.begin() + startIndex, onCurve.begin() + end + 1);
-        if (!AppendContour(native, contour, contourOn)) return GDI_ERROR;
+        if (!AppendContour(built->native, contour, contourOn)) return GDI_ERROR;
         startIndex = end + 1;
     }
-    const auto needed = static_cast<DWORD>(native.size());
-    if (buffer == nullptr || size == 0) return needed;
-    if (size < needed) return GDI_ERROR;
-    std::memcpy(buffer, native.data(), needed);
-    return needed;
+    built->code = code;
+    built->matrix = matrixKey;
+    built->metrics = gm;
+    m->last = std::move(built);
+    return answer(*m->last);
 }
 
 BOOL CScreenFont::GetFontStyleName(std::string& name) const

@@ -25,6 +25,7 @@ const StringResource kLayerStrings[] = {
     {AFX_IDS_UNTITLED, "Untitled"},
     {AFX_IDP_ASK_TO_SAVE, "Save changes to %1?"},
     {AFX_IDP_FAILED_TO_SAVE_DOC, "Failed to save %1."},
+    {AFX_IDP_FAILED_TO_START_PRINT, "Could not start print job."},
 };
 
 struct Table {

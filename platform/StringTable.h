@@ -31,6 +31,10 @@ enum : UINT {
     AFX_IDP_ASK_TO_SAVE,
     AFX_IDP_FAILED_TO_SAVE_DOC,
 };
+// The print framework's texts.
+enum : UINT {
+    AFX_IDP_FAILED_TO_START_PRINT = 0xF130,
+};
 
 // One entry of a string table.
 struct StringResource {

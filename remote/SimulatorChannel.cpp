@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -24,37 +26,50 @@ namespace {
 // called from here.
 std::string ProcessRecordName() { return "Vantrelia notify target " + std::to_string(getpid()); }
 
-bool g_recordMapped = false;
+struct ProcessRecordData {
+    std::uintptr_t target;
+    std::uint32_t users;  // copies of this code in the process that map the record
+};
 
-SharedMemory& ProcessRecord() {
-    static SharedMemory record;
-    if (!record.IsOpen() &&
-        record.OpenOrCreate(ProcessRecordName(), sizeof(std::uintptr_t),
-                            [](void* data) { std::memset(data, 0, sizeof(std::uintptr_t)); }))
-        g_recordMapped = true;
-    return record;
-}
+// This library's mapping of the record. The name stays while any library
+// maps the record: the last one to go removes it, so a library loaded again
+// finds the record the other one still uses instead of making a new one.
+class ProcessRecord {
+public:
+    ~ProcessRecord() {
+        if (!m_memory.IsOpen()) return;
+        if (std::atomic_ref<std::uint32_t>(Data()->users).fetch_sub(1) == 1) SharedMemory::Remove(m_name);
+    }
+
+    // Null when the record cannot be mapped.
+    ProcessRecordData* Get() {
+        if (!m_memory.IsOpen()) {
+            m_name = ProcessRecordName();
+            if (!m_memory.OpenOrCreate(m_name, sizeof(ProcessRecordData),
+                                       [](void* data) { std::memset(data, 0, sizeof(ProcessRecordData)); }))
+                return nullptr;
+            std::atomic_ref<std::uint32_t>(Data()->users).fetch_add(1);
+        }
+        return Data();
+    }
+
+private:
+    ProcessRecordData* Data() const { return static_cast<ProcessRecordData*>(m_memory.Data()); }
+
+    SharedMemory m_memory;
+    std::string m_name;
+};
+
+ProcessRecord g_processRecord;
 
 void SetLastNotify(RemoteNotifyHandle notify) {
-    SharedMemory& record = ProcessRecord();
-    if (!record.IsOpen()) return;
-    const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(notify);
-    std::memcpy(record.Data(), &value, sizeof value);
+    if (ProcessRecordData* record = g_processRecord.Get())
+        record->target = reinterpret_cast<std::uintptr_t>(notify);
 }
 
 RemoteNotifyHandle LastNotify() {
-    SharedMemory& record = ProcessRecord();
-    if (!record.IsOpen()) return nullptr;
-    std::uintptr_t value = 0;
-    std::memcpy(&value, record.Data(), sizeof value);
-    return reinterpret_cast<RemoteNotifyHandle>(value);
-}
-
-// The record goes with the library that made it known last; a library still
-// loaded keeps its mapping.
-__attribute__((destructor)) void RemoveProcessRecord() {
-    if (g_recordMapped) SharedMemory::Remove(ProcessRecordName());
-    g_recordMapped = false;
+    const ProcessRecordData* record = g_processRecord.Get();
+    return record ? reinterpret_cast<RemoteNotifyHandle>(record->target) : nullptr;
 }
 
 std::uint32_t NotifyToken(RemoteNotifyHandle notify) {

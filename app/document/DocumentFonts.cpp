@@ -32,12 +32,6 @@ void RegisterFontStrings()
     (void)registered;
 }
 
-// The flags word a font is created with: the extra width is limited.
-UINT CreatedFlags(UINT flags)
-{
-    return (flags & ~kFontExtraWidthMask) | std::min(flags & kFontExtraWidthMask, CBoldTTFont::kMaxExtraWidth);
-}
-
 }  // namespace
 
 CBoldTTFont* CVantreliaDoc::GetFont(const std::string& face, UINT flags)
@@ -50,7 +44,7 @@ CBoldTTFont* CVantreliaDoc::FindFont(const std::string& face, UINT flags, std::v
 {
     // Asked with an extra width beyond the limit, the font carries the
     // limit: compared so, every such request shares one font.
-    const UINT created = CreatedFlags(flags);
+    const UINT created = CBoldTTFont::CreatedFlags(flags);
     std::list<CPolylineFont*>& fonts = m_pFontOwner != nullptr ? m_pFontOwner->m_fontList : m_fontList;
     for (CPolylineFont* font : fonts) {
         std::string name;

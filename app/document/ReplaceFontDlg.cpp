@@ -56,6 +56,18 @@ std::string CReplaceFontDlg::GetMessageText() const
     return text;
 }
 
+void CReplaceFontDlg::OnOK(const std::string* selectedFace)
+{
+    // Shapes take no face: the disabled list's selection is not read.
+    if (IsFontListEnabled() && selectedFace != nullptr) m_strReplaceFont = *selectedFace;
+}
+
+void CReplaceFontDlg::OnApplyAll(const std::string* selectedFace)
+{
+    m_bApplyAll = 1;
+    OnOK(selectedFace);
+}
+
 int CScriptedReplaceFont::Run(CReplaceFontDlg& dlg)
 {
     questions.push_back({dlg.m_strMissingFont, dlg.m_strReplaceFont});
@@ -64,7 +76,11 @@ int CScriptedReplaceFont::Run(CReplaceFontDlg& dlg)
     m_answers.pop_front();
     if (answer.endCode != IDOK) return answer.endCode;
     dlg.m_nMethod = answer.method;
-    if (!answer.face.empty()) dlg.m_strReplaceFont = answer.face;
-    dlg.m_bApplyAll = answer.applyAll;
+    const std::string* selected = answer.face.empty() ? nullptr : &answer.face;
+    if (answer.applyAll != 0) {
+        dlg.OnApplyAll(selected);
+    } else {
+        dlg.OnOK(selected);
+    }
     return IDOK;
 }

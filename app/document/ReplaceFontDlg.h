@@ -34,6 +34,13 @@ public:
     int DoModal();
     // "Font "%s" not installed." with the missing face (UTF-8).
     std::string GetMessageText() const;
+    // The font list takes part only while the text is to get another face.
+    BOOL IsFontListEnabled() const { return m_nMethod == kReplace ? TRUE : FALSE; }
+    // OK with the list's selection (null: none). The selected face replaces
+    // the proposed one only for "Replace with Different Font".
+    void OnOK(const std::string* selectedFace);
+    // "Apply All": OK, and the answer holds for every further missing face.
+    void OnApplyAll(const std::string* selectedFace);
 
     int m_nMethod = kReplace;
     std::string m_strMissingFont;
@@ -47,7 +54,7 @@ public:
     struct Answer {
         int endCode;           // IDOK or IDCANCEL
         int method;            // kReplace or kConvertToShapes
-        std::string face;      // chosen face; empty keeps the proposed one
+        std::string face;      // face selected in the list; empty: no selection
         int applyAll;
     };
     struct Question {

@@ -311,6 +311,23 @@ tagCutConditions CVantreliaDoc::GetCutConditions() const
     return c;
 }
 
+CCutSettings CVantreliaDoc::CutSettingsWith(const tagCutConditions& c) const
+{
+    CCutSettings s = m_cutSettings;
+    s.nForce = c.force;
+    s.nSpeed = c.speed;
+    s.nOffset = c.offset;
+    s.nQuality = c.quality;
+    s.nOverlapCount = c.overlapCount;
+    s.nPerfHalfCutLength = c.halfCutLength;
+    s.nPerfHalfCutForce = c.halfCutForce;
+    s.nPerfCutLength = c.perforationLength;
+    s.nPerfCutForce = c.perforationForce;
+    s.bUseMachineCut = c.useMachineCut;
+    s.bUseMachinePerf = c.useMachinePerforation;
+    return s;
+}
+
 const CDrawObjectList* CVantreliaDoc::GetCurrentPageObjects() const
 {
     return m_pCurPage != nullptr ? &m_pCurPage->m_objects : nullptr;

@@ -106,6 +106,8 @@ public:
     // ---- what output reads (the cutter's private area, the renderer)
     const CPrintCutInfo& GetPrintCutRecord() const override { return m_printCutInfo; }
     tagCutConditions GetCutConditions() const override;
+    // The document's cut settings with the conditions chosen for a cut.
+    CCutSettings CutSettingsWith(const tagCutConditions& c) const;
     const CDrawObjectList* GetCurrentPageObjects() const override;
 
     // ---- views

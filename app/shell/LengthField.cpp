@@ -41,10 +41,21 @@ bool ScaleToInt(double x, double factor, int& out)
     return true;
 }
 
-void FailRange(CDataExchange* pDX, const std::string& minimum, const std::string& maximum)
+// Refuses an entry that is no number ("Enter a number.", "Enter an integer.").
+[[noreturn]] void FailParse(CDataExchange* pDX, UINT message)
 {
     RegisterShellStrings();
-    AfxMessageBox(FormatMessageText(LoadString(AFX_IDP_PARSE_REAL_RANGE), {minimum, maximum}), MB_ICONEXCLAMATION);
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    pDX->Fail();
+}
+
+// Refuses a value outside its range, naming the range ("Enter a number
+// between %1 and %2.", "Enter an integer between %1 and %2.").
+[[noreturn]] void FailRange(CDataExchange* pDX, const std::string& minimum, const std::string& maximum,
+                            UINT message = AFX_IDP_PARSE_REAL_RANGE)
+{
+    RegisterShellStrings();
+    AfxMessageBox(FormatMessageText(LoadString(message), {minimum, maximum}), MB_ICONEXCLAMATION);
     pDX->Fail();
 }
 
@@ -56,11 +67,8 @@ double ReadNumber(CDataExchange* pDX, int id)
     if (text.size() > kMaxLengthChars)
         text.resize(kMaxLengthChars);
     double x = 0.0;
-    if (!ParseNumber(text, x)) {
-        RegisterShellStrings();
-        AfxMessageBox(AFX_IDP_PARSE_REAL, MB_OK | MB_ICONEXCLAMATION);
-        pDX->Fail();
-    }
+    if (!ParseNumber(text, x))
+        FailParse(pDX, AFX_IDP_PARSE_REAL);
     return x;
 }
 
@@ -208,24 +216,16 @@ void DDX_Int(CDataExchange* pDX, int id, int& value)
     }
     if (pDX->m_pDlg->IsControlReadOnly(id))
         return;
-    if (!ParseInteger(pDX->m_pDlg->GetControlText(id), value)) {
-        RegisterShellStrings();
-        AfxMessageBox(AFX_IDP_PARSE_INT, MB_OK | MB_ICONEXCLAMATION);
-        pDX->Fail();
-    }
+    if (!ParseInteger(pDX->m_pDlg->GetControlText(id), value))
+        FailParse(pDX, AFX_IDP_PARSE_INT);
 }
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum)
 {
     if (!pDX->m_bSaveAndValidate)
         return;
-    if (value < minimum || value > maximum) {
-        RegisterShellStrings();
-        AfxMessageBox(FormatMessageText(LoadString(AFX_IDP_PARSE_INT_RANGE),
-                                        {std::to_string(minimum), std::to_string(maximum)}),
-                      MB_ICONEXCLAMATION);
-        pDX->Fail();
-    }
+    if (value < minimum || value > maximum)
+        FailRange(pDX, std::to_string(minimum), std::to_string(maximum), AFX_IDP_PARSE_INT_RANGE);
 }
 
 std::string FormatLengthText(int micrometres, BOOL inch) { return FormatLength(micrometres, inch); }

@@ -13,6 +13,7 @@
 #include "drawing/DrawGlobals.h"
 #include "import/PictureFile.h"
 #include "output/AppPrinter.h"
+#include "platform/PrintSystem.h"
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
 
@@ -61,12 +62,16 @@ BOOL CVantreliaApp::InitInstance(const std::vector<std::string>& args)
 
     m_recentFiles.ReadList();
 
-    // A stored device that is gone gives way to the default printer.
-    if (!m_cuttingDevice.Load("CuttingDevice"))
-        m_cuttingDevice.LoadDefaults();
-    GetAppPrinter().SelectPrinter(m_cuttingDevice.m_hDevNames, m_cuttingDevice.m_hDevMode);
-    if (!m_printDevice.Load("PrintDevice"))
-        m_printDevice.LoadDefaults();
+    // A stored device that is gone gives way to the default printer. Both
+    // devices are found from one look at the spooler.
+    {
+        const PrintSystem::Reading reading;
+        if (!m_cuttingDevice.Load("CuttingDevice"))
+            m_cuttingDevice.LoadDefaults();
+        GetAppPrinter().SelectPrinter(m_cuttingDevice.m_hDevNames, m_cuttingDevice.m_hDevMode);
+        if (!m_printDevice.Load("PrintDevice"))
+            m_printDevice.LoadDefaults();
+    }
     m_nPrintSetupTarget = 0;
     SetViewDeviceSource(&m_deviceSource);
 

@@ -4,6 +4,7 @@
 #include "output/Printer.h"
 #include "output/RegPrinter.h"
 #include "platform/DeviceCapabilities.h"
+#include "platform/PrintSystem.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ BOOL Measure(const CRegPrinter& selection, tagViewDevice& device)
 
 BOOL CSelectionDeviceSource::GetCuttingDevice(tagViewDevice& device)
 {
+    // The sheet and the cutter are measured from one look at the spooler.
+    const PrintSystem::Reading reading;
     if (!Measure(m_cuttingDevice, device)) return FALSE;
     CVantreliaPrinter cutter;
     PRINTDLG pd = DialogOf(m_cuttingDevice);

@@ -10,6 +10,7 @@
 #include "app/view/ViewNavigation.h"
 #include "app/document/VantreliaDoc.h"
 #include "app/view/ViewPaint.h"
+#include "output/AppPrinter.h"
 #include "drawing/DrawDocument.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
@@ -69,7 +70,11 @@ BOOL CVantreliaView::ApplyCuttingDevice()
 {
     IViewDeviceSource* source = GetViewDeviceSource();
     tagViewDevice device;
-    if (source == nullptr || !source->GetCuttingDevice(device)) return FALSE;
+    return source != nullptr && source->GetCuttingDevice(device) && ApplyCuttingDevice(device);
+}
+
+BOOL CVantreliaView::ApplyCuttingDevice(const tagViewDevice& device)
+{
     // A device that reports no resolution or no printable area cannot lay
     // out a sheet; it counts as no printer.
     if (device.dpi <= 0 || device.printableWidth <= 1 || device.printableHeight <= 1) return FALSE;
@@ -97,7 +102,12 @@ void CVantreliaView::OnInitialUpdate()
     CVantreliaDoc* doc = dynamic_cast<CVantreliaDoc*>(m_pDocument);
     IViewDeviceSource* source = GetViewDeviceSource();
     tagViewDevice cutter;
-    if (source != nullptr && source->GetCuttingDevice(cutter) && ApplyCuttingDevice()) {
+    PRINTDLG current;
+    if (GetAppPrinter().GetPrinterDeviceDefaults(&current)) {
+        // The application's printer is the cutting device: the sheet, the
+        // page and the device flags follow it.
+        ApplyPrinterLayout(&current, TRUE);
+    } else if (source != nullptr && source->GetCuttingDevice(cutter) && ApplyCuttingDevice(cutter)) {
         if (doc != nullptr) {
             doc->SetPageSize(CSize(MulDiv(cutter.printableWidth, 25400, cutter.dpi),
                                    MulDiv(cutter.printableHeight, 25400, cutter.dpi)),

@@ -6,17 +6,21 @@
 
 #include "app/document/DocumentView.h"
 #include "app/view/SheetView.h"
+#include "app/view/ViewDevice.h"
 #include "app/view/ViewHost.h"
+#include "app/view/ViewPrint.h"
 #include "drawing/DrawObjectList.h"
 #include "drawing/DrawView.h"
 #include "output/ColorListItemInfo.h"
 #include "platform/DeviceContext.h"
+#include "platform/PrintInfo.h"
 #include "platform/Point.h"
 #include "platform/Rect.h"
 #include "platform/Types.h"
 
 class CAppSettings;
 class CCmdUI;
+class CVantreliaPrinter;
 class CDrawDocument;
 class CDrawObject;
 class CDrawPage;
@@ -176,6 +180,43 @@ public:
     // area being painted, in logical pixels.
     void OnDraw(DeviceContext* dc, const CRect& clip);
 
+    // ---- output to the cutter and the print device
+    // "Cutting..." (32787): the tile previews of a tiled document, the output
+    // dialog and the cut.
+    void OnCutting();
+    // The output dialog and, on OK, the cut with the job record of the
+    // application's printer.
+    void CutOutput(PRINTDLG pd, CVantreliaPrinter* printer);
+    // Creates the cutter's job context for the device mode and runs the job.
+    void PrintToCutter(const HGLOBAL& devMode, const std::string& deviceName);
+    // The direct print (57608) on the application's printer: every page, no dialog.
+    void OnFilePrintDirect();
+    // The print loop over the job's page range.
+    void RunPrintJob(CPrintInfo& info);
+    // Sheet, tile size, media size and (with refreshFlags) the device flags
+    // from a printer; nothing changes when it cannot be measured.
+    void ApplyPrinterLayout(PRINTDLG* pd, BOOL refreshFlags);
+    // The device flags afresh from the application's printer.
+    void RefreshDeviceFlags();
+    virtual BOOL OnPreparePrinting(CPrintInfo* info);
+    virtual void OnBeginPrinting(DeviceContext* dc, CPrintInfo* info);
+    virtual void OnPrint(DeviceContext* dc, CPrintInfo* info);
+    virtual void OnEndPrinting(DeviceContext* dc, CPrintInfo* info) {}
+    // Whether printing goes on for the page: without a known page count only
+    // the first page is printed.
+    virtual void OnPrepareDC(DeviceContext* dc, CPrintInfo* info);
+    // Frame lines of the current tile on the edges that meet another tile.
+    void DrawTileFrames(DeviceContext* dc);
+    // The framework's preparation: the defaults of the application's printer
+    // for a direct print or a preview, else the print dialog. The chosen
+    // printer goes back into the selection print setup works on.
+    BOOL DoPreparePrinting(CPrintInfo* info);
+    // While a job runs the window shows its last image: the job and the
+    // screen share the mapping and the clamp rectangle.
+    bool IsPrintJobRunning() const { return m_bPrintJobRunning; }
+
+    tagViewPrintHooks m_printHooks;
+
     BOOL m_bOutputToCutter = 1;
     int m_nOutputFilter = 0;
     int m_bOutputShift = 0;
@@ -236,6 +277,17 @@ protected:
 
     // Reads the cutting device into the device flags and the sheet.
     BOOL ApplyCuttingDevice();
+    // Takes a measured cutting device into the device flags and the sheet.
+    BOOL ApplyCuttingDevice(const tagViewDevice& device);
+    // Makes the cutting device the application's printer.
+    void SelectCuttingDevice();
+    // The message that there is no cutter to cut with.
+    void ReportNoCutter();
+
+    bool m_bPrintJobRunning = false;
+    // Set by the progress window's Cancel while a page is drawn.
+    bool m_bCancelJob = false;
+    IPrintProgress* m_pProgress = nullptr;
 
     IViewHost* m_pViewHost = nullptr;
     CDrawDocument* m_pDocument = nullptr;

@@ -18,6 +18,12 @@ void CViewOutputHost::SetOutputColors(const std::vector<CColorListItemInfo>& col
 unsigned int CViewOutputHost::GetDeviceFlags() const { return m_view.m_nDeviceFlags; }
 const int* CViewOutputHost::GetCurrentTile() const { return &m_view.m_nCurrentTile; }
 
+void InitOutputDialog(CAbstractOutputDlg& dialog, CVantreliaDoc& doc, CViewOutputHost& host)
+{
+    dialog.Init(&GetAlineOperetion(), &GetPrintinfoOperation(), doc.GetCurrentPageObjects(), &host,
+                doc.m_rcOutputMargins, doc.m_nOutputCopies, doc.m_nOutputCopyGap, doc.m_nOutputCopyOrder);
+}
+
 bool RunOutputDialog(CVantreliaView& view, const OutputDialogRunner& run, tagCutConditions* settings,
                      bool* moveToOrigin)
 {
@@ -26,8 +32,7 @@ bool RunOutputDialog(CVantreliaView& view, const OutputDialogRunner& run, tagCut
     CViewOutputHost host(view, *doc);
     const int savedSelection = view.m_nOutputFilter;
     COutputDialog dialog(view.GetSettings().IsInch() != FALSE);
-    dialog.Init(&GetAlineOperetion(), &GetPrintinfoOperation(), doc->GetCurrentPageObjects(), &host,
-                doc->m_rcOutputMargins, doc->m_nOutputCopies, doc->m_nOutputCopyGap, doc->m_nOutputCopyOrder);
+    InitOutputDialog(dialog, *doc, host);
     dialog.SetSettings(doc->GetCutConditions());
     if (!run(dialog)) {
         view.m_nOutputFilter = savedSelection;
@@ -41,8 +46,10 @@ bool RunOutputDialog(CVantreliaView& view, const OutputDialogRunner& run, tagCut
 void AddOutputCommands(CCmdTarget& target, CVantreliaView& view, OutputDialogRunner run)
 {
     CVantreliaView* v = &view;
+    v->m_printHooks.runOutputDialog = std::move(run);
+    target.OnCommand(ID_FILE_PRINT_DIRECT, [v](UINT) { v->OnFilePrintDirect(); });
     target.OnCommand(
-        ID_FILE_CUTTING, [v, run](UINT) { RunOutputDialog(*v, run); },
+        ID_FILE_CUTTING, [v](UINT) { v->OnCutting(); },
         [v](CCmdUI* ui) {
             auto* doc = dynamic_cast<CVantreliaDoc*>(v->GetDocument());
             const CDrawObjectList* page = doc ? doc->GetCurrentPageObjects() : nullptr;

@@ -37,12 +37,18 @@ private:
 // the program, a script in tests.
 using OutputDialogRunner = std::function<bool(COutputDialog& dialog)>;
 
+// Fills an output dialog or a tile preview with the current page's objects,
+// the document's copy layout and the paper of the application's printer.
+void InitOutputDialog(CAbstractOutputDlg& dialog, CVantreliaDoc& doc, CViewOutputHost& host);
+
 // Runs the output dialog for the document's current page: true on OK (the
 // settings the user chose are then in `settings`). On Cancel the view's
 // output selection is put back as it was.
 bool RunOutputDialog(CVantreliaView& view, const OutputDialogRunner& run, tagCutConditions* settings = nullptr,
                      bool* moveToOrigin = nullptr);
 
-// "Cutting..." (32787) on the view: the output dialog, enabled while the
-// current page has objects.
+// "Cutting..." (32787) on the view: the tile previews, the output dialog and
+// the cut, enabled while the current page has objects (there is nothing to
+// cut otherwise); the direct print (57608) of every page. The runner becomes
+// the view's output dialog.
 void AddOutputCommands(CCmdTarget& target, CVantreliaView& view, OutputDialogRunner run);

@@ -243,10 +243,7 @@ void COutputDialogWidget::Initialise()
 {
     if (m_bInitialised) return;
     m_bInitialised = true;
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    m_dialog.SetPreviewGeometry(CSize(m_pPreview->width(), m_pPreview->height()), bar, bar);
-    m_dialog.OnInitDialog();
-    m_dialog.GetPreview().OnSize(m_pPreview->viewport()->width(), m_pPreview->viewport()->height());
+    InitialiseDialogPreview(m_dialog, *m_pPreview, [this] { m_dialog.OnInitDialog(); });
     InitUnitLabels();
     Refresh();
 }

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
+
+#include "output/OutputDialog.h"
 
 #include "platform/qt/PainterDC.h"
 
@@ -99,4 +102,13 @@ void CPreviewWidget::mouseMoveEvent(QMouseEvent* event)
 void CPreviewWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) m_preview.OnLButtonUp();
+}
+
+void InitialiseDialogPreview(CAbstractOutputDlg& dialog, CPreviewWidget& widget,
+                             const std::function<void()>& initDialog)
+{
+    const int bar = widget.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    dialog.SetPreviewGeometry(CSize(widget.width(), widget.height()), bar, bar);
+    if (initDialog) initDialog();
+    dialog.GetPreview().OnSize(widget.viewport()->width(), widget.viewport()->height());
 }

@@ -7,6 +7,8 @@
 
 #include "output/PreviewWnd.h"
 
+class CAbstractOutputDlg;
+
 // Shows a CPreviewWnd: paints it on the viewport, keeps the scroll bars in
 // step with its state and hands it the mouse. A press first goes to
 // `m_pressFilter` (the dialog's zoom), which may take it.
@@ -33,3 +35,9 @@ private:
     CPreviewWnd& m_preview;
     bool m_bSyncing = false;
 };
+
+// The first layout of an output dialog's preview: the dialog learns the
+// widget's size and scroll bars, runs its initialisation (`initDialog`), and
+// the preview window takes the viewport's size.
+void InitialiseDialogPreview(CAbstractOutputDlg& dialog, CPreviewWidget& widget,
+                             const std::function<void()>& initDialog);

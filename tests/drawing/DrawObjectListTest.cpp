@@ -314,6 +314,31 @@ TEST_F(DrawObjectListTest, DeleteObjectsDeletesOnlyWhatIsInTheList)
     list.DeleteAll();
 }
 
+TEST_F(DrawObjectListTest, DeleteObjectsOnALongListTakesOutEveryOccurrence)
+{
+    // A list long enough to be searched through its index, holding one
+    // victim twice: both entries go, the victim is deleted once and the
+    // others stay in their order.
+    CDrawObjectList list, other;
+    std::vector<CDrawObject*> kept;
+    CDrawCurve* twice = NewBox(0, 0, 10, 10);
+    CDrawCurve* once = NewBox(0, 0, 10, 10);
+    for (int i = 0; i < 40; ++i) {
+        if (i == 3 || i == 30) list.AddTail(twice);
+        if (i == 17) list.AddTail(once);
+        CDrawCurve* box = NewBox(i, i, i + 10, i + 10);
+        list.AddTail(box);
+        kept.push_back(box);
+    }
+    other.AddTail(twice);
+    other.AddTail(once);
+    list.DeleteObjects(&other);
+    EXPECT_EQ(Members(list), kept);
+    EXPECT_EQ(list.Find(twice), nullptr);
+    EXPECT_EQ(list.Find(once), nullptr);
+    list.DeleteAll();
+}
+
 TEST_F(DrawObjectListTest, DeleteAllDeletesEachMemberOnce)
 {
     CDrawObjectList list;

@@ -55,14 +55,7 @@ public:
 
 inline CBezierSegment Node(int x, int y, int inDx = 0, int inDy = 0, int outDx = 0, int outDy = 0)
 {
-    CBezierSegment s;
-    s.x = x;
-    s.y = y;
-    s.inDx = inDx;
-    s.inDy = inDy;
-    s.outDx = outDx;
-    s.outDy = outDy;
-    return s;
+    return CBezierSegment(x, y, inDx, inDy, outDx, outDy);
 }
 
 inline CBezierPoint Path(std::initializer_list<CBezierSegment> nodes, bool closed)

@@ -346,6 +346,26 @@ TEST_F(TestFaceFontTest, AdvancesWithKerningLineBreaksAndExtraWidth)
     EXPECT_EQ(font.GetAdvance(0, 'A'), CPoint(0, 0));
 }
 
+TEST_F(OutlineFontTest, EveryKerningPairOfTheTableIsFoundAndADoubledPairKeepsItsFirstAmount)
+{
+    // Listed out of order: V A, control codes (glyph 4) before A, A V, A A,
+    // then A V again with another amount. Control codes advance as the space.
+    TestFontSpec spec = SimpleTestFont("Vantrelia Kerned");
+    spec.kern = {{{3, 2}, -40}, {{4, 2}, -10}, {{2, 3}, -75}, {{2, 2}, 5}, {{2, 3}, -20}};
+    CPrivateFontFile file(spec);
+    CBoldTTFont kerned;
+    ASSERT_TRUE(kerned.CreateFont("Vantrelia Kerned", kFontTrueType));
+    EXPECT_EQ(kerned.GetKerningPairCount(), 1 + 31 + 1 + 1 + 1);
+    struct Case {
+        int code, next, advance;
+    };
+    for (const Case& c : {Case{'V', 'A', 650 - 40}, Case{'A', 'V', 600 - 75}, Case{'A', 'A', 600 + 5},
+                          Case{1, 'A', 250 - 10}, Case{31, 'A', 250 - 10}, Case{'A', 1, 600}, Case{'V', 'V', 650},
+                          Case{'A', 'O', 600}, Case{'A', 'V' + 0x10000, 600}}) {
+        EXPECT_EQ(kerned.GetAdvance(c.code, c.next), CPoint(c.advance * 32, 0)) << c.code << " " << c.next;
+    }
+}
+
 TEST_F(TestFaceFontTest, VerticalFontsAdvanceOneCellDownWithoutKerning)
 {
     ASSERT_TRUE(font.CreateFont("Vantrelia Test", kFontVertical | kFontTrueType | 300));

@@ -329,17 +329,25 @@ TEST_F(WeedingTest, TheRubberBandIsRebuiltOnlyWhenStale)
     EXPECT_FALSE(weed->m_bRubberBandStale);
     // The border followed by the bridge.
     EXPECT_EQ(weed->m_pPreview->m_outline.GetSize(), 2);
-    // Border and line changes reuse the band.
+    // Border and line changes reuse the band: a shape added meanwhile is not
+    // taken in until the band is marked stale.
+    selection.list.AddTail(RectCurve(20000, 0, 30000, 10000));
     weed->m_nBorderOffset = 2000;
     weed->m_bHorizontal = TRUE;
     weed->m_nMode |= CPreviewWeed::kModeLines;
     weed->BuildPreview();
     EXPECT_EQ(weed->m_pBandBridges, bridges);
-    // Marked stale, it is made again.
+    ASSERT_NE(weed->m_pBandOutlines, nullptr);
+    ASSERT_NE(weed->m_pBandOutlines->m_pPolylines, nullptr);
+    EXPECT_EQ(weed->m_pBandOutlines->m_pPolylines->GetBoundRect().right, 10000);
+    // Marked stale, it is made again, now round both shapes.
     weed->m_bRubberBandStale = TRUE;
     weed->BuildPreview();
     EXPECT_NE(weed->m_pBandBridges, nullptr);
     EXPECT_FALSE(weed->m_bRubberBandStale);
+    ASSERT_NE(weed->m_pBandOutlines, nullptr);
+    ASSERT_NE(weed->m_pBandOutlines->m_pPolylines, nullptr);
+    EXPECT_EQ(weed->m_pBandOutlines->m_pPolylines->GetBoundRect().right, 30000);
     weed->OnDestroy();
     EXPECT_EQ(weed->m_pBandBridges, nullptr);
     EXPECT_EQ(weed->m_pBandOutlines, nullptr);

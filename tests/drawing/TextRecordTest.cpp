@@ -304,11 +304,15 @@ TEST_F(TextRecordTest, MissingFontBecomesAPendingCurveOfTheStoredOutline)
         CDrawCurve stored(triangle, text.get());
         CPolyPolyline expected;
         expected.Copy(stored.m_pPolylines);
-        if (bold != 0) ASSERT_TRUE(OffsetPolylines(*stored.m_pPolylines, d, expected));
+        if (bold != 0) {
+            ASSERT_TRUE(OffsetPolylines(*stored.m_pPolylines, d, expected));
+        }
         stored.m_pDocument = nullptr;
         EXPECT_EQ(stored.m_pPolylines->GetBoundRect().Width(), 10000);
         EXPECT_EQ(curve->m_pPolylines->GetBoundRect(), expected.GetBoundRect());
-        if (bold != 0) EXPECT_GT(curve->m_pPolylines->GetBoundRect().Width(), 10000 + 2 * d - 1);
+        if (bold != 0) {
+            EXPECT_GT(curve->m_pPolylines->GetBoundRect().Width(), 10000 + 2 * d - 1);
+        }
         // Deleting the text drops it and its curve from the lists.
         doc.DropPendingObject(text.get());
         EXPECT_EQ(doc.m_pendingTexts.GetCount(), 0);

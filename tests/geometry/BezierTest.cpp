@@ -19,9 +19,7 @@ namespace {
 
 CBezierSegment Node(int x, int y, int inDx = 0, int inDy = 0, int outDx = 0, int outDy = 0, int kind = 0)
 {
-    CBezierSegment s;
-    s.x = x; s.y = y; s.inDx = inDx; s.inDy = inDy; s.outDx = outDx; s.outDy = outDy; s.kind = kind;
-    return s;
+    return CBezierSegment(x, y, inDx, inDy, outDx, outDy, kind);
 }
 
 CBezierPoint Path(std::initializer_list<CBezierSegment> nodes, int closed = 0)

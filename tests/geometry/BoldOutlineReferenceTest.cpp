@@ -1,6 +1,6 @@
 // The offset engine against its literal reference copy: the same outlines,
-// point for point and in the same order, on random stars, glyph sets and
-// long traced contours, outwards and inwards.
+// point for point and in the same order, on random stars, glyph sets (also
+// slanted and far apart) and long traced contours, outwards and inwards.
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -225,6 +225,48 @@ TEST(BoldOutlineReference, LongContoursGiveTheSameOutlines)
     }
 }
 
+// The outlines turned by `degrees` about the origin and moved by (dx, dy).
+Shapes Moved(const Shapes& shapes, double degrees, double dx, double dy)
+{
+    const double c = std::cos(degrees * kPi / 180.0), s = std::sin(degrees * kPi / 180.0);
+    Shapes out;
+    for (const Points& pts : shapes) {
+        Points moved;
+        for (const CPoint& p : pts)
+            moved.emplace_back(static_cast<int>(std::lround(p.x * c - p.y * s + dx)),
+                               static_cast<int>(std::lround(p.x * s + p.y * c + dy)));
+        out.push_back(moved);
+    }
+    return out;
+}
+
+TEST(BoldOutlineReference, GlyphsSlantedOrFarApartGiveTheSameOutlines)
+{
+    // The layouts that lump glyphs together in cells of one size: a glyph
+    // at the edge of the coordinate range, a slanted line of text, and two
+    // lines of text at opposite ends of the range.
+    std::mt19937 rng(9001);
+    std::uniform_real_distribution<double> dist(100.0, 3000.0), unit(0.0, 1.0);
+    const int counts[] = {70, 150};
+    std::size_t compared = 0;
+    for (int count : counts) {
+        for (int rep = 0; rep < 2; ++rep) {
+            const std::string round = std::to_string(count) + "/" + std::to_string(rep);
+            Shapes far = RandomGlyphs(rng, count);
+            for (const Points& g : Moved(RandomGlyphs(rng, 2), 0.0, 2.1e9, 2.1e9 - 1e5 * rep)) far.push_back(g);
+            compared += ExpectSame(far, {dist(rng), -dist(rng)}, "far glyph " + round);
+
+            compared += ExpectSame(Moved(RandomGlyphs(rng, count), 10.0 + 70.0 * unit(rng), 0.0, 0.0),
+                                   {dist(rng), -dist(rng)}, "slanted glyphs " + round);
+
+            Shapes apart = Moved(RandomGlyphs(rng, count / 2), 0.0, -2.0e9, -2.0e9);
+            for (const Points& g : Moved(RandomGlyphs(rng, count / 2), 0.0, 2.0e9, 2.0e9)) apart.push_back(g);
+            compared += ExpectSame(apart, {dist(rng), -dist(rng)}, "two texts far apart " + round);
+        }
+    }
+    EXPECT_GT(compared, 1000u);
+}
+
 TEST(BoldOutlineReference, CoincidentAndTouchingOutlinesGiveTheSameOutlines)
 {
     // Repeated outlines, outlines sharing a side and a hole touching its
@@ -237,4 +279,13 @@ TEST(BoldOutlineReference, CoincidentAndTouchingOutlinesGiveTheSameOutlines)
     ExpectSame({square, neighbour}, distances, "squares sharing a side");
     ExpectSame({square, hole}, distances, "hole touching its outline");
     ExpectSame({square, neighbour, square, hole}, distances, "all together");
+
+    // Equal squares in rows and columns: the next outline of the result is
+    // often one of several starts at the same distance.
+    Shapes rows;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 7; ++x)
+            rows.push_back({{x * 20000, y * 20000}, {x * 20000 + 10000, y * 20000}, {x * 20000 + 10000, y * 20000 + 10000},
+                            {x * 20000, y * 20000 + 10000}, {x * 20000, y * 20000}});
+    EXPECT_GE(ExpectSame(rows, {500.0, -500.0, 2000.0}, "squares in rows and columns"), 3u * 42u);
 }

@@ -24,20 +24,11 @@
 #include "platform/RecordingDC.h"
 #include "platform/StringTable.h"
 #include "tests/drawing/PageTestSupport.h"
+#include "tests/output/StubOutputDocument.h"
 #include "tests/output/scripted/ScriptedRemoteControl.h"
 #include "tests/support/FixturePrinters.h"
 
 namespace {
-
-class StubDocument : public IOutputDocument {
-public:
-    const CPrintCutInfo& GetPrintCutRecord() const override { return record; }
-    tagCutConditions GetCutConditions() const override { return conditions; }
-    const CDrawObjectList* GetCurrentPageObjects() const override { return &page; }
-    CPrintCutInfo record;
-    tagCutConditions conditions;
-    CDrawObjectList page;
-};
 
 class StubHost : public IOutputDialogHost {
 public:
@@ -53,7 +44,7 @@ public:
     bool CanRunCutSetup() const override { return false; }
     void RunCutSetup(const tagCutConditions&) override {}
 
-    StubDocument doc;
+    StubOutputDocument doc;
     CDivCut divCut;
     int selection = 0;
     bool allColors = true;
@@ -62,23 +53,6 @@ public:
     unsigned int flags = 0;
     int tile = 1;
 };
-
-tagCutConditions Conditions()
-{
-    tagCutConditions c;
-    c.force = 120;
-    c.speed = 30;
-    c.offset = 250;
-    c.quality = 2;
-    c.overlapCount = 3;
-    c.halfCutLength = 510;
-    c.halfCutForce = 7;
-    c.perforationLength = 20000;
-    c.perforationForce = 90;
-    c.useMachineCut = false;
-    c.useMachinePerforation = false;
-    return c;
-}
 
 class OutputDialogTest : public ::testing::Test {
 protected:
@@ -101,7 +75,7 @@ protected:
         fileUri.name = "ToFileUri";
         fileUri.port = "File:/tmp/cut.plt";
         printers.Add(fileUri);
-        host.doc.conditions = Conditions();
+        host.doc.conditions = SampleCutConditions();
         vantrelia::RemoteControl::RemoteApiRegistry::ResetForTest();
         vantrelia::RemoteControl::RemoteApiRegistry::SetSleep([](unsigned int) {});
         SetProgramLibraryFolder("/nonexistent-vantrelia-libraries");
@@ -282,6 +256,19 @@ TEST_F(OutputDialogTest, EmptyPageDisablesOk)
     Add(RGB(0, 0, 0), false);
     auto filled = Open();
     EXPECT_TRUE(filled->Controls().okEnabled);
+}
+
+TEST_F(OutputDialogTest, OpeningTheDialogLooksAtTheQueuesOnce)
+{
+    Select("NB");
+    Add(RGB(0, 0, 0), false);
+    auto dlg = std::make_unique<COutputDialog>(false);
+    dlg->Init(&layout, &paper, &host.doc.page, &host, CRect(), 1, 0, 0);
+    dlg->SetPreviewGeometry(CSize(400, 300), 16, 16);
+    const int before = printers.System().GetReadCount();
+    dlg->OnInitDialog();
+    EXPECT_EQ(printers.System().GetReadCount() - before, 1);
+    EXPECT_EQ(dlg->Controls().name, "NB");
 }
 
 TEST_F(OutputDialogTest, OkChecksAndTheirMessages)

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,42 +14,14 @@
 #include "output/PrintCutInfo.h"
 #include "output/Printer.h"
 #include "output/PrinterDriver.h"
+#include "output/PrinterFunctions.h"
 #include "tests/drawing/PageTestSupport.h"
+#include "tests/output/StubOutputDocument.h"
 #include "tests/support/FixturePrinters.h"
 
 namespace {
 
 namespace X = DriverExtra;
-
-// A document with a print-and-cut record, conditions and a current page.
-class StubDocument : public IOutputDocument {
-public:
-    const CPrintCutInfo& GetPrintCutRecord() const override { return record; }
-    tagCutConditions GetCutConditions() const override { return conditions; }
-    const CDrawObjectList* GetCurrentPageObjects() const override { return hasPage ? &page : nullptr; }
-
-    CPrintCutInfo record;
-    tagCutConditions conditions;
-    CDrawObjectList page;
-    bool hasPage = true;
-};
-
-tagCutConditions Conditions()
-{
-    tagCutConditions c;
-    c.force = 120;
-    c.speed = 30;
-    c.offset = 250;
-    c.quality = 2;
-    c.overlapCount = 3;
-    c.halfCutLength = 510;
-    c.halfCutForce = 7;
-    c.perforationLength = 20000;
-    c.perforationForce = 90;
-    c.useMachineCut = false;
-    c.useMachinePerforation = false;
-    return c;
-}
 
 int Word(const HGLOBAL& mode, int offset)
 {
@@ -99,7 +72,7 @@ protected:
         printers.Add(forced);
         printers.AddCutter("TK", "Corvane TK-16");
         printers.AddCutter("PM30", "Corvane PM-30");
-        doc.conditions = Conditions();
+        doc.conditions = SampleCutConditions();
     }
     ~PrinterTest() override
     {
@@ -115,7 +88,7 @@ protected:
     }
 
     FixturePrinters printers;
-    StubDocument doc;
+    StubOutputDocument doc;
 };
 
 TEST_F(PrinterTest, TheStandInDriverFillsItsPrivateArea)
@@ -371,6 +344,39 @@ TEST_F(PrinterTest, MetricsAndSizesOfTheApplicationsPrinter)
     EXPECT_TRUE(printer.m_bLandscape);
     EXPECT_EQ(printer.m_nDpi, 1016);
     GetAppPrinter().SelectPrinter(nullptr, nullptr);
+}
+
+TEST_F(PrinterTest, EachDeviceQueryLooksAtTheQueuesOnce)
+{
+    PRINTDLG pd = Dialog("NB");
+    HGLOBAL names, mode;
+    const struct {
+        const char* query;
+        std::function<void()> run;
+    } queries[] = {
+        {"CPrinter::InitFromDevMode", [&] { CPrinter().InitFromDevMode(&pd); }},
+        {"CVantreliaPrinter::InitFromDevMode",
+         [&] {
+             CVantreliaPrinter cutter;
+             cutter.m_pDocument = &doc;
+             cutter.InitFromDevMode(&pd);
+         }},
+        {"WriteDevModeExtra",
+         [&] {
+             CVantreliaPrinter cutter;
+             cutter.m_pDocument = &doc;
+             cutter.WriteDevModeExtra(&pd);
+         }},
+        {"GetDriverDevMode", [&] { GetDriverDevMode("NB", pd.hDevMode); }},
+        {"CreatePrinterDC", [&] { CreatePrinterDC("", "NB", "", pd.hDevMode); }},
+        {"MakeDevModeAndNames", [&] { MakeDevModeAndNames("NB", &names, &mode); }},
+        {"GetDevicePaperSize", [&] { GetDevicePaperSize(pd.hDevMode, "", "NB", ""); }},
+    };
+    for (const auto& q : queries) {
+        const int before = printers.System().GetReadCount();
+        q.run();
+        EXPECT_EQ(printers.System().GetReadCount() - before, 1) << q.query;
+    }
 }
 
 TEST_F(PrinterTest, RemoteControlModelsAreTheNb18AndTheVtSeries)

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -259,6 +260,30 @@ TEST_F(RegPrinterTest, StampingMarksBlockTwoOnlyWhenTheDriverTakesIt)
     DriverExtra::WriteWord(area, DriverExtra::kBlock2Enable, 0);
     EXPECT_TRUE(selection.StampDriverExtra());
     EXPECT_EQ(DriverExtra::ReadWord(area, DriverExtra::Word(2)), 0);
+}
+
+TEST_F(RegPrinterTest, EachSelectionQueryLooksAtTheQueuesOnce)
+{
+    // A driver name with a comma makes loading try several splits.
+    FixturePrinters::Queue hp;
+    hp.name = "HP";
+    hp.driver = "HP LaserJet 1020, hpcups 3.22";
+    printers.Add(hp);
+    GetProfileStore().WriteString("Settings", "PrintDevice", "HP LaserJet 1020, hpcups 3.22,HP,usb://x");
+    CRegPrinter selection;
+    const struct {
+        const char* query;
+        std::function<void()> run;
+    } queries[] = {
+        {"Load", [&] { EXPECT_TRUE(selection.Load("PrintDevice")); }},
+        {"LoadDefaults", [&] { selection.LoadDefaults(); }},
+        {"StampDriverExtra", [&] { EXPECT_TRUE(selection.StampDriverExtra()); }},
+    };
+    for (const auto& q : queries) {
+        const int before = printers.System().GetReadCount();
+        q.run();
+        EXPECT_EQ(printers.System().GetReadCount() - before, 1) << q.query;
+    }
 }
 
 TEST_F(RegPrinterTest, PaperSizesInWholeMicrometresPerDot)

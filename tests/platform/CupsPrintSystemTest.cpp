@@ -89,6 +89,48 @@ TEST_F(CupsPrintSystemTest, TheMediumAndResolutionComeFromTheDescriptionFile)
     EXPECT_FALSE(system.GetDefaultMedia("NoSuchQueue", media));
 }
 
+TEST_F(CupsPrintSystemTest, AReadingAnswersFromOneLookAtTheServer)
+{
+    ASSERT_TRUE(cups.AddQueue("Early", CupsFixture::Ppd("corvane-nb18.ppd"))) << cups.Error();
+    tagPrinterInfo2 info;
+    {
+        const PrintSystem::Reading reading(system);
+        ASSERT_TRUE(system.GetPrinter("Early", info));
+        ASSERT_TRUE(cups.AddQueue("Late", CupsFixture::Ppd("corvane-nb18.ppd"))) << cups.Error();
+        // The queue made after the reading looked is not in it.
+        EXPECT_FALSE(system.GetPrinter("Late", info));
+        std::vector<tagPrinterInfo2> list;
+        ASSERT_TRUE(system.EnumPrinters(list));
+        EXPECT_NE(Find(list, "Early"), nullptr);
+        EXPECT_EQ(Find(list, "Late"), nullptr);
+        tagPrinterMedia media;
+        EXPECT_TRUE(system.GetDefaultMedia("Early", media));
+        EXPECT_FALSE(system.GetDefaultMedia("Late", media));
+    }
+    // Once the reading is over the server is asked again.
+    EXPECT_TRUE(system.GetPrinter("Late", info));
+    EXPECT_TRUE(cups.RemoveQueue("Late")) << cups.Error();
+}
+
+TEST_F(CupsPrintSystemTest, AReadingAsksForAQueuesMediumOnce)
+{
+    ASSERT_TRUE(cups.AddQueue("Going", CupsFixture::Ppd("corvane-nb18.ppd"))) << cups.Error();
+    tagPrinterMedia media;
+    {
+        const PrintSystem::Reading reading(system);
+        ASSERT_TRUE(system.GetDefaultMedia("Going", media));
+        ASSERT_TRUE(cups.RemoveQueue("Going")) << cups.Error();
+        // The server no longer knows the queue; the reading answers as it
+        // read before.
+        tagPrinterMedia again;
+        ASSERT_TRUE(system.GetDefaultMedia("Going", again));
+        EXPECT_EQ(again.width, media.width);
+        EXPECT_EQ(again.length, media.length);
+        EXPECT_EQ(again.dpiX, media.dpiX);
+    }
+    EXPECT_FALSE(system.GetDefaultMedia("Going", media));
+}
+
 TEST_F(CupsPrintSystemTest, ARawJobArrivesByteForByteWithTheDriversSettings)
 {
     ASSERT_TRUE(cups.AddQueue("Cutter", CupsFixture::Ppd("corvane-vt480.ppd"))) << cups.Error();

@@ -1,11 +1,14 @@
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/FontCatalog.h"
+#include "platform/FontEngine.h"
 #include "platform/FontTypes.h"
+#include "platform/ScreenFont.h"
 #include "tests/TestFonts.h"
 
 namespace {
@@ -113,4 +116,18 @@ TEST_F(FontCatalogTest, FamiliesGroupFacesByTheirWindowsFamilyName)
     const auto mono = CFontCatalog::Get().FindFamily("DejaVu Sans Mono");
     ASSERT_NE(mono, nullptr);
     EXPECT_EQ(mono->logFont.lfPitchAndFamily & 0x0F, FIXED_PITCH);
+}
+
+TEST_F(FontCatalogTest, ListingReadsEveryFaceButKeepsOnlyRealisedOnesOpen)
+{
+    CFontCatalog::Get().Reset();
+    ASSERT_GT(CFontCatalog::Get().GetFamilies().size(), 5u);
+    EXPECT_EQ(CountOpenFontFaces(), 0);
+    LOGFONT lf{};
+    std::strcpy(lf.lfFaceName, "DejaVu Sans");
+    lf.lfHeight = 1000;
+    CScreenFont first, second;
+    ASSERT_TRUE(first.CreateFontIndirect(lf));
+    ASSERT_TRUE(second.CreateFontIndirect(lf));
+    EXPECT_EQ(CountOpenFontFaces(), 1);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/DevMode.h"
+#include "platform/FixturePrintSystem.h"
 #include "platform/PrintSystem.h"
 #include "tests/support/FixturePrinters.h"
 
@@ -153,6 +154,31 @@ TEST_F(FixturePrintSystemTest, TheDefaultDeviceModeNamesTheQueuesMediumAndResolu
     tagDeviceMetrics m;
     ASSERT_TRUE(GetPrintSystem().GetDeviceMetrics("Roll", mode, m));
     EXPECT_EQ(m.physHeight, 1000000);  // 25 m at 1016 dpi
+}
+
+TEST_F(FixturePrintSystemTest, AReadingReadsTheDescriptionOnce)
+{
+    printers.AddCutter("Cutter", "Corvane NB-18");
+    FixturePrintSystem& system = printers.System();
+    int before = system.GetReadCount();
+    HGLOBAL mode = system.GetDefaultDevMode("Cutter");
+    tagDeviceMetrics m;
+    ASSERT_TRUE(system.GetDeviceMetrics("Cutter", mode, m));
+    EXPECT_EQ(system.GetReadCount() - before, 2);  // one for each query
+
+    before = system.GetReadCount();
+    {
+        const PrintSystem::Reading reading(system);
+        const PrintSystem::Reading inner(system);  // readings nest
+        tagPrinterInfo2 info;
+        ASSERT_TRUE(system.GetPrinter("Cutter", info));
+        printers.AddCutter("Late", "Corvane TK-16");
+        EXPECT_FALSE(system.GetPrinter("Late", info));
+        ASSERT_TRUE(system.GetDeviceMetrics("Cutter", mode, m));
+    }
+    EXPECT_EQ(system.GetReadCount() - before, 1);
+    tagPrinterInfo2 info;
+    EXPECT_TRUE(system.GetPrinter("Late", info));
 }
 
 TEST_F(FixturePrintSystemTest, MetricsFollowTheDeviceModeOnTheQueuesMargins)

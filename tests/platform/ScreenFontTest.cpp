@@ -241,6 +241,37 @@ TEST_F(ScreenFontTest, NativeOutlineOfLinesAndSplinesWithTheFlippedAxis)
     EXPECT_EQ(o[0].records[0].points.back(), Fx(300, 0));
 }
 
+TEST_F(ScreenFontTest, EachOutlineCallAnswersForItsOwnCodeAndMatrix)
+{
+    CPrivateFontFile file(SimpleTestFont());
+    CScreenFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(FaceFont("Vantrelia Test")));
+    GLYPHMETRICS gm{};
+    const std::vector<BYTE> flippedA = NativeOutline(font, 'A', gm);
+    const std::vector<BYTE> v = NativeOutline(font, 'V', gm);
+    ASSERT_FALSE(flippedA.empty());
+    ASSERT_NE(flippedA, v);
+
+    // A size asked for one code, then the outline of another: the other's.
+    const MAT2 flip = FlipY();
+    ASSERT_EQ(font.GetGlyphOutline('A', GGO_NATIVE, &gm, 0, nullptr, &flip), flippedA.size());
+    std::vector<BYTE> buffer(v.size());
+    EXPECT_EQ(font.GetGlyphOutline('V', GGO_NATIVE, &gm, static_cast<DWORD>(buffer.size()), buffer.data(), &flip),
+              v.size());
+    EXPECT_EQ(buffer, v);
+    EXPECT_EQ(gm.gmCellIncX, 650);
+
+    // The same code without the flip keeps y upwards.
+    buffer.assign(flippedA.size(), 0);
+    EXPECT_EQ(font.GetGlyphOutline('A', GGO_NATIVE, &gm, static_cast<DWORD>(buffer.size()), buffer.data(), nullptr),
+              flippedA.size());
+    const std::vector<Polygon> upright = ReadNative(buffer);
+    ASSERT_EQ(upright.size(), 1u);
+    EXPECT_EQ(upright[0].records[0].points[0], Fx(100, 700));
+    EXPECT_EQ(NativeOutline(font, 'A', gm), flippedA);
+    EXPECT_EQ(gm.gmCellIncX, 600);
+}
+
 TEST_F(ScreenFontTest, SpaceHasAnAdvanceAndNoOutline)
 {
     CPrivateFontFile file(SimpleTestFont());

@@ -159,6 +159,38 @@ TEST_F(LibrarySimulatorTest, CloseTellsTheClientThatOpenedLastInAnotherLibrary) 
     dlclose(lib);
 }
 
+// A library freed while the other stays loaded (the user picked another
+// cutter) and loaded again still shares the other library's record of the
+// client that opened last.
+TEST_F(LibrarySimulatorTest, ALibraryLoadedAgainStillTellsTheClientThatOpenedLast) {
+    StartSimulator();
+    Notifications first, second;
+    SimulatorChannel other;
+    DeviceHandle handle = other.Open("Corvane NB-18", &second.target);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    other.Close(handle);
+
+    using OpenSimulatorFn = int (*)(RemoteNotifyHandle);
+    void* lib = dlopen(NB18_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(lib) << dlerror();
+    ASSERT_EQ(reinterpret_cast<OpenSimulatorFn>(dlsym(lib, "OpenSimulator"))(&first.target), 1);
+    reinterpret_cast<RemoteControlApi* (*)()>(dlsym(lib, "NB18RemoteControlAPI"))()->Close();
+    dlclose(lib);
+
+    lib = dlopen(NB18_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(lib) << dlerror();
+    auto api = reinterpret_cast<RemoteControlApi* (*)()>(dlsym(lib, "NB18RemoteControlAPI"))();
+    ASSERT_EQ(reinterpret_cast<OpenSimulatorFn>(dlsym(lib, "OpenSimulator"))(&first.target), 1);
+    handle = other.Open("Corvane NB-18", &second.target);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    const int firstBefore = first.count, secondBefore = second.count;
+    EXPECT_TRUE(api->Close());
+    EXPECT_EQ(second.count, secondBefore + 1);
+    EXPECT_EQ(first.count, firstBefore);
+    other.Close(handle);
+    dlclose(lib);
+}
+
 TEST_F(LibrarySimulatorTest, OpenSimulatorFailsWithoutTheProgram) {
     void* lib = dlopen(NB18_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_TRUE(lib);

@@ -40,6 +40,16 @@ void FixturePrinters::AddCutter(const std::string& name, const std::string& driv
     Add(queue);
 }
 
+void FixturePrinters::AddFileCutter(const std::string& name, const std::string& driver, const std::string& media)
+{
+    Queue queue;
+    queue.name = name;
+    queue.driver = driver;
+    queue.port = "FILE:";
+    queue.media = media;
+    Add(queue);
+}
+
 void FixturePrinters::Remove(const std::string& name)
 {
     CSettingsStore store(m_file);

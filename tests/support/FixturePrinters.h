@@ -35,6 +35,8 @@ public:
     void Add(const Queue& queue);
     // A cutter queue with the usual roll (600 x 2000 mm, 1016 dpi).
     void AddCutter(const std::string& name, const std::string& driver, bool isDefault = false);
+    // A cutter queue that writes its jobs to a file, on a sheet of `media`.
+    void AddFileCutter(const std::string& name, const std::string& driver, const std::string& media);
     void Remove(const std::string& name);
 
     FixturePrintSystem& System() { return *m_system; }

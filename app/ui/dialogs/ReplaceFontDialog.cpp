@@ -93,7 +93,7 @@ void CQtReplaceFontDlg::FillControls()
 {
     m_replace->setChecked(m_data.m_nMethod == CReplaceFontDlg::kReplace);
     m_shapes->setChecked(m_data.m_nMethod != CReplaceFontDlg::kReplace);
-    m_fontList->setEnabled(m_data.m_nMethod == CReplaceFontDlg::kReplace);
+    m_fontList->setEnabled(m_data.IsFontListEnabled() != FALSE);
 }
 
 void CQtReplaceFontDlg::ReadControls()
@@ -101,22 +101,29 @@ void CQtReplaceFontDlg::ReadControls()
     m_data.m_nMethod = m_shapes->isChecked() ? CReplaceFontDlg::kConvertToShapes : CReplaceFontDlg::kReplace;
 }
 
+bool CQtReplaceFontDlg::SelectedFace(std::string& face) const
+{
+    const int index = m_fontList->List().GetCurSel();
+    if (index < 0) return false;
+    UINT flags = 0;
+    m_fontList->List().GetFontAt(index, face, &flags);
+    return true;
+}
+
 void CQtReplaceFontDlg::OnOk()
 {
     ReadControls();
-    // Without a selection the proposed face stays; shapes take no face.
-    if (m_data.m_nMethod == CReplaceFontDlg::kReplace && m_fontList->List().GetCurSel() >= 0) {
-        UINT flags = 0;
-        m_fontList->List().GetFontAt(m_fontList->List().GetCurSel(), m_data.m_strReplaceFont, &flags);
-    }
+    std::string face;
+    m_data.OnOK(SelectedFace(face) ? &face : nullptr);
     accept();
 }
 
 void CQtReplaceFontDlg::OnApplyAll()
 {
     ReadControls();
-    m_data.m_bApplyAll = 1;
-    OnOk();
+    std::string face;
+    m_data.OnApplyAll(SelectedFace(face) ? &face : nullptr);
+    accept();
 }
 
 int CQtReplaceFontRunner::Run(CReplaceFontDlg& dlg)

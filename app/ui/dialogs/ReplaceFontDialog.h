@@ -1,6 +1,8 @@
 // Dialog 216 "Font Replacement" as a Qt form (CQtReplaceFontDlg) and the runner that shows it for the document.
 #pragma once
 
+#include <string>
+
 #include <QDialog>
 
 #include "app/document/ReplaceFontDlg.h"
@@ -29,6 +31,8 @@ private:
     // The controls from the data, and back.
     void FillControls();
     void ReadControls();
+    // The face selected in the list; false without a selection.
+    bool SelectedFace(std::string& face) const;
     void OnOk();
     void OnApplyAll();
 

@@ -13,6 +13,7 @@
 
 #include "app/shell/VantreliaApp.h"
 #include "app/ui/dialogs/ReplaceFontDialog.h"
+#include "import/ui/SaveImageDialogs.h"
 #include "app/ui/dialogs/SubtractShapeDlg.h"
 #include "app/ui/dialogs/WeedingDlg.h"
 #include "app/ui/frame/QtAppHost.h"
@@ -74,6 +75,10 @@ int main(int argc, char** argv)
     // The question about a missing face comes as dialog 216.
     CQtReplaceFontRunner replaceFont;
     CScopedReplaceFontRunner replaceFontScope(replaceFont);
+    // Exporting a picture as JPEG and pasting one without a file ask with
+    // dialogs 217 and 218.
+    CQtSaveImageDlgRunner saveImage(nullptr);
+    CScopedSaveImageDlgRunner saveImageScope(saveImage);
     // The shape commands show their dialogs through these.
     CSubtractShapeRunner subtractShapeRunner;
     CWeedingRunner weedingRunner;

@@ -26,8 +26,12 @@
 #include "app/ui/view/ViewWidget.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/MenuBuilder.h"
+#include "app/ui/view/PrintProgressWnd.h"
+#include "output/PreviewDivcutDlg.h"
+#include "platform/Prompter.h"
 #include "app/ui/frame/QtAppHost.h"
 #include "output/ui/OutputDialogWidget.h"
+#include "output/ui/PreviewDivcutDlgWidget.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawWindow.h"
 
@@ -113,6 +117,23 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
         if (m_execOutputDialog) return m_execOutputDialog(widget);
         return widget.exec() == QDialog::Accepted;
     });
+    tagViewPrintHooks& hooks = m_pView->m_printHooks;
+    hooks.runTilePreview = [this](CPreviewDivcutDlg& dialog) {
+        CPreviewDivcutDlgWidget widget(dialog, m_settings.IsInch() != FALSE, m_pWidget ? m_pWidget->window() : nullptr);
+        const int result = m_execTilePreview ? m_execTilePreview(widget) : widget.exec();
+        return result == QDialog::Accepted ? IDOK : result == CPreviewDivcutDlg::kSkip ? CPreviewDivcutDlg::kSkip : IDCANCEL;
+    };
+    hooks.enableMainWindow = [this](bool enable) {
+        if (m_pWidget != nullptr) m_pWidget->window()->setEnabled(enable);
+    };
+    hooks.createProgress = [this]() -> std::unique_ptr<IPrintProgress> {
+        auto window = std::make_unique<CPrintProgressWnd>(m_pWidget ? m_pWidget->window() : nullptr);
+        window->m_onPage = m_onPrintProgress;
+        return window;
+    };
+    hooks.frameTitle = [this] {
+        return m_pWidget != nullptr ? m_pWidget->window()->windowTitle().toStdString() : std::string();
+    };
     m_docTarget.OnCommand(ID_EDIT_UNDO, [this](UINT id) { m_pDoc->OnCommand(id); }, [this](CCmdUI* ui) {
         CCmdUIState state;
         m_pDoc->OnUpdateEditUndo(state);

@@ -15,6 +15,8 @@
 
 class CAppSettings;
 class COutputDialogWidget;
+class CPreviewDivcutDlgWidget;
+class CPrintProgressWnd;
 class CQtAppHost;
 class CCmdUI;
 class CVantreliaDoc;
@@ -52,6 +54,13 @@ public:
     // Runs the output dialog of "Cutting..." modally; true on OK. The
     // program shows it with exec(); tests drive the same window instead.
     std::function<bool(COutputDialogWidget& dialog)> m_execOutputDialog;
+    // Runs the tile preview of a tiled cut modally: QDialog::Accepted,
+    // CPreviewDivcutDlg::kSkip or anything else to stop. The program shows
+    // it with exec(); tests drive the same window instead.
+    std::function<int(CPreviewDivcutDlgWidget& dialog)> m_execTilePreview;
+    // Called with the progress window of a cut job after each page's text is
+    // shown (tests press Cancel there).
+    std::function<void(CPrintProgressWnd& window)> m_onPrintProgress;
     // The context menu at a client point (negative: from the keyboard).
     void OnContextMenu(const QPoint& client, bool keyboard);
     // Runs in the host's main window: the frame takes the view's window as

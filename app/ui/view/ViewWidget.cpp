@@ -230,6 +230,17 @@ void CViewWidget::PaintBackBuffer()
 
 void CViewWidget::paintEvent(QPaintEvent* event)
 {
+    // A running job draws through the view's mapping and clamp rectangle; a
+    // screen paint between two pages would switch them to the screen. The
+    // window shows its last image until the job is over.
+    if (m_pView != nullptr && m_pView->IsPrintJobRunning()) {
+        QPainter painter(viewport());
+        if (!m_backBuffer.isNull())
+            painter.drawImage(event->rect(), m_backBuffer, event->rect());
+        else
+            painter.fillRect(event->rect(), palette().color(QPalette::Window));
+        return;
+    }
     PaintBackBuffer();
     if (!m_backBuffer.isNull()) {
         QPainter painter(viewport());

@@ -123,6 +123,56 @@ TEST_F(DocumentTextTest, StraightCurvedAndBoldTextsSaveReopenAndSaveAgainAlike)
     EXPECT_EQ(Save(other, "again.vnl"), first);
 }
 
+// The points of an object's flattened polylines, the base curve's after them.
+std::vector<std::vector<CPoint>> Drawn(CDrawObject* o)
+{
+    std::vector<std::vector<CPoint>> out;
+    for (CDrawObject* part : {o, static_cast<CDrawObject*>(o->GetCurve())}) {
+        if (part == nullptr || part->m_pPolylines == nullptr) continue;
+        for (int i = 0; i < part->m_pPolylines->GetSize(); ++i) out.push_back(part->m_pPolylines->GetAt(i)->Vector());
+        out.emplace_back();
+    }
+    return out;
+}
+
+TEST_F(DocumentTextTest, TextsOnCurvesReadBackDrawnAlike)
+{
+    CDrawPage* page = doc.m_pCurPage;
+    CDrawText* wide = AddText(doc, page, "DejaVu Serif", "Stretched along");
+    wide->SetTextOnCurve(TRUE);
+    wide->m_dScaleX *= 1.5;
+    wide->RecalcAspect();
+    wide->m_nAlignment = kTextAlignCenter;
+    ASSERT_TRUE(wide->Layout(0));
+    CDrawText* bold = AddText(doc, page, "DejaVu Sans", "Bold\ron top");
+    bold->SetTextOnCurve(TRUE);
+    bold->m_nPlacement = kTextOnCurveTop;
+    bold->SetBoldAmount(kTextBoldAmount);
+    ASSERT_TRUE(bold->Layout(0));
+    std::vector<std::vector<std::vector<CPoint>>> drawn;
+    std::vector<CRect> bounds;
+    for (CDrawObject* o : {static_cast<CDrawObject*>(bold), static_cast<CDrawObject*>(wide)}) {
+        ASSERT_GT(o->GetCurve()->m_pPolylines->GetSize(), 0);
+        drawn.push_back(Drawn(o));
+        bounds.push_back(o->GetBoundRect());
+    }
+
+    const std::vector<BYTE> first = Save(doc, "curves.vnl");
+    ASSERT_TRUE(other.OnOpenDocument(folder.Path("curves.vnl")));
+    ASSERT_EQ(other.m_pCurPage->m_objects.GetCount(), 2);
+    int i = 0;
+    const CDrawObjectList& read = other.m_pCurPage->m_objects;
+    for (POSITION pos = read.GetHeadPosition(); pos != nullptr;) {
+        CDrawObject* o = read.GetNextObject(pos);
+        ASSERT_TRUE(o->IsKindOf(RUNTIME_CLASS(CDrawText)));
+        ASSERT_NE(o->GetCurve(), nullptr);
+        EXPECT_EQ(Drawn(o), drawn[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(o->GetBoundRect(), bounds[static_cast<std::size_t>(i)]) << i;
+        ++i;
+    }
+    EXPECT_EQ(Save(other, "again.vnl"), first);
+}
+
 TEST_F(DocumentTextTest, MissingFontConvertedToShapesLeavesACurveInTheTextsPlace)
 {
     CDrawPage* second = new CDrawPage(doc.m_sizeMedia.cx, doc.m_sizeMedia.cy);

@@ -31,22 +31,31 @@ public:
 
 constexpr int kEdit = 1001;
 
-// Saves `text` typed into a length field; the prompter records refusals.
+// What saving a field gave; the prompter recorded the refusals.
 struct SaveResult {
     BOOL ok;
     int value;
     std::vector<ScriptedPrompter::Message> messages;
     int focused;
 };
-SaveResult SaveLength(const std::string& text, BOOL inch, int start = 777)
+
+// Saves `text` typed into field kEdit through `exchange`.
+template <typename Exchange>
+SaveResult SaveField(const std::string& text, int start, Exchange exchange)
 {
     FakeControls dlg;
     dlg.texts[kEdit] = text;
     ScriptedPrompter prompter;
     ScopedPrompter scope(prompter);
     int value = start;
-    BOOL ok = RunDataExchange(dlg, TRUE, [&](CDataExchange* dx) { DDX_Length(dx, kEdit, value, inch); });
+    BOOL ok = RunDataExchange(dlg, TRUE, [&](CDataExchange* dx) { exchange(dx, value); });
     return {ok, value, prompter.messages, dlg.focused};
+}
+
+// Saves `text` typed into a length field.
+SaveResult SaveLength(const std::string& text, BOOL inch, int start = 777)
+{
+    return SaveField(text, start, [inch](CDataExchange* dx, int& value) { DDX_Length(dx, kEdit, value, inch); });
 }
 
 TEST(LengthFieldTest, FormatsInTheDisplayUnit)
@@ -234,17 +243,13 @@ TEST(LengthFieldTest, IntegerExchange)
         {"abc", FALSE, 777},     {"12x", FALSE, 777},
     };
     for (const Case& c : cases) {
-        FakeControls dlg;
-        dlg.texts[kEdit] = c.text;
-        ScriptedPrompter prompter;
-        ScopedPrompter scope(prompter);
-        int value = 777;
-        EXPECT_EQ(RunDataExchange(dlg, TRUE, [&](CDataExchange* dx) { DDX_Int(dx, kEdit, value); }), c.ok) << c.text;
-        EXPECT_EQ(value, c.value) << c.text;
+        const SaveResult r = SaveField(c.text, 777, [](CDataExchange* dx, int& value) { DDX_Int(dx, kEdit, value); });
+        EXPECT_EQ(r.ok, c.ok) << c.text;
+        EXPECT_EQ(r.value, c.value) << c.text;
         if (!c.ok) {
-            ASSERT_EQ(prompter.messages.size(), 1u) << c.text;
-            EXPECT_EQ(prompter.messages[0].text, "Enter an integer.");
-            EXPECT_EQ(dlg.focused, kEdit);
+            ASSERT_EQ(r.messages.size(), 1u) << c.text;
+            EXPECT_EQ(r.messages[0].text, "Enter an integer.");
+            EXPECT_EQ(r.focused, kEdit);
         }
     }
     FakeControls dlg;

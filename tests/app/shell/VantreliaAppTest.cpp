@@ -308,6 +308,45 @@ TEST_F(AppFixture, TheViewReadsTheSharedAreaTheCuttersDriverReports)
     EXPECT_EQ(paper.flags, 0u);
 }
 
+TEST_F(AppFixture, StartUpFindsBothDevicesFromOneLookAtTheQueues)
+{
+    printers.AddCutter("NB", "Corvane NB-18", true);
+    printers.AddCutter("VT", "Corvane VT-480");
+    const struct {
+        const char* name;
+        const char* cutting;
+        const char* print;
+    } cases[] = {
+        {"nothing stored", "", ""},
+        {"both stored", "Corvane NB-18,NB,file:/tmp/nb", "Corvane VT-480,VT,file:/tmp/vt"},
+        {"the stored cutter is gone", "Corvane NB-18,Gone,file:/tmp/nb", "Corvane VT-480,VT,file:/tmp/vt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetProfileStore().WriteString("Settings", "CuttingDevice", c.cutting);
+        GetProfileStore().WriteString("Settings", "PrintDevice", c.print);
+        CVantreliaApp started;
+        FakeHost startedHost;
+        startedHost.app = &started;
+        started.SetHost(&startedHost);
+        const int before = printers.System().GetReadCount();
+        ASSERT_TRUE(started.InitInstance({}));
+        EXPECT_EQ(printers.System().GetReadCount() - before, 1);
+        EXPECT_EQ(started.m_cuttingDevice.GetDeviceName(), "NB");
+        EXPECT_FALSE(started.m_printDevice.GetDeviceName().empty());
+    }
+}
+
+TEST_F(AppFixture, MeasuringTheCuttingDeviceLooksAtTheQueuesOnce)
+{
+    printers.AddCutter("NB", "Corvane NB-18", true);
+    ASSERT_TRUE(app.InitInstance({}));
+    const int before = printers.System().GetReadCount();
+    tagViewDevice cutter;
+    ASSERT_TRUE(GetViewDeviceSource()->GetCuttingDevice(cutter));
+    EXPECT_EQ(printers.System().GetReadCount() - before, 1);
+}
+
 TEST_F(AppFixture, AStoredDeviceThatIsGoneGivesWayToTheDefaultPrinter)
 {
     printers.AddCutter("First", "Corvane VT-480");

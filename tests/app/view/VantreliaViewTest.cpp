@@ -18,6 +18,7 @@ class FixedDevices : public IViewDeviceSource {
 public:
     BOOL GetCuttingDevice(tagViewDevice& device) override
     {
+        ++cutterMeasured;
         device = cutter;
         return hasCutter;
     }
@@ -28,6 +29,7 @@ public:
     }
     bool hasCutter = true;
     bool hasPrinter = true;
+    int cutterMeasured = 0;
     tagViewDevice cutter;
     tagViewDevice printer;
 };
@@ -131,7 +133,10 @@ TEST_F(VantreliaViewTest, InitialUpdateResetsTogglesAndScrollsToTheOrigin)
     view.m_bShowImage = 0;
     view.m_bPreview = 1;
     view.m_nPasteCount = 4;
+    const int measuredBefore = devices.cutterMeasured;
     view.OnInitialUpdate();
+    // The cutting device is measured once for the sheet and the page.
+    EXPECT_EQ(devices.cutterMeasured - measuredBefore, 1);
     EXPECT_EQ(view.GetSelectionCount(), 0);
     EXPECT_FALSE(selected.IsSelected());
     EXPECT_TRUE(view.m_bShowImage);

@@ -1,3 +1,5 @@
+#include <functional>
+#include <memory>
 #include <string>
 
 #include <QApplication>
@@ -13,9 +15,14 @@
 #include "app/settings/AppSettings.h"
 #include "app/ui/controls/PolyFontComboCtrl.h"
 #include "app/ui/dialogs/ReplaceFontDialog.h"
+#include "drawing/BoldTTFont.h"
+#include "drawing/DrawObjectList.h"
+#include "drawing/DrawText.h"
+#include "import/ImportTVQ.h"
 #include "platform/FontCatalog.h"
 #include "platform/Prompter.h"
 #include "tests/TestFonts.h"
+#include "tests/TvqBuilder.h"
 
 namespace {
 
@@ -120,5 +127,69 @@ TEST_F(ReplaceFontDialogTest, MissingDefaultFaceIsAnsweredInTheRealDialog)
     EXPECT_EQ(message, "Font \"Vantrelia Missing\" not installed.");
     EXPECT_EQ(prefs.m_strFontName, "Liberation Serif");
     ASSERT_EQ(doc.m_fontList.size(), 1u);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(ReplaceFontDialogTest, DesignFileTextsAreAnsweredInTheRealDialog)
+{
+    // Two texts of missing faces: the first is replaced for every further
+    // missing face with "Apply All"; a second file is stopped at the question.
+    CTempFolder folder;
+    TvqBuilder b;
+    b.Header().U16(3).NewClass(3, "CDrawText").Head(0, 0, 200, 100);
+    b.TextBody(false, "Gone Face", u"Ab", false, CRect(0, 0, 1000, 500));
+    b.U16(0x8001).Head(0, 200, 200, 300).TextBody(false, "Other Gone Face", u"Cd", false, CRect(0, 0, 1000, 500));
+    b.NewClass(3, "CDrawRect").Head(0, 0, 100, 100).RectBody(0, -1, -1, 4);
+    const std::string path = b.Write(folder);
+
+    CQtReplaceFontRunner runner;
+    CScopedReplaceFontRunner scope(runner);
+    ScriptedPrompter prompter;
+    ScopedPrompter prompterScope(prompter);
+    int asked = 0;
+    bool stop = false;
+    std::function<void()> answer = [&] {
+        auto* form = dynamic_cast<CQtReplaceFontDlg*>(QApplication::activeModalWidget());
+        if (form == nullptr) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        ++asked;
+        if (stop) {
+            form->StopButton()->click();
+            return;
+        }
+        form->FontList()->setCurrentIndex(form->FontList()->findText(QStringLiteral("DejaVu Serif")));
+        form->ApplyAllButton()->click();
+    };
+
+    CVantreliaDoc doc;
+    {
+        QTimer::singleShot(0, answer);
+        CImportTVQ importer(&doc);
+        ASSERT_TRUE(importer.Import(path));
+        EXPECT_EQ(asked, 1);
+        std::unique_ptr<CDrawObjectList> list(importer.TakeObjects());
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetCount(), 3);
+        for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
+            if (auto* text = dynamic_cast<CDrawText*>(list->GetNextObject(pos))) {
+                std::string face;
+                text->m_pFont->GetFontName(face, nullptr);
+                EXPECT_EQ(face, "DejaVu Serif");
+            }
+        }
+        list->DeleteAll();
+    }
+
+    CVantreliaDoc fresh;
+    asked = 0;
+    stop = true;
+    QTimer::singleShot(0, answer);
+    CImportTVQ stopped(&fresh);
+    EXPECT_FALSE(stopped.Import(path));
+    EXPECT_TRUE(stopped.WasStopped());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(stopped.TakeObjects(), nullptr);
     EXPECT_TRUE(prompter.messages.empty());
 }

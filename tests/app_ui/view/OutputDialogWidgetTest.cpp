@@ -24,12 +24,7 @@ namespace {
 struct OutputDialogWidgetTest : ProgramFixture {
     OutputDialogWidgetTest()
     {
-        FixturePrinters::Queue cutter;
-        cutter.name = "Shop cutter";
-        cutter.driver = "Corvane NB-18";
-        cutter.port = "FILE:";
-        cutter.media = "30000x50000";
-        printers.Add(cutter);
+        printers.AddFileCutter("Shop cutter", "Corvane NB-18", "30000x50000");
         GetAppPrinter().SelectPrinter(MakeDevNames("driver", "Shop cutter", "port"), GetDriverDevMode("Shop cutter"));
     }
     ~OutputDialogWidgetTest() override { GetAppPrinter().SelectPrinter(nullptr, nullptr); }
