@@ -375,10 +375,13 @@ void CPropertyFontDialog::UpdateFromSelection()
     // 1. Enabling.
     EnableControls();
     // 2. The face and its flags.
-    CDrawObject* current = m_pController->GetCurrentObject();
+    // The current object is only looked at while something is selected: a
+    // tool may refresh the panes after deleting what the controller last saw.
+    auto* currentText = m_pController->GetSelectionCount() > 0
+                            ? dynamic_cast<CDrawText*>(m_pController->GetCurrentObject())
+                            : nullptr;
     CBoldTTFont* font = nullptr;
-    auto* currentText = dynamic_cast<CDrawText*>(current);
-    if (currentText != nullptr && m_pController->GetSelectionCount() > 0)
+    if (currentText != nullptr)
         font = currentText->GetFont();
     else if (CDrawDocument* doc = m_pController->GetDocument())
         font = doc->GetDefaultFont();

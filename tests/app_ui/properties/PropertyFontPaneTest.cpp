@@ -10,8 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/TestFonts.h"
-#include "tests/app/DocViewFixture.h"
-#include "app/properties/PropertyController.h"
+#include "tests/app_ui/properties/PaneFixture.h"
 #include "app/ui/controls/PolyFontComboCtrl.h"
 #include "app/ui/properties/PropertyFontDialog.h"
 #include "drawing/BoldTTFont.h"
@@ -23,15 +22,11 @@ namespace {
 using D = CPropertyFontDialog;
 
 // The Format pane over a real document and view, driven through its widgets.
-class PropertyFontPaneTest : public DocViewFixture {
+class PropertyFontPaneTest : public PaneFixture {
 protected:
     PropertyFontPaneTest() : pane(false)
     {
-        controller.SetDocument(&doc);
-        controller.SetView(view.get());
-        pane.Create();
-        pane.SetController(&controller);
-        controller.AddPane(&pane);
+        Connect(pane);
         dialog = static_cast<D*>(pane.GetDialog());
         dialog->resize(320, 700);
     }
@@ -48,23 +43,13 @@ protected:
         Add(text);
         return text;
     }
-    void Select(std::initializer_list<CDrawObject*> objects)
-    {
-        view->DeselectObject(nullptr, FALSE);
-        for (CDrawObject* object : objects) view->SelectObject(object, FALSE);
-        controller.OnSelectionChanged();
-    }
     template <class W = QWidget>
     W* Control(int id) const
     {
-        return dialog->findChild<W*>(QString::number(id));
+        return ControlOf<W>(dialog, id);
     }
     bool Enabled(int id) const { return Control(id)->isEnabled(); }
-    void Type(int id, const char* text)
-    {
-        Control<QLineEdit>(id)->setText(QString::fromUtf8(text));
-        emit Control<QLineEdit>(id)->editingFinished();
-    }
+    void Type(int id, const char* text) { TypeInto(dialog, id, text); }
     // Laid out at the pane's size, as the window shows it.
     void ShowPane()
     {
@@ -73,7 +58,6 @@ protected:
         QApplication::processEvents();
     }
     QString Shown(int id) const { return Control<QLineEdit>(id)->text(); }
-    size_t UndoSteps() const { return doc.m_undoList.size(); }
     std::string FaceOf(const CDrawText* text) const
     {
         std::string face;
@@ -88,7 +72,6 @@ protected:
         QApplication::sendEvent(widget, &event);
     }
 
-    CPropertyController controller;
     CPropertyFontPane pane;
     D* dialog = nullptr;
 };

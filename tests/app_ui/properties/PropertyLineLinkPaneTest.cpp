@@ -11,8 +11,7 @@
 
 #include "tests/PictureTestSupport.h"
 #include "tests/TempFolder.h"
-#include "tests/app/DocViewFixture.h"
-#include "app/properties/PropertyController.h"
+#include "tests/app_ui/properties/PaneFixture.h"
 #include "app/ui/controls/ColorButton.h"
 #include "app/ui/properties/PropertyLineFillDialog.h"
 #include "app/ui/properties/PropertyLinkDialog.h"
@@ -26,17 +25,12 @@ using L = CPropertyLineFillDialog;
 using K = CPropertyLinkDialog;
 
 // The line style and links panes over a real document and view.
-class PropertyLineLinkPaneTest : public DocViewFixture {
+class PropertyLineLinkPaneTest : public PaneFixture {
 protected:
     PropertyLineLinkPaneTest() : lineStylePane(false), linksPane(false)
     {
-        controller.SetDocument(&doc);
-        controller.SetView(view.get());
-        for (CPropertyPane* pane : {static_cast<CPropertyPane*>(&lineStylePane), static_cast<CPropertyPane*>(&linksPane)}) {
-            pane->Create();
-            pane->SetController(&controller);
-            controller.AddPane(pane);
-        }
+        Connect(lineStylePane);
+        Connect(linksPane);
         lineStyle = static_cast<L*>(lineStylePane.GetDialog());
         links = static_cast<K*>(linksPane.GetDialog());
         lineStyle->resize(240, 160);
@@ -58,23 +52,16 @@ protected:
         Add(picture);
         return picture;
     }
-    void Select(std::initializer_list<CDrawObject*> objects)
-    {
-        view->DeselectObject(nullptr, FALSE);
-        for (CDrawObject* object : objects) view->SelectObject(object, FALSE);
-        controller.OnSelectionChanged();
-    }
     template <class W = QWidget>
     W* LineControl(int id) const
     {
-        return lineStyle->findChild<W*>(QString::number(id));
+        return ControlOf<W>(lineStyle, id);
     }
     template <class W = QWidget>
     W* LinkControl(int id) const
     {
-        return links->findChild<W*>(QString::number(id));
+        return ControlOf<W>(links, id);
     }
-    size_t UndoSteps() const { return doc.m_undoList.size(); }
     // Answers the next file dialog with `file`, or cancels it when empty.
     static void AnswerFileDialog(const std::string& file)
     {
@@ -92,7 +79,6 @@ protected:
         });
     }
 
-    CPropertyController controller;
     CPropertyLineFillPane lineStylePane;
     CPropertyLinkPane linksPane;
     L* lineStyle = nullptr;
