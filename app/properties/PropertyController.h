@@ -54,7 +54,7 @@ public:
     // The display unit for every pane with lengths (not links, not line style).
     void SetUnit(BOOL inch);
     // 1 from Font and Format, 0 from Properties.
-    void ShowPanes(int flag);
+    void ShowPanes(int flag) override;
 
     // Queries.
     int GetRotation() const;

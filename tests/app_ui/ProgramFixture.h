@@ -44,14 +44,13 @@ struct ProgramFixture : ::testing::Test {
         EXPECT_TRUE(host->NewDocument());
         host->ShowMainWindow(1);
         // Wide enough that the view keeps 900 pixels beside the property panes.
-        Frame()->resize(900 + PaneWidth(), 650);
+        Frame()->resize(1200, 650);
+        QApplication::processEvents();
+        Frame()->resize(900 + WidthBesideTheView(), 650);
         QApplication::processEvents();
     }
-    int PaneWidth()
-    {
-        const auto& panes = Frame()->GetPropertyPanes();
-        return panes.empty() ? 0 : panes.front()->width();
-    }
+    // What the docked panes, their splitter and the frame's margins take.
+    int WidthBesideTheView() { return Frame()->width() - session.GetWidget()->width(); }
     ~ProgramFixture() override
     {
         host.reset();

@@ -198,9 +198,11 @@ void CMainFrame::CreatePropertyPanes()
     CPropertyPane* lineStyle = new CPropertyLineFillPane(inch, this);
     m_propertyPanes = {size, position, format, links, lineStyle};
     const char* names[] = {"SizePane", "PositionPane", "FormatPane", "LinksPane", "LineStylePane"};
+    const QSize defaultSizes[] = {{350, 400}, {150, 200}, {350, 450}, {400, 150}, {250, 150}};
     for (std::size_t i = 0; i < m_propertyPanes.size(); ++i) {
         CPropertyPane* pane = m_propertyPanes[i];
         pane->setObjectName(QString::fromUtf8(names[i]));
+        pane->SetDefaultSize(defaultSizes[i]);
         pane->Create();
         pane->SetController(m_pPropertyController.get());
         pane->SetCaption();
@@ -209,8 +211,10 @@ void CMainFrame::CreatePropertyPanes()
     // The controller keeps them in the order size, position, line style,
     // format, links.
     for (CPropertyPane* pane : {size, position, lineStyle, format, links}) m_pPropertyController->AddPane(pane);
+    // Each pane attached to the size pane's tabs becomes the active tab; the
+    // group keeps the size pane's width.
     for (CPropertyPane* pane : {position, lineStyle, format, links}) tabifyDockWidget(size, pane);
-    size->raise();
+    resizeDocks({size}, {size->GetDefaultSize().width()}, Qt::Horizontal);
     if (m_pSession != nullptr) m_pSession->SetPropertyController(m_pPropertyController.get());
     m_pPropertyController->UpdatePanes();
 }

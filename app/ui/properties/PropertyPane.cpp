@@ -10,6 +10,13 @@
 CPropertyPane::CPropertyPane(bool inch, QWidget* parent) : QDockWidget(parent), m_bInch(inch)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Qt floats a pane at the size it had in its dock, which for a tab of
+    // the tabbed group is rarely a size that fits its dialog.
+    connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+        if (!floating || m_bHasFloated || m_defaultSize.isEmpty()) return;
+        m_bHasFloated = true;
+        resize(m_defaultSize);
+    });
 }
 
 CPropertyPane::~CPropertyPane() = default;

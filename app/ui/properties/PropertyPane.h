@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDockWidget>
+#include <QSize>
 
 #include "app/properties/PropertyPaneLink.h"
 #include "platform/Types.h"
@@ -29,6 +30,11 @@ public:
     virtual CPropertyPaneDialog* CreateDialogObject() { return nullptr; }
     virtual UINT GetCaptionStringId() const { return 0; }
 
+    // The size the pane takes when it first floats on its own; docked, it
+    // starts this wide (docked left or right) or this high (top or bottom).
+    void SetDefaultSize(const QSize& size) { m_defaultSize = size; }
+    QSize GetDefaultSize() const { return m_defaultSize; }
+
     // IPropertyPane.
     void Update() override;
     void SetUnit(BOOL inch) override;
@@ -43,4 +49,6 @@ protected:
 private:
     CPropertyController* m_pController = nullptr;
     CPropertyPaneDialog* m_pDialog = nullptr;
+    QSize m_defaultSize;
+    bool m_bHasFloated = false;
 };

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -27,6 +28,17 @@ QLabel* AddLabel(QGridLayout* layout, const char* text, int id, int row, int col
     return label;
 }
 
+// One of the pane's pictures, drawn by us, in the label `id`.
+QLabel* AddPicture(QGridLayout* layout, const char* name, int id, int row, int column)
+{
+    auto* label = new QLabel;
+    label->setObjectName(QString::number(id));
+    const QIcon picture(QStringLiteral(":/icons/pane-%1.svg").arg(QString::fromLatin1(name)));
+    label->setPixmap(picture.pixmap(QSize(24, 24), label->devicePixelRatioF()));
+    layout->addWidget(label, row, column);
+    return label;
+}
+
 QLineEdit* AddEdit(QGridLayout* layout, int id, int row, int column)
 {
     auto* edit = new QLineEdit;
@@ -41,7 +53,7 @@ CPropertySizeDialog::CPropertySizeDialog(bool inch, QWidget* parent) : CProperty
 {
     auto* layout = new QGridLayout(this);
     // Size, percentages and proportions.
-    AddLabel(layout, "", 1139, 0, 0);  // size picture
+    AddPicture(layout, "size", 1139, 0, 0);
     AddLabel(layout, "&Width", 1131, 0, 1)->setBuddy(AddEdit(layout, kEditWidth, 0, 2));
     AddLabel(layout, "mm", 1001, 0, 3);
     AddEdit(layout, kEditWidthPercent, 0, 4);
@@ -54,10 +66,10 @@ CPropertySizeDialog::CPropertySizeDialog(bool inch, QWidget* parent) : CProperty
     m_pKeepAspect->setObjectName(QString::number(kCheckKeepAspect));
     layout->addWidget(m_pKeepAspect, 2, 1, 1, 4);
     // Rotation and slant.
-    AddLabel(layout, "", 1140, 3, 0);  // rotation picture
+    AddPicture(layout, "rotation", 1140, 3, 0);
     AddLabel(layout, "Rotation\n &Angle", 1275, 3, 1)->setBuddy(AddEdit(layout, kEditRotation, 3, 2));
     AddLabel(layout, "deg.", 1328, 3, 3);
-    AddLabel(layout, "", 1141, 4, 0);  // slant picture
+    AddPicture(layout, "slant", 1141, 4, 0);
     AddLabel(layout, "S&lant", 1326, 4, 1)->setBuddy(AddEdit(layout, kEditSlant, 4, 2));
     AddLabel(layout, "deg.", 1329, 4, 3);
     // Corners.
@@ -67,7 +79,7 @@ CPropertySizeDialog::CPropertySizeDialog(bool inch, QWidget* parent) : CProperty
     m_pRound = new QCheckBox(tr("&Round corners"), m_pCorners);
     m_pRound->setObjectName(QString::number(kCheckRoundCorners));
     corners->addWidget(m_pRound, 0, 0, 1, 4);
-    AddLabel(corners, "", 1143, 1, 0);  // corner radius picture
+    AddPicture(corners, "corner", 1143, 1, 0);
     AddLabel(corners, "Hori&zontal", 1106, 1, 1)->setBuddy(AddEdit(corners, kEditRadiusX, 1, 2));
     AddLabel(corners, "mm", 1003, 1, 3);
     AddLabel(corners, "&Vertical", 1102, 2, 1)->setBuddy(AddEdit(corners, kEditRadiusY, 2, 2));
@@ -182,19 +194,24 @@ void CPropertySizeDialog::UpdateCornerControls()
                    kSliderShape, kGroupPreview},
                   false);
     } else {
-        m_rcPreview = m_pPreviewBox->geometry();
-        const CRect area(m_rcPreview.left() + 7, m_rcPreview.top() + 13, m_rcPreview.right() + 1 - 8,
-                         m_rcPreview.bottom() + 1 - 8);
-        CDrawRect shape(area, 0);
-        m_preview.CopyFrom(&shape);
-        m_preview.m_nCount = m_pCurrentRect->m_nCount;
-        m_preview.m_nKind = m_pCurrentRect->m_nKind;
-        m_preview.Update(0);
+        FitPreview(m_pCurrentRect->m_nKind, m_pCurrentRect->m_nCount);
         EnableIds({kGroupCorners, kGroupPreview}, true);
         SetCornerGroup(m_pCurrentRect->m_nKind);
         SetShapeSlider(m_pCurrentRect->m_nKind, m_pCurrentRect->m_nCount);
     }
     update();
+}
+
+void CPropertySizeDialog::FitPreview(int kind, int count)
+{
+    m_rcPreview = m_pPreviewBox->geometry();
+    const CRect area(m_rcPreview.left() + 7, m_rcPreview.top() + 13, m_rcPreview.right() + 1 - 8,
+                     m_rcPreview.bottom() + 1 - 8);
+    CDrawRect shape(area, 0);
+    m_preview.CopyFrom(&shape);
+    m_preview.m_nCount = count;
+    m_preview.m_nKind = kind;
+    m_preview.Update(0);
 }
 
 void CPropertySizeDialog::SetCornerGroup(int kind)
@@ -299,46 +316,50 @@ int CPropertySizeDialog::Proportional(int reference, int value, int referenceOth
     return referenceOther != 0 ? MulDiv(reference, value, referenceOther) : current;
 }
 
-void CPropertySizeDialog::OnSizeEdited(int id)
+BOOL CPropertySizeDialog::ReadSize()
 {
-    if (m_pController == nullptr) return;
     const int oldWidth = m_nWidth, oldHeight = m_nHeight;
-    if (!UpdateData(TRUE)) {
-        // A refused entry changes nothing.
-        m_nWidth = oldWidth, m_nHeight = oldHeight;
-        return;
-    }
-    if (id == kEditWidth) {
-        if (m_nWidth == oldWidth) return;
-        if (m_bKeepAspect) m_nHeight = Proportional(m_nRefHeight, m_nWidth, m_nRefWidth, m_nHeight);
-    } else {
-        if (m_nHeight == oldHeight) return;
-        if (m_bKeepAspect) m_nWidth = Proportional(m_nRefWidth, m_nHeight, m_nRefHeight, m_nWidth);
+    if (UpdateData(TRUE)) return TRUE;
+    // A refused entry changes nothing; the controls show the held size.
+    m_nWidth = oldWidth;
+    m_nHeight = oldHeight;
+    m_nWidthPercent = m_nHeightPercent = 100;
+    UpdateData(FALSE);
+    return FALSE;
+}
+
+void CPropertySizeDialog::ApplySize(bool widthGiven)
+{
+    if (m_bKeepAspect) {
+        if (widthGiven)
+            m_nHeight = Proportional(m_nRefHeight, m_nWidth, m_nRefWidth, m_nHeight);
+        else
+            m_nWidth = Proportional(m_nRefWidth, m_nHeight, m_nRefHeight, m_nWidth);
     }
     UpdateData(FALSE);
     m_pController->SetSize(m_nWidth, m_nHeight);
 }
 
-void CPropertySizeDialog::OnPercentEdited(int id)
+void CPropertySizeDialog::OnSizeEdited(int id)
 {
     if (m_pController == nullptr) return;
     const int oldWidth = m_nWidth, oldHeight = m_nHeight;
-    if (!UpdateData(TRUE)) {
-        m_nWidth = oldWidth, m_nHeight = oldHeight;
-        return;
-    }
-    int& percent = id == kEditWidthPercent ? m_nWidthPercent : m_nHeightPercent;
+    if (!ReadSize()) return;
+    const bool widthGiven = id == kEditWidth;
+    if (widthGiven ? m_nWidth == oldWidth : m_nHeight == oldHeight) return;
+    ApplySize(widthGiven);
+}
+
+void CPropertySizeDialog::OnPercentEdited(int id)
+{
+    if (m_pController == nullptr || !ReadSize()) return;
+    const bool widthGiven = id == kEditWidthPercent;
+    int& percent = widthGiven ? m_nWidthPercent : m_nHeightPercent;
     if (percent == 100) return;
-    if (id == kEditWidthPercent) {
-        m_nWidth = MulDiv(m_nWidth, percent, 100);
-        if (m_bKeepAspect) m_nHeight = Proportional(m_nRefHeight, m_nWidth, m_nRefWidth, m_nHeight);
-    } else {
-        m_nHeight = MulDiv(m_nHeight, percent, 100);
-        if (m_bKeepAspect) m_nWidth = Proportional(m_nRefWidth, m_nHeight, m_nRefHeight, m_nWidth);
-    }
+    int& side = widthGiven ? m_nWidth : m_nHeight;
+    side = MulDiv(side, percent, 100);
     percent = 100;
-    UpdateData(FALSE);
-    m_pController->SetSize(m_nWidth, m_nHeight);
+    ApplySize(widthGiven);
 }
 
 void CPropertySizeDialog::OnKeepAspectClicked()
@@ -434,6 +455,9 @@ void CPropertySizeDialog::paintEvent(QPaintEvent* event)
 {
     CPropertyPaneDialog::paintEvent(event);
     if (m_pCurrentRect == nullptr) return;
+    // The layout moves and sizes the preview area with the pane; the shape
+    // follows it.
+    if (m_pPreviewBox->geometry() != m_rcPreview) FitPreview(m_preview.m_nKind, m_preview.m_nCount);
     PainterDC dc(this);
     m_preview.DrawPolylines(&dc);
 }

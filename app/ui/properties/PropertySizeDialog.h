@@ -67,12 +67,21 @@ private:
     void ApplyMask(int mask);
     void UpdateCornerControls();
     void ResetPreview();
+    // The preview shape of `kind` and `count` over the preview area as it
+    // lies now, inset from the group box's frame and title.
+    void FitPreview(int kind, int count);
     void SetCornerGroup(int kind);
     void SetShapeSlider(int kind, int count);
     void EnableIds(std::initializer_list<int> ids, bool enable);
 
     void OnSizeEdited(int id);
     void OnPercentEdited(int id);
+    // Reads the controls; after a refused entry the held size and the
+    // percentages go back into them and the result is FALSE.
+    BOOL ReadSize();
+    // With keep aspect the other side follows the reference size; the size
+    // is shown and applied.
+    void ApplySize(bool widthGiven);
     void OnKeepAspectClicked();
     void OnAngleEdited(int id);
     void OnRadiusEdited();

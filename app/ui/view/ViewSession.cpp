@@ -21,6 +21,7 @@
 #include "app/view/VantreliaView.h"
 #include "app/view/ViewNavigation.h"
 #include "app/view/ViewNodeCommands.h"
+#include "app/view/ViewPropertyCommands.h"
 #include "app/view/ViewTextCommands.h"
 #include "app/view/ViewOutputCommands.h"
 #include "app/ui/view/ViewWidget.h"
@@ -112,6 +113,7 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
     AddNavigationCommands(m_viewTarget, *m_pView, m_settings);
     AddNodeCommands(m_viewTarget, *m_pView);
     AddTextCommands(m_viewTarget, *m_pView);
+    AddPropertyCommands(m_viewTarget, *m_pView);
     AddOutputCommands(m_viewTarget, *m_pView, [this](COutputDialog& dialog) {
         COutputDialogWidget widget(dialog, m_settings.IsInch() != FALSE, m_pWidget ? m_pWidget->window() : nullptr);
         if (m_execOutputDialog) return m_execOutputDialog(widget);

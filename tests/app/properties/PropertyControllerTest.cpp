@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "tests/app/DocTestSupport.h"
 #include "tests/app/DocViewFixture.h"
 #include "app/properties/PropertyController.h"
+#include "drawing/BoldTTFont.h"
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawPicture.h"
 #include "drawing/DrawRect.h"
@@ -346,4 +348,97 @@ TEST_F(PropertyControllerTest, NothingHappensWithoutASelection)
     CPoint p(5, 5);
     EXPECT_TRUE(controller.GetReferencePosition(&p));
     EXPECT_EQ(p, CPoint(0, 0));
+}
+
+TEST_F(PropertyControllerTest, EachTextEditIsOneUndoStep)
+{
+    CBoldTTFont* font = doc.GetFont("DejaVu Sans", kFontTrueType);
+    ASSERT_NE(font, nullptr);
+    auto* text = new CDrawText(nullptr, 0, CRect(10000, 10000, 70000, 20000), font, 0);
+    text->m_pDocument = &doc;
+    text->SetTextParts("Panes", nullptr, nullptr);
+    text->Layout(0);
+    Add(text);
+    Select({text});
+    EXPECT_EQ(controller.GetTextFont(), font);
+
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"boldness", [&] { controller.SetBoldAmount(30); }, [&] { return controller.GetBoldAmount() == 30; }},
+        {"alignment", [&] { controller.SetTextAlignment(kTextAlignRight); },
+         [&] { return text->m_nAlignment == kTextAlignRight; }},
+        {"placement", [&] { controller.SetTextPlacement(kTextOnCurveTop); },
+         [&] { return text->m_nPlacement == kTextOnCurveTop; }},
+        {"height reference", [&] { controller.SetTextHeightReference(1); },
+         [&] { return text->m_nHeightReference == 1; }},
+        {"character spacing", [&] { controller.SetCharSpacing(1.5); }, [&] { return text->m_dPitchFactor == 1.5; }},
+        {"line spacing", [&] { controller.SetLineSpacing(1.2); }, [&] { return text->m_dLineFactor == 1.2; }},
+        {"on a curve", [&] { controller.SetTextOnCurve(TRUE); }, [&] { return text->m_pBaseCurve != nullptr; }},
+        {"width ratio", [&] { EXPECT_NE(controller.SetTextWidthRatio(0.5), 0); },
+         [&] { return text->m_dScaleX != text->m_dScaleY; }},
+    };
+    for (const Case& c : cases) {
+        const size_t before = UndoSteps();
+        c.edit();
+        controller.RelayoutText();
+        EXPECT_TRUE(c.done()) << c.name;
+        EXPECT_EQ(UndoSteps(), before + 1) << c.name;
+    }
+
+    // The height opens the step; the Format pane sets the width and closes it.
+    const size_t before = UndoSteps();
+    controller.BeginTextScale(text->m_dScaleY * 2);
+    text->m_dScaleX *= 2;
+    doc.EndModify(text);
+    EXPECT_EQ(UndoSteps(), before + 1);
+}
+
+TEST_F(PropertyControllerTest, FontGoesToEveryTextOfTheSelectionInOneStep)
+{
+    CBoldTTFont* font = doc.GetFont("DejaVu Sans", kFontTrueType);
+    ASSERT_NE(font, nullptr);
+    std::vector<CDrawText*> texts;
+    for (int y : {10000, 30000}) {
+        auto* text = new CDrawText(nullptr, 0, CRect(10000, y, 70000, y + 10000), font, 0);
+        text->m_pDocument = &doc;
+        text->SetTextParts("Font", nullptr, nullptr);
+        text->Layout(0);
+        Add(text);
+        texts.push_back(text);
+    }
+    CDrawRect* rect = AddRect(CRect(80000, 10000, 90000, 20000));
+    Select({texts[0], texts[1], rect});
+    const size_t before = UndoSteps();
+    controller.SetTextFont("Liberation Sans", kFontTrueType);
+    CBoldTTFont* other = doc.GetFont("Liberation Sans", kFontTrueType);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, font);
+    for (CDrawText* text : texts) EXPECT_EQ(text->GetFont(), other);
+    EXPECT_EQ(UndoSteps(), before + 1);
+}
+
+TEST_F(PropertyControllerTest, PicturePathOfOnePictureInOneStep)
+{
+    auto* picture = new CDrawPicture(CRect(50000, 50000, 60000, 60000), "first.bmp");
+    Add(picture);
+    Select({picture});
+    EXPECT_EQ(controller.GetPicturePath(), "first.bmp");
+    const size_t before = UndoSteps();
+    // A file that cannot be read still becomes the reference; the picture
+    // shows as missing.
+    controller.SetPicturePath("second.bmp");
+    EXPECT_EQ(controller.GetPicturePath(), "second.bmp");
+    EXPECT_EQ(UndoSteps(), before + 1);
+
+    // Not a single picture: no path.
+    CDrawRect* rect = AddRect(CRect(10000, 10000, 20000, 20000));
+    Select({picture, rect});
+    EXPECT_EQ(controller.GetPicturePath(), "");
+    controller.SetPicturePath("third.bmp");
+    EXPECT_EQ(picture->GetPath(), "second.bmp");
+    EXPECT_EQ(UndoSteps(), before + 1);
 }

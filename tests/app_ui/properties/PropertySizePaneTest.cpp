@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -165,4 +166,57 @@ TEST_F(PropertySizePaneTest, CornerGroupFollowsTheKind)
     EXPECT_FALSE(Enabled(CPropertySizeDialog::kCheckRoundCorners));
     EXPECT_FALSE(Enabled(CPropertySizeDialog::kEditRadiusX));
     EXPECT_FALSE(slider->isEnabled());
+}
+
+TEST_F(PropertySizePaneTest, TwoCurvesScaleTogetherWithTheHeightFollowingTheReference)
+{
+    CDrawObject* a = Add(NewBox(1000, 1000, 2000, 1000));
+    CDrawObject* b = Add(NewBox(5000, 1000, 2000, 1000));
+    Select({a, b});
+    EXPECT_TRUE(Control<QCheckBox>(CPropertySizeDialog::kCheckKeepAspect)->isChecked());
+    EXPECT_EQ(Control<QLineEdit>(CPropertySizeDialog::kEditWidth)->text(), QStringLiteral("6"));
+    const size_t before = UndoSteps();
+    Type(CPropertySizeDialog::kEditWidth, "12");
+    EXPECT_EQ(Control<QLineEdit>(CPropertySizeDialog::kEditHeight)->text(), QStringLiteral("2"));
+    CSize size;
+    for (CDrawObject* box : {a, b}) {
+        box->GetProperties(&size, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(size, CSize(4000, 2000));
+    }
+    EXPECT_EQ(UndoSteps(), before + 1);
+}
+
+TEST_F(PropertySizePaneTest, KeepAspectWithoutAReferenceWidthLeavesTheHeight)
+{
+    // A vertical line has no width to take the proportion from.
+    CDrawObject* line = Add(NewBox(10000, 10000, 0, 20000));
+    Select({line});
+    Control<QCheckBox>(CPropertySizeDialog::kCheckKeepAspect)->click();
+    ASSERT_EQ(dialog->m_nRefWidth, 0);
+    Type(CPropertySizeDialog::kEditWidth, "10");
+    EXPECT_EQ(dialog->m_nHeight, 20000);
+    EXPECT_EQ(Control<QLineEdit>(CPropertySizeDialog::kEditHeight)->text(), QStringLiteral("20"));
+    CSize size;
+    line->GetProperties(&size, nullptr, nullptr, nullptr, nullptr);
+    // A line cannot be widened by scaling; it stays as it was.
+    EXPECT_EQ(size, CSize(0, 20000));
+}
+
+TEST_F(PropertySizePaneTest, ThePreviewFollowsItsAreaWhenThePaneIsResized)
+{
+    CDrawRect* star = AddRect(kRectStar);
+    Select({star});
+    auto* box = Control<QGroupBox>(CPropertySizeDialog::kGroupPreview);
+    for (QSize size : {QSize(300, 400), QSize(600, 700)}) {
+        dialog->resize(size);
+        dialog->grab();
+        const QRect area = box->geometry();
+        // The shape's handle frame lies inside the area, inset from its frame and title.
+        const CRect frame = dialog->GetPreview().m_rcBound;
+        EXPECT_EQ(frame.left, area.left() + 7) << size.width();
+        EXPECT_EQ(frame.top, area.top() + 13) << size.width();
+        EXPECT_EQ(frame.right, area.right() + 1 - 8) << size.width();
+        EXPECT_EQ(frame.bottom, area.bottom() + 1 - 8) << size.width();
+    }
+    EXPECT_EQ(dialog->GetPreview().m_nKind, kRectStar);
 }
