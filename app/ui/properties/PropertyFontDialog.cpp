@@ -217,16 +217,16 @@ CPropertyFontDialog::CPropertyFontDialog(bool inch, QWidget* parent) : CProperty
 
     connect(FindEdit(kEditHeight), &QLineEdit::editingFinished, this, [this] {
         const int previous = m_nTextHeight;
-        if (UpdateData(TRUE)) ApplyHeight(previous);
+        if (ReadControls()) ApplyHeight(previous);
     });
     connect(FindEdit(kEditWidth), &QLineEdit::editingFinished, this, [this] {
         const int previous = m_nWidthPercent;
-        if (UpdateData(TRUE) && ApplyWidth(previous) && m_pController != nullptr) m_pController->RelayoutText();
+        if (ReadControls() && ApplyWidth(previous) && m_pController != nullptr) m_pController->RelayoutText();
     });
     for (int id : {kEditCharSpacing, kEditLineSpacing}) {
         connect(FindEdit(id), &QLineEdit::editingFinished, this, [this, id] {
             const int previous = id == kEditCharSpacing ? m_nCharSpacing : m_nLineSpacing;
-            if (UpdateData(TRUE) && ApplySpacing(id, previous) && m_pController != nullptr)
+            if (ReadControls() && ApplySpacing(id, previous) && m_pController != nullptr)
                 m_pController->RelayoutText();
         });
     }
@@ -474,6 +474,29 @@ void CPropertyFontDialog::DoDataExchange(CDataExchange* pDX)
 
 // ---------------------------------------------------------------------- edits
 
+BOOL CPropertyFontDialog::ReadControls()
+{
+    const int height = m_nTextHeight, width = m_nWidthPercent, chars = m_nCharSpacing, lines = m_nLineSpacing;
+    const int reference = m_nHeightReference, alignment = m_nAlignment, position = m_nCurvePosition;
+    const int boldness = m_nBoldness;
+    const BOOL onCurve = m_bAlignWithCurve, merge = m_bMerge, vertical = m_bVerticalFont;
+    if (UpdateData(TRUE)) return TRUE;
+    // A refused entry changes nothing: the controls show the held values again.
+    m_nTextHeight = height;
+    m_nWidthPercent = width;
+    m_nCharSpacing = chars;
+    m_nLineSpacing = lines;
+    m_nHeightReference = reference;
+    m_nAlignment = alignment;
+    m_nCurvePosition = position;
+    m_nBoldness = boldness;
+    m_bAlignWithCurve = onCurve;
+    m_bMerge = merge;
+    m_bVerticalFont = vertical;
+    UpdateData(FALSE);
+    return FALSE;
+}
+
 bool CPropertyFontDialog::ApplyHeight(int previous)
 {
     if (m_pController == nullptr || m_pCurrentText == nullptr) return false;
@@ -519,7 +542,7 @@ void CPropertyFontDialog::OnOK()
 {
     const int width = m_nWidthPercent, chars = m_nCharSpacing, lines = m_nLineSpacing, height = m_nTextHeight;
     m_nHeightReferencePrev = m_nHeightReference;
-    if (!UpdateData(TRUE)) return;
+    if (!ReadControls()) return;
     bool applied = false;
     switch (GetFocusedEditId()) {
     case kEditHeight: applied = ApplyHeight(height); break;
@@ -536,7 +559,7 @@ void CPropertyFontDialog::OnHeightReference()
     if (m_pController == nullptr) return;
     m_nTextHeightPrev = m_nTextHeight;
     m_nHeightReferencePrev = m_nHeightReference;
-    if (!UpdateData(TRUE)) return;
+    if (!ReadControls()) return;
     UpdateHeightPicture();
     if (m_nHeightReference != m_nHeightReferencePrev) m_pController->SetTextHeightReference(m_nHeightReference);
     m_pController->RelayoutText();
@@ -549,7 +572,7 @@ void CPropertyFontDialog::OnAlignment()
 {
     if (m_pController == nullptr) return;
     m_nAlignmentPrev = m_nAlignment;
-    if (!UpdateData(TRUE)) return;
+    if (!ReadControls()) return;
     if (m_nAlignment != m_nAlignmentPrev) m_pController->SetTextAlignment(m_nAlignment);
     m_pController->RelayoutText();
     UpdateAlignPicture();
@@ -559,7 +582,7 @@ void CPropertyFontDialog::OnAlignWithCurve()
 {
     if (m_pController == nullptr) return;
     m_bAlignWithCurvePrev = m_bAlignWithCurve;
-    if (!UpdateData(TRUE)) return;
+    if (!ReadControls()) return;
     if (m_bAlignWithCurve != m_bAlignWithCurvePrev) m_pController->SetTextOnCurve(m_bAlignWithCurve);
     m_pController->RelayoutText();
     UpdateCurvePicture();
@@ -570,7 +593,7 @@ void CPropertyFontDialog::OnCurvePosition()
 {
     if (m_pController == nullptr) return;
     m_nCurvePositionPrev = m_nCurvePosition;
-    if (!UpdateData(TRUE)) return;
+    if (!ReadControls()) return;
     if (m_nCurvePosition != m_nCurvePositionPrev) m_pController->SetTextPlacement(m_nCurvePosition);
     m_pController->RelayoutText();
     UpdateCurvePicture();
@@ -578,7 +601,7 @@ void CPropertyFontDialog::OnCurvePosition()
 
 void CPropertyFontDialog::OnFontSelected()
 {
-    if (!UpdateData(TRUE)) return;
+    if (!ReadControls()) return;
     const int index = m_pFontList->currentIndex();
     if (index < 0) return;
     RecreatePreviewFont(index);
@@ -592,7 +615,7 @@ void CPropertyFontDialog::OnFontSelected()
 
 void CPropertyFontDialog::OnVerticalFont()
 {
-    if (!UpdateData(TRUE)) return;
+    if (!ReadControls()) return;
     RefillFonts(m_bVerticalFont ? kFillVertical : kFillHorizontal);
     // The same face in the other form, else the document's default face in
     // that form, else the first face listed.
@@ -638,7 +661,7 @@ void CPropertyFontDialog::OnBoldness(int position)
 void CPropertyFontDialog::OnMergeClicked()
 {
     m_bMergePrev = m_bMerge;
-    if (!UpdateData(TRUE)) return;
+    if (!ReadControls()) return;
     HandleMerge();
     if (m_pController != nullptr) m_pController->RelayoutText();
     m_bMerge = m_nBoldness > 0 || m_bBoldApplied;

@@ -107,6 +107,9 @@ public:
 private:
     friend class CSampleBox;
 
+    // UpdateData(TRUE) that, when an entry is refused, puts the held values
+    // back into the controls.
+    BOOL ReadControls();
     void EnableControls();
     void ComputeTextHeight();
     // h of the height rule for a font: em height, less the descent when

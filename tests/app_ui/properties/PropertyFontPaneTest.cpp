@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@
 #include "drawing/BoldTTFont.h"
 #include "drawing/DrawRect.h"
 #include "drawing/DrawText.h"
+#include "platform/Prompter.h"
 
 namespace {
 
@@ -328,4 +330,60 @@ TEST_F(PropertyFontPaneTest, SampleIsDrawnOncePlusBoldness)
     Control<QSlider>(D::kSliderBoldness)->setValue(4);
     // Four copies around it, one pixel away, widen the stroke both ways.
     EXPECT_GT(inked(), plain);
+}
+
+TEST_F(PropertyFontPaneTest, EnterAppliesTheFocusedEditOnce)
+{
+    CDrawText* text = AddText("Hello");
+    Select({text});
+    ShowPane();
+    auto* width = Control<QLineEdit>(D::kEditWidth);
+    width->setFocus();
+    width->setText(QStringLiteral("80"));
+    const size_t before = UndoSteps();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(width, &enter);
+    EXPECT_NEAR(text->m_dAspect, 0.8, 1e-9);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    // Typing without leaving: Escape puts the held value back.
+    width->setText(QStringLiteral("30"));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(width, &escape);
+    EXPECT_EQ(Shown(D::kEditWidth), QStringLiteral("80"));
+    EXPECT_NEAR(text->m_dAspect, 0.8, 1e-9);
+}
+
+TEST_F(PropertyFontPaneTest, RefusedEntriesSayWhyAndChangeNothing)
+{
+    ScriptedPrompter prompter;
+    ScopedPrompter scope(prompter);
+    CDrawText* text = AddText("Hello");
+    Select({text});
+    const QString height = Shown(D::kEditHeight);
+    const size_t before = UndoSteps();
+    struct Case {
+        int id;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {D::kEditWidth, "0", "Enter an integer between 1 and 9999."},
+        {D::kEditCharSpacing, "1000", "Enter an integer between 0 and 999."},
+        {D::kEditLineSpacing, "wide", "Enter an integer."},
+        {D::kEditHeight, "tall", "Enter a number."},
+    };
+    for (const Case& c : cases) {
+        prompter.messages.clear();
+        Type(c.id, c.typed);
+        ASSERT_EQ(prompter.messages.size(), 1u) << c.id;
+        EXPECT_EQ(prompter.messages[0].text, c.message) << c.id;
+        EXPECT_EQ(UndoSteps(), before) << c.id;
+    }
+    EXPECT_EQ(Shown(D::kEditWidth), QStringLiteral("100"));
+    EXPECT_EQ(Shown(D::kEditCharSpacing), QStringLiteral("100"));
+    EXPECT_EQ(Shown(D::kEditHeight), height);
+    EXPECT_DOUBLE_EQ(text->m_dPitchFactor, 1.0);
+    // The held values are intact: a later valid entry applies as usual.
+    Type(D::kEditWidth, "100");
+    EXPECT_EQ(UndoSteps(), before);
 }
