@@ -387,3 +387,27 @@ TEST_F(PropertyFontPaneTest, RefusedEntriesSayWhyAndChangeNothing)
     Type(D::kEditWidth, "100");
     EXPECT_EQ(UndoSteps(), before);
 }
+
+TEST_F(PropertyFontPaneTest, AFaceWithNoHeightAboveItsDescentTakesNoHeight)
+{
+    // All of the face lies below its baseline: em height minus descent is 0.
+    TestFontSpec spec = SimpleTestFont("Vantrelia Sunken");
+    spec.winAscent = 0;
+    spec.winDescent = 1000;
+    CPrivateFontFile file(spec);
+    ASSERT_GT(file.Faces(), 0);
+    CDrawText* text = AddText("A", "Vantrelia Sunken");
+    const CBoldTTFont* font = text->GetFont();
+    ASSERT_EQ(font->m_nEmHeight - font->m_nDescent, 0);
+    Select({text});
+    const double scaleY = text->m_dScaleY;
+    const size_t before = UndoSteps();
+    Type(D::kEditHeight, "20");
+    EXPECT_DOUBLE_EQ(text->m_dScaleY, scaleY);
+    EXPECT_EQ(UndoSteps(), before);
+    // Measured from the descender line the face has a height again.
+    Control<QRadioButton>(D::kRadioDescender)->click();
+    Type(D::kEditHeight, "20");
+    EXPECT_NEAR(text->m_dScaleY, 20000.0 / font->m_nEmHeight, 1e-9);
+    EXPECT_EQ(UndoSteps(), before + 2);
+}
