@@ -62,9 +62,11 @@ struct ProgramFixture : ::testing::Test {
     CVantreliaDoc* Doc() { return session.GetDocument(); }
     QString Path(const std::string& name) { return QString::fromStdString(folder.Path(name)); }
 
-    // Runs a command as its toolbar button or menu item does.
+    // Runs a command as its toolbar button or menu item does, its state
+    // first brought up to date as the window's idle time does.
     void Trigger(UINT id)
     {
+        Frame()->OnIdle();
         const std::vector<QAction*> actions = Frame()->FindActions(id);
         ASSERT_FALSE(actions.empty()) << id;
         actions.front()->trigger();
