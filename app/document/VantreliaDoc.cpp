@@ -17,6 +17,7 @@
 #include "platform/DocVersion.h"
 #include "platform/Exception.h"
 #include "platform/MathUtil.h"
+#include "app/shell/CommandIds.h"
 #include "platform/Prompter.h"
 #include "platform/StringTable.h"
 #include "platform/WaitCursor.h"
@@ -803,6 +804,15 @@ BOOL CVantreliaDoc::OnCommand(UINT id)
         return TRUE;
     case ID_EDIT_REDO:
         OnEditRedo();
+        return TRUE;
+    case ID_FILE_IMPORT:
+        OnImport();
+        return TRUE;
+    case ID_SCAN_SELECT:
+        OnSelectTwainSource();
+        return TRUE;
+    case ID_SCAN_ACQUIRE:
+        OnAcquireImage();
         return TRUE;
     default:
         return FALSE;

@@ -94,4 +94,8 @@ public:
     virtual void RepeatMouseMove(const CSize& offset) { (void)offset; }
     // Takes the keyboard focus.
     virtual void SetFocus() {}
+    // A screen point in client coordinates.
+    virtual CPoint ScreenToClient(const CPoint& screen) const { return screen; }
+    // Where the pointer is now, in screen coordinates.
+    virtual CPoint GetScreenCursorPos() const { return CPoint(); }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -421,4 +422,17 @@ bool CViewWidget::focusNextPrevChild(bool next)
 {
     if (m_pView != nullptr) return false;
     return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+CPoint CViewWidget::ScreenToClient(const CPoint& screen) const
+{
+    const QPoint p = viewport()->mapFromGlobal(QPoint(screen.x, screen.y));
+    return CPoint(p.x(), p.y());
+}
+
+CPoint CViewWidget::GetScreenCursorPos() const
+{
+    if (m_screenCursorPos) return m_screenCursorPos();
+    const QPoint p = QCursor::pos();
+    return CPoint(p.x(), p.y());
 }
