@@ -9,6 +9,8 @@ enum : UINT {
     IDS_PREFERENCES = 111,
     IDS_SYMBOL = 112,
     IDR_MAINFRAME = 128,
+    IDS_PICTURE_FILTER = 160,
+    IDS_ALL_FILES_PATTERN = 165,
     IDS_INCH = 167,
     IDS_MM = 168,
     IDS_CURSOR = 169,
@@ -22,6 +24,7 @@ enum : UINT {
     IDS_STANDARD_BAR = 33186,
     IDS_OBJECT_BAR = 33187,
     IDS_MENU_BAR = 16006,
+    AFX_IDS_ALLFILTER = 61442,
 };
 
 // Adds the shell's English string table (menu prompts and tooltips among

@@ -204,3 +204,27 @@ std::string CVantreliaApp::DoPromptFileName(const std::string& suggested)
 {
     return m_pHost != nullptr ? m_pHost->PromptSaveFileName(suggested) : std::string();
 }
+
+BOOL StripVerticalFontPrefix(const std::string& face, std::string* out)
+{
+    if (out == nullptr) return FALSE;
+    if (!face.empty() && face[0] == kVerticalFontPrefix) {
+        *out = face.substr(1);
+        return TRUE;
+    }
+    *out = face;
+    return FALSE;
+}
+
+BOOL AddVerticalFontPrefix(const std::string& face, std::string* out)
+{
+    if (out == nullptr) return FALSE;
+    if (face.empty() || face[0] != kVerticalFontPrefix) {
+        *out = MakeVerticalFontName(face);
+        return TRUE;
+    }
+    *out = face;
+    return FALSE;
+}
+
+std::string MakeVerticalFontName(const std::string& face) { return std::string(1, kVerticalFontPrefix) + face; }

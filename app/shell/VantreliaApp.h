@@ -135,3 +135,13 @@ CVantreliaApp* GetVantreliaApp();
 extern int g_nSplashDelay;
 extern std::string g_strSplashVersion;
 extern std::string g_strSplashLegal;
+
+// Vertical faces are listed as "@" + family.
+inline constexpr char kVerticalFontPrefix = '@';
+// out = the face without a leading "@"; TRUE when it had one. FALSE (out
+// untouched) for a null out.
+BOOL StripVerticalFontPrefix(const std::string& face, std::string* out);
+// out = "@" + face unless the face already begins with "@" (an empty face
+// gets it); TRUE when it was added. FALSE for a null out.
+BOOL AddVerticalFontPrefix(const std::string& face, std::string* out);
+std::string MakeVerticalFontName(const std::string& face);

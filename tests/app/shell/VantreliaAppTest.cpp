@@ -486,3 +486,30 @@ TEST_F(PreferencesCase, CommandIsDisabledWithoutASheet)
 }
 
 }  // namespace
+
+TEST(VerticalFontNameTest, PrefixIsAddedAndStrippedOnce)
+{
+    struct Case {
+        const char* face;
+        const char* added;
+        BOOL addedResult;
+        const char* stripped;
+        BOOL strippedResult;
+    };
+    const Case cases[] = {
+        {"", "@", TRUE, "", FALSE},
+        {"IPAGothic", "@IPAGothic", TRUE, "IPAGothic", FALSE},
+        {"@IPAGothic", "@IPAGothic", FALSE, "IPAGothic", TRUE},
+        {"@@X", "@@X", FALSE, "@X", TRUE},
+    };
+    for (const Case& c : cases) {
+        std::string out = "untouched";
+        EXPECT_EQ(AddVerticalFontPrefix(c.face, &out), c.addedResult) << c.face;
+        EXPECT_EQ(out, c.added) << c.face;
+        EXPECT_EQ(StripVerticalFontPrefix(c.face, &out), c.strippedResult) << c.face;
+        EXPECT_EQ(out, c.stripped) << c.face;
+    }
+    EXPECT_FALSE(AddVerticalFontPrefix("A", nullptr));
+    EXPECT_FALSE(StripVerticalFontPrefix("@A", nullptr));
+    EXPECT_EQ(MakeVerticalFontName("A"), "@A");
+}
