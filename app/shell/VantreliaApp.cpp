@@ -204,3 +204,16 @@ std::string CVantreliaApp::DoPromptFileName(const std::string& suggested)
 {
     return m_pHost != nullptr ? m_pHost->PromptSaveFileName(suggested) : std::string();
 }
+
+BOOL CVantreliaApp::DoPrintSetup()
+{
+    PRINTDLG pd;
+    if (!m_runPrintSetupDialog || !GetAppPrinter().GetPrinterDeviceDefaults(&pd)) return FALSE;
+    pd.Flags |= PD_PRINTSETUP;
+    if (!m_runPrintSetupDialog(pd) || !pd.hDevNames || !pd.hDevMode) return FALSE;
+    CRegPrinter& target = m_nPrintSetupTarget == 1 ? m_printDevice : m_cuttingDevice;
+    target.m_hDevNames = pd.hDevNames;
+    target.m_hDevMode = pd.hDevMode;
+    GetAppPrinter().SelectPrinter(target.m_hDevNames, target.m_hDevMode);
+    return TRUE;
+}

@@ -5,7 +5,9 @@
 
 #include "output/OutputDialog.h"
 
+class CAppSettings;
 class CCmdTarget;
+class CCmdUI;
 class CVantreliaDoc;
 class CVantreliaView;
 
@@ -47,8 +49,14 @@ void InitOutputDialog(CAbstractOutputDlg& dialog, CVantreliaDoc& doc, CViewOutpu
 bool RunOutputDialog(CVantreliaView& view, const OutputDialogRunner& run, tagCutConditions* settings = nullptr,
                      bool* moveToOrigin = nullptr);
 
+// The rule of Print Preview (57609), Set up the printer (57606) and
+// Printing Setup (33096): enabled while print-and-cut is on or the
+// preferences' AlwaysEnablePrint is set.
+void UpdatePrintingCommand(CCmdUI* ui, const CVantreliaDoc* doc, const CAppSettings& settings);
+
 // "Cutting..." (32787) on the view: the tile previews, the output dialog and
 // the cut, enabled while the current page has objects (there is nothing to
 // cut otherwise); the direct print (57608) of every page. The runner becomes
-// the view's output dialog.
+// the view's output dialog. Also the commands around cutting that do not
+// cut: Print & Cut, Print, the two previews, the two set-ups and Tiling.
 void AddOutputCommands(CCmdTarget& target, CVantreliaView& view, OutputDialogRunner run);
