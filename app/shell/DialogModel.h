@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/shell/LengthField.h"
+#include "platform/Prompter.h"
 #include "platform/Types.h"
 
 // Kinds of controls a dialog's state knows.

@@ -16,7 +16,6 @@
 #include "output/Printer.h"
 #include "output/PrinterDriver.h"
 #include "output/PrinterFunctions.h"
-#include "app/view/TileLayout.h"
 #include "platform/DeviceCapabilities.h"
 #include "platform/MathUtil.h"
 #include "platform/PrintSystem.h"
@@ -114,10 +113,9 @@ void CVantreliaView::DoPrintPreview()
     EnsureOutputStrings();
     job.title = doc->GetTitle();
     job.metrics = metrics;
-    const tagPageRange range =
-        GetPrintPageRange(info->GetMinPage(), info->GetMaxPage(), info->GetMinPage(), info->GetMaxPage());
-    job.firstPage = std::min(range.start, range.end);
-    job.lastPage = range.loopEnd == 0xFFFF ? job.firstPage : std::max(range.start, range.end);
+    // Without a known page count only the first page is shown.
+    job.firstPage = std::max(1u, info->GetMinPage());
+    job.lastPage = info->GetMaxPage() == 0xFFFF ? job.firstPage : std::max(job.firstPage, info->GetMaxPage());
     job.drawPage = [this, info](DeviceContext* dc, UINT page) {
         if (dc == nullptr) return;
         info->m_pDC = dc;
@@ -129,8 +127,10 @@ void CVantreliaView::DoPrintPreview()
     };
     if (m_printHooks.runPrintPreview) m_printHooks.runPrintPreview(job);
     OnEndPrinting(nullptr, info.get());
-    OnEndPrintPreview();
+    // The preview's Print button: the printer is given back only after the
+    // print, which still needs to know it came from a preview.
     if (job.printRequested) OnFilePrint();
+    OnEndPrintPreview();
 }
 
 void CVantreliaView::OnFilePrintPreview()

@@ -15,6 +15,7 @@
 #include "app/ui/dialogs/ReplaceFontDialog.h"
 #include "import/ui/SaveImageDialogs.h"
 #include "app/ui/dialogs/SubtractShapeDlg.h"
+#include "app/ui/dialogs/PrinterDialogs.h"
 #include "app/ui/dialogs/WeedingDlg.h"
 #include "app/ui/frame/QtAppHost.h"
 #include "app/ui/view/ViewSession.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv)
     // The shape commands show their dialogs through these.
     CSubtractShapeRunner subtractShapeRunner;
     CWeedingRunner weedingRunner;
+    // The cutter driver's own settings ("Change Size...", "Property...").
+    CQtDocumentPropertiesRunner driverProperties;
 
     CVantreliaApp app;
     CViewSession session(app.m_settings);

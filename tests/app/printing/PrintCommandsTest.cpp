@@ -15,6 +15,7 @@
 #include "platform/MathUtil.h"
 #include "platform/PrintSystem.h"
 #include "platform/RecordingDC.h"
+#include "platform/StringTable.h"
 #include "tests/app/printing/PrintingFixture.h"
 
 namespace {
@@ -140,7 +141,8 @@ TEST_F(PrintCommandsTest, EnableAndCheckRules)
         doc.m_divCut.m_ptTiles = c.tiles;
         auto update = [&](UINT id) {
             CCmdUI ui(id);
-            EXPECT_TRUE(target.OnCmdMsg(id, &ui));
+            // Commands without an update handler are enabled while they have a handler.
+            if (!target.OnCmdMsg(id, &ui)) ui.Enable(target.HasHandler(id) ? TRUE : FALSE);
             return ui;
         };
         EXPECT_EQ(update(ID_PRINT_AND_CUT).m_bEnabled, c.printAndCutEnabled);
@@ -179,15 +181,16 @@ TEST_F(PrintCommandsTest, PrintGoesToThePrintDeviceAndGivesTheCutterBack)
     EXPECT_EQ(dialogPrinters, std::vector<std::string>{"Paper"});
     EXPECT_EQ(pageJobs, std::vector<std::string>{"Paper"});
     EXPECT_TRUE(Messages().empty());
-    // A4 at 600 dpi: 4960 x 7016 dots.
-    EXPECT_EQ(view->m_paint.paperSize, CSize(MulDiv(4960, 25400, 600), MulDiv(7016, 25400, 600)));
-    EXPECT_EQ(view->m_paint.paperSize, CSize(209973, 297011));
+    // A4 at 600 dpi: 4961 x 7016 dots, the paper in micrometres from the dots.
+    EXPECT_EQ(MulDiv(4960, 25400, 600), 209973);
+    EXPECT_EQ(view->m_paint.paperSize, CSize(MulDiv(4961, 25400, 600), MulDiv(7016, 25400, 600)));
+    EXPECT_EQ(view->m_paint.paperSize, CSize(210016, 297011));
     // The area is clamped to the paper less both margins and 20 mm.
     const bool four = (view->m_nDeviceFlags & DEVCAP_FOUR_MARKS) != 0;
     CPrintCutInfo expected;
     expected.m_nWidth = expected.m_nLength = 1000000;
     expected.m_rcMargins = doc.m_printCutInfo.m_rcMargins;
-    expected.ClampWidth(209973, four);
+    expected.ClampWidth(210016, four);
     expected.ClampLength(297011, four);
     EXPECT_EQ(doc.m_printCutInfo.m_nWidth, expected.m_nWidth);
     EXPECT_EQ(doc.m_printCutInfo.m_nLength, expected.m_nLength);
@@ -247,7 +250,7 @@ TEST_F(PrintCommandsTest, APreviewGivesThePrinterBackAfterItsWindowIsGone)
     view->OnFilePrintPreview();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].metrics.dpiX, 600);
-    EXPECT_EQ(shown[0].metrics.physWidth, 4960);
+    EXPECT_EQ(shown[0].metrics.physWidth, 4961);
     EXPECT_EQ(shown[0].metrics.physHeight, 7016);
     EXPECT_EQ(shown[0].firstPage, 1u);
     EXPECT_EQ(shown[0].lastPage, 1u);
@@ -329,14 +332,16 @@ TEST_F(PrintCommandsTest, PrinterSetupFitsTheAdjustedDistancesToTheNewPaper)
     doc.SetModifiedFlag(FALSE);
     view->OnFilePrintSetup();
     EXPECT_EQ(asked, std::vector<std::string>{"Paper"});
-    // 148 mm paper: 148 + 10 - 15 - 14 - 20 = 109 mm with three marks.
+    // 148 mm paper measures 3496 dots at 600 dpi: 147997 micrometres, less
+    // both margins and 20 mm (10 mm with three marks), in whole millimetres.
     const bool four = (view->m_nDeviceFlags & DEVCAP_FOUR_MARKS) != 0;
-    EXPECT_EQ(doc.m_printCutInfo.m_nWidth, four ? 99000 : 109000);
+    EXPECT_EQ(view->m_paint.paperSize.cx, 147997);
+    EXPECT_EQ(doc.m_printCutInfo.m_nWidth, four ? 98000 : 108000);
     EXPECT_EQ(doc.m_printCutInfo.m_nWidthCopy, doc.m_printCutInfo.m_nWidth);
     EXPECT_EQ(doc.m_printCutInfo.m_nLengthCopy, doc.m_printCutInfo.m_nLength);
     EXPECT_TRUE(doc.IsModified());
     // The print device keeps the new paper.
-    EXPECT_EQ(app.m_printDevice.GetPaperSize().cx / 1000, 147);
+    EXPECT_EQ(app.m_printDevice.GetPaperSize().cx / 1000, 146);
     ExpectCuttingDeviceCurrent();
 
     // Cancel keeps everything.

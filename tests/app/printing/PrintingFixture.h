@@ -14,7 +14,8 @@
 
 // The cutting device "Cutter" (a 300 x 500 mm sheet at 1016 dpi, jobs to a
 // file) and the print device "Paper" (A4 at 600 dpi, 5 mm margins). Neither
-// is chosen until a test calls UseDevices.
+// is chosen until a test calls UseDevices. The print device's sheet is
+// 4961 x 7016 dots.
 class PrintingFixture : public DocViewFixture {
 protected:
     PrintingFixture() { EnsureOutputStrings(); }

@@ -204,6 +204,7 @@ TEST_F(TilingDlgTest, ChangeSizeTakesTheDriversNewPaperAtOnce)
 TEST_F(TilingDlgTest, TheCommandStoresTheCountsInRangeAndOneOverlapForBoth)
 {
     UseDevices();
+    const CSize sheet = doc.GetPageSize();
     struct Case {
         int columns, rows, overlap;
         CPoint tiles;
@@ -222,10 +223,9 @@ TEST_F(TilingDlgTest, TheCommandStoresTheCountsInRangeAndOneOverlapForBoth)
         // The tiling is saved in the file: closing must ask.
         EXPECT_TRUE(doc.IsModified());
     }
-    // The sheet is laid out for the tiles.
-    const CSize paper = app.m_cuttingDevice.GetPaperSize();
-    EXPECT_NEAR(doc.GetPageSize().cx, 3 * paper.cx, 100);
-    EXPECT_NEAR(doc.GetPageSize().cy, 2 * paper.cy, 100);
+    // The sheet is laid out for the tiles (the last ones without overlap).
+    EXPECT_NEAR(doc.GetPageSize().cx, 3 * sheet.cx, 3);
+    EXPECT_NEAR(doc.GetPageSize().cy, 2 * sheet.cy, 3);
 }
 
 TEST_F(TilingDlgTest, TheCommandOpensWithTheDocumentsTiling)
