@@ -23,6 +23,7 @@ class CVantreliaDoc;
 class CVantreliaView;
 class CViewWidget;
 class QAction;
+class QDialog;
 class QMenu;
 class QWidget;
 
