@@ -18,6 +18,19 @@ void CViewOutputHost::SetColorOrder(bool order) { m_view.m_bColorOrder = order ?
 void CViewOutputHost::SetOutputColors(const std::vector<CColorListItemInfo>& colors) { m_view.m_outputColors = colors; }
 unsigned int CViewOutputHost::GetDeviceFlags() const { return m_view.m_nDeviceFlags; }
 const int* CViewOutputHost::GetCurrentTile() const { return &m_view.m_nCurrentTile; }
+bool CViewOutputHost::CanRunCutSetup() const { return static_cast<bool>(m_view.m_printHooks.runCutSetupDialog); }
+
+void CViewOutputHost::RunCutSetup(const tagCutConditions& conditions)
+{
+    CCutSettings settings = m_doc.m_cutSettings;
+    settings.nOverlapCount = conditions.overlapCount;
+    settings.nQuality = conditions.quality;
+    if (!(settings == m_doc.m_cutSettings)) {
+        m_doc.m_cutSettings = settings;
+        m_doc.SetModifiedFlag(TRUE);
+    }
+    m_view.OnCuttingSetup();
+}
 
 void InitOutputDialog(CAbstractOutputDlg& dialog, CVantreliaDoc& doc, CViewOutputHost& host)
 {

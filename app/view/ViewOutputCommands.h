@@ -25,10 +25,11 @@ public:
     void SetOutputColors(const std::vector<CColorListItemInfo>& colors) override;
     unsigned int GetDeviceFlags() const override;
     const int* GetCurrentTile() const override;
-    // The cutting setup arrives with its own dialog; until then "Change..."
-    // stays disabled.
-    bool CanRunCutSetup() const override { return false; }
-    void RunCutSetup(const tagCutConditions&) override {}
+    // "Change...": the view's cutting setup, offered while the view has its dialog.
+    bool CanRunCutSetup() const override;
+    // The output dialog's overlap and quality go into the document first;
+    // the cutting setup then edits the rest.
+    void RunCutSetup(const tagCutConditions& conditions) override;
 
 private:
     CVantreliaView& m_view;

@@ -14,6 +14,19 @@ namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
+// A label's text: "&" marks the key of its field, so a label without a field
+// shows the text without the mark ("&&" is an ampersand).
+void ShowLabelText(QLabel* label, const QString& text)
+{
+    QString shown = text;
+    if (label->buddy() == nullptr) {
+        shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        shown.remove(QLatin1Char('&'));
+        shown.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    }
+    if (label->text() != shown) label->setText(shown);
+}
+
 }  // namespace
 
 CModelDialog::CModelDialog(CDialogModel& model, const QString& title, bool inch,
@@ -102,6 +115,20 @@ CModelDialog::CModelDialog(CDialogModel& model, const QString& title, bool inch,
         }
         grid->addWidget(widget, place.row, place.column, place.rowSpan, place.columnSpan);
     }
+    // A label's "&" marks the key of the field beside it; a label with no
+    // field beside it shows its text without the mark.
+    for (int i = 0; i < grid->count(); ++i) {
+        auto* label = qobject_cast<QLabel*>(grid->itemAt(i)->widget());
+        if (label == nullptr || !label->text().contains(QLatin1Char('&'))) continue;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        QLayoutItem* next = grid->itemAtPosition(row, column + columnSpan);
+        QWidget* field = next != nullptr ? next->widget() : nullptr;
+        if (qobject_cast<QLineEdit*>(field) != nullptr || qobject_cast<QComboBox*>(field) != nullptr)
+            label->setBuddy(field);
+        else
+            ShowLabelText(label, label->text());
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (int id : {IDOK, IDCANCEL})
@@ -157,8 +184,8 @@ void CModelDialog::Sync()
         } else if (auto* label = qobject_cast<QLabel*>(widget)) {
             if (control.kind == ControlKind::Picture) {
                 if (m_pictures) label->setPixmap(m_pictures(control.picture));
-            } else if (label->text() != text) {
-                label->setText(text);
+            } else {
+                ShowLabelText(label, text);
             }
         } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
             button->setText(text);

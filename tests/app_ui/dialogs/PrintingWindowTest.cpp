@@ -143,6 +143,35 @@ TEST_F(PrintingWindowTest, CuttingSetupShowsTheCutterAndStoresTheConditions)
     EXPECT_EQ(DevNamesDevice(GetAppPrinter().GetDevNames()), "Shop cutter");
 }
 
+TEST_F(PrintingWindowTest, ChangeInTheOutputDialogOpensTheCuttingSetup)
+{
+    DrawBox(20000);
+    int setups = 0;
+    session.m_execDialog = [&](QDialog& window) {
+        ++setups;
+        window.show();
+        QApplication::processEvents();
+        if (Control<QCheckBox>(window, CCutSetupDlg::IDC_USE_MACHINE_CUT)->isChecked())
+            Click(window, CCutSetupDlg::IDC_USE_MACHINE_CUT);
+        Type(window, CCutSetupDlg::IDC_SPEED, "42");
+        Click(window, IDOK);
+        return window.result();
+    };
+    session.m_execOutputDialog = [&](COutputDialogWidget& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        QPushButton* change = Control<QPushButton>(dialog, 3);
+        EXPECT_TRUE(change->isEnabled());
+        change->click();
+        QApplication::processEvents();
+        return false;
+    };
+    Trigger(32787);
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(Doc()->m_cutSettings.nSpeed, 42);
+    EXPECT_EQ(DevNamesDevice(GetAppPrinter().GetDevNames()), "Shop cutter");
+}
+
 TEST_F(PrintingWindowTest, PrintingSetupAndItsAdjustmentPage)
 {
     CVantreliaView* view = session.GetView();
