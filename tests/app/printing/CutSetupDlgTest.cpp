@@ -5,6 +5,7 @@
 
 #include "app/printing/CutSetupDlg.h"
 #include "output/RemoteApi.h"
+#include "output/RemoteApiRegistry.h"
 #include "platform/StringTable.h"
 #include "tests/app/printing/PrintingFixture.h"
 
@@ -328,6 +329,59 @@ TEST_F(CutSetupDlgTest, ChoosingAnotherDeviceMakesItTheCuttingDevice)
     EXPECT_EQ(dialog->GetControlText(CCutSetupDlg::IDC_TYPE), "Corvane PM-30");
     EXPECT_FALSE(dialog->m_bRemote);
     EXPECT_TRUE(dialog->IsControlEnabled(CCutSetupDlg::IDC_PROPERTY));
+}
+
+// A cutter reached through the remote-control registry: it holds a library
+// as far as the registry can tell, and counts how it is let go.
+class RegisteredCutter : public ScriptedCutter {
+public:
+    RegisteredCutter() { m_hModule = this; }
+    ~RegisteredCutter() override { m_hModule = nullptr; }
+    bool Attach() override { return true; }
+    bool Open(const std::string&) override { return true; }
+    bool CheckConnection() override { return true; }
+    bool Close() override
+    {
+        ++closed;
+        return true;
+    }
+    bool Detach() override
+    {
+        ++detached;
+        return true;
+    }
+    int closed = 0;
+    int detached = 0;
+};
+
+RegisteredCutter* g_registered = nullptr;
+
+TEST_F(CutSetupDlgTest, AnotherDeviceLetsTheFormerCuttersConnectionGo)
+{
+    using vantrelia::RemoteControl::RemoteApiRegistry;
+    RegisteredCutter registered;
+    g_registered = &registered;
+    RemoteApiRegistry::ResetForTest();
+    RemoteApiRegistry::SetSleep([](unsigned int) {});
+    // Sorts before the family's own key, so the registry finds it first.
+    ASSERT_TRUE(RemoteApiRegistry::Register("Corvane NB", [] { return static_cast<AbstractRemoteApi*>(g_registered); }));
+    UseCutter("Corvane NB-18");
+    printers.AddFileCutter("Second", "Corvane PM-30", "40000x50000");
+    auto dialog = std::make_unique<CCutSetupDlg>(app.m_cuttingDevice);
+    dialog->OnInitDialog();
+    dialog->OnClicked(CCutSetupDlg::IDC_GET_CUT);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(dialog->m_nSpeed, 25);
+    EXPECT_TRUE(RemoteApiRegistry::IsAttached());
+
+    dialog->SelectString(CCutSetupDlg::IDC_DEVICE, "Second");
+    dialog->OnSelChange(CCutSetupDlg::IDC_DEVICE);
+    EXPECT_EQ(registered.closed, 1);
+    EXPECT_EQ(registered.detached, 1);
+    EXPECT_FALSE(RemoteApiRegistry::IsAttached());
+    RemoteApiRegistry::ResetForTest();
+    RemoteApiRegistry::SetSleep(nullptr);
+    g_registered = nullptr;
 }
 
 class CutSetupCommandTest : public CutSetupDlgTest {};

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include "app/printing/CutSetupDlg.h"
 #include "app/printing/PrintSetupDlg.h"
@@ -110,6 +112,38 @@ TEST_F(PrintingWindowTest, TilingFromTheMenu)
     EXPECT_EQ(Doc()->m_divCut.m_ptTiles, CPoint(3, 1));
     EXPECT_EQ(Doc()->m_divCut.m_ptOverlap, CPoint(10000, 10000));
     EXPECT_TRUE(Doc()->IsModified());
+}
+
+TEST_F(PrintingWindowTest, ChangeSizeOpensTheCuttersSettings)
+{
+    CQtDocumentPropertiesRunner driver;
+    std::string segment;
+    session.m_execDialog = [&](QDialog& window) {
+        window.show();
+        QApplication::processEvents();
+        // The cutter's settings window is modal on top of the tiling window.
+        QTimer::singleShot(0, [&] {
+            auto* roll = dynamic_cast<CDriverPropertiesWindow*>(QApplication::activeModalWidget());
+            EXPECT_NE(roll, nullptr);
+            if (roll == nullptr) return;
+            roll->CustomRoll()->click();
+            roll->RollWidth()->setText(QStringLiteral("200"));
+            roll->RollLength()->setText(QStringLiteral("400"));
+            roll->accept();
+        });
+        Click(window, CTilingDlg::IDC_CHANGE_SIZE);
+        segment = Control<QLineEdit>(window, CTilingDlg::IDC_SEGMENT_WIDTH)->text().toStdString();
+        Click(window, IDCANCEL);
+        return window.result();
+    };
+    Trigger(33111);
+    EXPECT_EQ(segment, "200");
+    // The cutter keeps its new roll although the tiling was cancelled, and
+    // the sheet follows it.
+    EXPECT_EQ(app.m_cuttingDevice.GetPaperSize(), CSize(200000, 400000));
+    EXPECT_EQ(DevNamesDevice(GetAppPrinter().GetDevNames()), "Shop cutter");
+    EXPECT_EQ(GetAppPrinter().GetDevMode(), app.m_cuttingDevice.m_hDevMode);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(PrintingWindowTest, CuttingSetupShowsTheCutterAndStoresTheConditions)
