@@ -62,8 +62,13 @@ CPrinterChoice::CPrinterChoice(PRINTDLG& pd, QWidget* parent)
     const QString current = Text(DevNamesDevice(pd.hDevNames));
     m_pCombo->setCurrentIndex(m_pCombo->findText(current));
     connect(m_pCombo, &QComboBox::activated, this, [this](int) { Choose(m_pCombo->currentText()); });
+    ShowStatus(current);
+}
+
+void CPrinterChoice::ShowStatus(const QString& name)
+{
     tagPrinterInfo2 info;
-    if (GetPrintSystem().GetPrinter(current.toStdString(), info))
+    if (GetPrintSystem().GetPrinter(name.toStdString(), info))
         m_pStatus->setText(Text(info.driverName + (info.portName.empty() ? "" : "  " + info.portName)));
 }
 
@@ -75,9 +80,7 @@ void CPrinterChoice::Choose(const QString& name)
     m_hDevNames = names;
     m_hDevMode = mode;
     m_pCombo->setCurrentIndex(m_pCombo->findText(name));
-    tagPrinterInfo2 info;
-    if (GetPrintSystem().GetPrinter(name.toStdString(), info))
-        m_pStatus->setText(Text(info.driverName + (info.portName.empty() ? "" : "  " + info.portName)));
+    ShowStatus(name);
 }
 
 // ---------------------------------------------------------------- print dialog

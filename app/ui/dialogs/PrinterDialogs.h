@@ -33,6 +33,9 @@ public:
     void Choose(const QString& name);
 
 private:
+    // The driver and port of the queue under the choice.
+    void ShowStatus(const QString& name);
+
     QComboBox* m_pCombo;
     QLabel* m_pStatus;
     HGLOBAL m_hDevNames;

@@ -320,14 +320,7 @@ TEST_F(PrintCommandsTest, PrinterSetupFitsTheAdjustedDistancesToTheNewPaper)
     std::vector<std::string> asked;
     app.m_runPrintSetupDialog = [&](PRINTDLG& pd) {
         asked.push_back(DevNamesDevice(pd.hDevNames));
-        // A5 instead of A4.
-        DEVMODEA fields;
-        ReadDevMode(pd.hDevMode, fields);
-        fields.dmPaperWidth = 1480;
-        fields.dmPaperLength = 2100;
-        fields.dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
-        WriteDevMode(pd.hDevMode, fields);
-        return TRUE;
+        return ChooseA5(pd);
     };
     doc.SetModifiedFlag(FALSE);
     view->OnFilePrintSetup();

@@ -257,15 +257,7 @@ TEST_F(PrintSetupDlgTest, FitTakesThePageLessTheAllowance)
 TEST_F(PrintSetupDlgTest, SetUpThePrinterKeepsWhatWasTypedAndFitsItToTheNewPaper)
 {
     UseDevices();
-    app.m_runPrintSetupDialog = [](PRINTDLG& pd) {
-        DEVMODEA fields;
-        ReadDevMode(pd.hDevMode, fields);
-        fields.dmPaperWidth = 1480;
-        fields.dmPaperLength = 2100;
-        fields.dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
-        WriteDevMode(pd.hDevMode, fields);
-        return TRUE;
-    };
+    app.m_runPrintSetupDialog = &ChooseA5;
     auto dialog = Open(TRUE, FALSE);
     dialog->m_runPrinterSetup = [this] { view->OnFilePrintSetup(); };
     dialog->SetControlText(CPrintSetupDlg::IDC_TOP, "40");

@@ -49,6 +49,18 @@ protected:
         prompter.messages.clear();
     }
 
+    // The print-setup dialog as a user choosing A5 (148 x 210 mm) answers it.
+    static BOOL ChooseA5(PRINTDLG& pd)
+    {
+        DEVMODEA fields;
+        ReadDevMode(pd.hDevMode, fields);
+        fields.dmPaperWidth = 1480;
+        fields.dmPaperLength = 2100;
+        fields.dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
+        WriteDevMode(pd.hDevMode, fields);
+        return TRUE;
+    }
+
     static void Select(CRegPrinter& selection, const std::string& queue)
     {
         HGLOBAL names, mode;
