@@ -1,5 +1,6 @@
 #include "import/ImportTVQ.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "drawing/DrawObjectList.h"
 #include "drawing/DrawRect.h"
 #include "drawing/DrawText.h"
+#include "drawing/PolylineFont.h"
 #include "geometry/Polyline.h"
 #include "platform/Archive.h"
 #include "platform/Exception.h"
@@ -336,7 +338,7 @@ CDrawObject* CImportTVQ::ReadText(CArchive& ar)
     const CRect& r = head.rect;
     auto object = std::make_unique<CDrawText>(nullptr, 0, r, font, 0);
     object->m_pDocument = m_pDocument;
-    object->m_nBoldAmount = bold;
+    object->m_nBoldAmount = 0;
     object->SetProperties(nullptr, &rotation, &slant, nullptr, nullptr);
     object->m_dScaleX = Ratio(static_cast<std::int64_t>(r.right) - r.left, static_cast<std::int64_t>(local.right) - local.left);
     object->m_dScaleY = Ratio(static_cast<std::int64_t>(r.bottom) - r.top, static_cast<std::int64_t>(local.bottom) - local.top);
@@ -346,5 +348,17 @@ CDrawObject* CImportTVQ::ReadText(CArchive& ar)
     if (head.mirrored) MirrorAboutCentre(*object, r);
     object->SetTextParts(text.c_str(), font, "");
     object->Layout(0);
+    // A local rectangle far smaller than the text it holds scales the
+    // characters past the coordinate range: the outline would be clamped
+    // into a heap of coincident points that thickening cannot get through.
+    const CRect bounds = object->m_pPolylines != nullptr ? object->m_pPolylines->GetBoundRect() : CRect();
+    if (bounds.left < -kCoordinateLimit || bounds.top < -kCoordinateLimit || bounds.right > kCoordinateLimit ||
+        bounds.bottom > kCoordinateLimit)
+        throw CArchiveException(CArchiveException::badClass);
+    if (bold > 0) {
+        // The text keeps its bold amount in 16 bits of its font flags.
+        object->m_nBoldAmount = std::min<std::int32_t>(bold, static_cast<std::int32_t>(kFontExtraWidthMask));
+        object->Layout(0);
+    }
     return object.release();
 }

@@ -81,7 +81,7 @@ public:
     // A text record after its head: vertical flag, face, text, bold amount
     // 7, the local rectangle and the spacing factor.
     TvqBuilder& TextBody(bool vertical, const std::string& face, const std::u16string& text, bool wide, const CRect& local,
-                         double spacing = 1.0)
+                         double spacing = 1.0, std::int32_t bold = 7)
     {
         U16(vertical ? 1 : 0);
         AnsiString(face);
@@ -90,7 +90,7 @@ public:
         } else {
             AnsiString(std::string(text.begin(), text.end()));
         }
-        I32(7).Zeros(8).I32(local.left).I32(local.top).I32(local.right).I32(local.bottom);
+        I32(bold).Zeros(8).I32(local.left).I32(local.top).I32(local.right).I32(local.bottom);
         std::uint64_t bits;
         std::memcpy(&bits, &spacing, sizeof bits);
         U32(static_cast<std::uint32_t>(bits)).U32(static_cast<std::uint32_t>(bits >> 32));

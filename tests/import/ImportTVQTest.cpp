@@ -291,6 +291,43 @@ TEST_F(ImportTVQText, TextTakesItsFontScalesAndText)
     list->DeleteAll();
 }
 
+TEST_F(ImportTVQText, BoldAmountAndLocalRectangleAreKeptInRange)
+{
+    // The bold amount lives in 16 bits of the text's font flags; a local
+    // rectangle of one unit around a whole character would scale it past the
+    // coordinate range (and leave thickening a heap of clamped points).
+    struct Case {
+        const char* name;
+        std::int32_t bold;
+        CRect local;
+        bool accepted;
+        int kept;
+    };
+    const Case cases[] = {
+        {"negative bold", -5, CRect(0, 0, 1000, 500), true, 0},
+        {"bold beyond 16 bits", 0x10007, CRect(0, 0, 1000, 500), true, 0xFFFF},
+        {"huge bold", INT32_MAX, CRect(0, 0, 1000, 500), true, 0xFFFF},
+        {"one-unit local rectangle", 400, CRect(0, 0, 1, 1), false, 0},
+    };
+    CTempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TvqBuilder b;
+        b.Header().U16(1).NewClass(3, "CDrawText").Head(0, 0, 200000, 100000);
+        b.TextBody(false, "DejaVu Sans", u"I", false, c.local, 1.0, c.bold);
+        CFontDocument document;
+        CImportTVQ importer(&document);
+        EXPECT_EQ(importer.Import(b.Write(folder)), c.accepted ? TRUE : FALSE);
+        std::unique_ptr<CDrawObjectList> list(importer.TakeObjects());
+        ASSERT_EQ(list != nullptr, c.accepted);
+        if (list == nullptr) continue;
+        auto* text = dynamic_cast<CDrawText*>(list->GetHeadObject());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->m_nBoldAmount, c.kept);
+        list->DeleteAll();
+    }
+}
+
 TEST_F(ImportTVQText, VerticalTextTurnsAFurtherQuarter)
 {
     CTempFolder folder;
