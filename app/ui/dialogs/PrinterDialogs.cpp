@@ -187,11 +187,20 @@ void CPrintSetupWindow::ShowDevMode()
     const bool haveFields = ReadDevMode(m_pPrinter->DevMode(), fields);
     // The paper the device mode names, or the queue's own when it names none.
     m_pPaper->addItem(QStringLiteral("Printer default"), QVariant());
+    std::vector<tagPrinterPaper> papers;
+    GetPrintSystem().GetMediaList(DevNamesDevice(m_pPrinter->DevNames()), papers);
+    // A queue that names no more than its default medium gets the usual papers.
+    if (papers.size() < 2) {
+        papers.clear();
+        for (const tagPaper& paper : kPapers) papers.push_back({paper.name, paper.width * 10, paper.length * 10});
+    }
     int current = 0;
-    for (const tagPaper& paper : kPapers) {
-        m_pPaper->addItem(QString::fromUtf8(paper.name), QSize(paper.width, paper.length));
+    for (const tagPrinterPaper& paper : papers) {
+        const int width = paper.width / 10, length = paper.length / 10;
+        if (width > kMaxDevModePaper || length > kMaxDevModePaper) continue;
+        m_pPaper->addItem(QString::fromStdString(paper.name), QSize(width, length));
         if (haveFields && (fields.dmFields & DM_PAPERWIDTH) && (fields.dmFields & DM_PAPERLENGTH) &&
-            fields.dmPaperWidth == paper.width && fields.dmPaperLength == paper.length)
+            fields.dmPaperWidth == width && fields.dmPaperLength == length)
             current = m_pPaper->count() - 1;
     }
     if (current == 0 && haveFields && (fields.dmFields & DM_PAPERWIDTH) && (fields.dmFields & DM_PAPERLENGTH)) {
@@ -240,7 +249,7 @@ void CPrintSetupWindow::accept()
 // ---------------------------------------------------------------- driver settings
 
 CDriverPropertiesWindow::CDriverPropertiesWindow(const tagPrinterInfo2& printer, HGLOBAL& devMode, QWidget* parent)
-    : QDialog(parent), m_printer(printer), m_devMode(devMode)
+    : QDialog(parent), m_devMode(devMode)
 {
     setWindowTitle(Text(printer.printerName + " Properties"));
     int minWidth = 1000, minLength = 1000, maxWidth = 0, maxLength = 25000000;
@@ -250,25 +259,37 @@ CDriverPropertiesWindow::CDriverPropertiesWindow(const tagPrinterInfo2& printer,
 
     DEVMODEA fields{};
     ReadDevMode(devMode, fields);
-    tagPrinterMedia media;
-    const bool haveMedia = GetPrintSystem().GetDefaultMedia(printer.printerName, media);
-    m_pQueue = new QRadioButton(haveMedia ? QStringLiteral("The queue's medium (%1 x %2 mm)")
-                                                .arg(media.width / 100.0)
-                                                .arg(media.length / 100.0)
-                                          : QStringLiteral("The queue's medium"),
-                                this);
+    const bool named = (fields.dmFields & DM_PAPERWIDTH) && (fields.dmFields & DM_PAPERLENGTH);
+    m_pQueue = new QRadioButton(QStringLiteral("&Medium of the queue:"), this);
+    m_pMedia = new QComboBox(this);
+    std::vector<tagPrinterPaper> papers;
+    GetPrintSystem().GetMediaList(printer.printerName, papers);
+    int current = -1;
+    for (const tagPrinterPaper& paper : papers) {
+        // Only what a device mode can carry is offered.
+        if (paper.width / 10 > kMaxDevModePaper || paper.length / 10 > kMaxDevModePaper) continue;
+        m_pMedia->addItem(QStringLiteral("%1 (%2 x %3 mm)")
+                              .arg(Text(paper.name))
+                              .arg(paper.width / 100.0)
+                              .arg(paper.length / 100.0),
+                          QSize(paper.width / 10, paper.length / 10));
+        if (named && fields.dmPaperWidth == paper.width / 10 && fields.dmPaperLength == paper.length / 10)
+            current = m_pMedia->count() - 1;
+    }
     m_pCustom = new QRadioButton(QStringLiteral("&Roll of this size:"), this);
     auto* kind = new QButtonGroup(this);
     kind->addButton(m_pQueue);
     kind->addButton(m_pCustom);
     m_pWidth = new QLineEdit(this);
     m_pLength = new QLineEdit(this);
-    const bool custom = (fields.dmFields & DM_PAPERWIDTH) && (fields.dmFields & DM_PAPERLENGTH) &&
-                        !(haveMedia && fields.dmPaperWidth == media.width / 10 && fields.dmPaperLength == media.length / 10);
+    const bool custom = m_pMedia->count() == 0 || (named && current < 0);
+    m_pMedia->setCurrentIndex(std::max(0, current));
     m_pCustom->setChecked(custom);
     m_pQueue->setChecked(!custom);
-    const int width = (fields.dmFields & DM_PAPERWIDTH) ? fields.dmPaperWidth : media.width / 10;
-    const int length = (fields.dmFields & DM_PAPERLENGTH) ? fields.dmPaperLength : media.length / 10;
+    m_pQueue->setEnabled(m_pMedia->count() > 0);
+    const QSize shown = m_pMedia->count() > 0 ? m_pMedia->currentData().toSize() : QSize();
+    const int width = named ? fields.dmPaperWidth : shown.width();
+    const int length = named ? fields.dmPaperLength : shown.height();
     m_pWidth->setText(Text(FormatGeneral(width / 10.0)));
     m_pLength->setText(Text(FormatGeneral(length / 10.0)));
     m_pPortrait = new QRadioButton(QStringLiteral("&None"), this);
@@ -279,6 +300,7 @@ CDriverPropertiesWindow::CDriverPropertiesWindow(const tagPrinterInfo2& printer,
     m_pLandscape->setChecked(fields.dmOrientation == DMORIENT_LANDSCAPE);
     m_pPortrait->setChecked(fields.dmOrientation != DMORIENT_LANDSCAPE);
     auto enable = [this] {
+        m_pMedia->setEnabled(m_pQueue->isChecked());
         m_pWidth->setEnabled(m_pCustom->isChecked());
         m_pLength->setEnabled(m_pCustom->isChecked());
     };
@@ -286,7 +308,8 @@ CDriverPropertiesWindow::CDriverPropertiesWindow(const tagPrinterInfo2& printer,
     enable();
 
     auto* form = new QGridLayout;
-    form->addWidget(m_pQueue, 0, 0, 1, 4);
+    form->addWidget(m_pQueue, 0, 0, 1, 2);
+    form->addWidget(m_pMedia, 0, 2, 1, 2);
     form->addWidget(m_pCustom, 1, 0, 1, 4);
     form->addWidget(new QLabel(QStringLiteral("Width:"), this), 2, 0);
     form->addWidget(m_pWidth, 2, 1);
@@ -327,16 +350,12 @@ void CDriverPropertiesWindow::accept()
         }
         fields.dmPaperSize = DMPAPER_USER;
         fields.dmFields |= DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
-    } else {
-        tagPrinterMedia media;
-        if (GetPrintSystem().GetDefaultMedia(m_printer.printerName, media) && media.width / 10 <= kMaxDevModePaper &&
-            media.length / 10 <= kMaxDevModePaper && media.width > 0 && media.length > 0) {
-            fields.dmPaperWidth = static_cast<std::int16_t>(media.width / 10);
-            fields.dmPaperLength = static_cast<std::int16_t>(media.length / 10);
-            fields.dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
-        } else {
-            fields.dmFields &= ~static_cast<DWORD>(DM_PAPERWIDTH | DM_PAPERLENGTH);
-        }
+    } else if (m_pMedia->count() > 0) {
+        const QSize size = m_pMedia->currentData().toSize();
+        fields.dmPaperSize = DMPAPER_USER;
+        fields.dmPaperWidth = static_cast<std::int16_t>(size.width());
+        fields.dmPaperLength = static_cast<std::int16_t>(size.height());
+        fields.dmFields |= DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
     }
     fields.dmOrientation = m_pLandscape->isChecked() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     fields.dmFields |= DM_ORIENTATION;

@@ -95,6 +95,7 @@ public:
     CDriverPropertiesWindow(const tagPrinterInfo2& printer, HGLOBAL& devMode, QWidget* parent = nullptr);
 
     QRadioButton* QueueMedium() const { return m_pQueue; }
+    QComboBox* QueueMedia() const { return m_pMedia; }
     QRadioButton* CustomRoll() const { return m_pCustom; }
     QLineEdit* RollWidth() const { return m_pWidth; }
     QLineEdit* RollLength() const { return m_pLength; }
@@ -104,11 +105,11 @@ public:
     void accept() override;
 
 private:
-    const tagPrinterInfo2& m_printer;
     HGLOBAL& m_devMode;
     int m_nMaxWidth;   // tenths of a millimetre
     int m_nMaxLength;
     QRadioButton* m_pQueue;
+    QComboBox* m_pMedia;
     QRadioButton* m_pCustom;
     QLineEdit* m_pWidth;
     QLineEdit* m_pLength;

@@ -146,6 +146,47 @@ TEST_F(PrintingWindowTest, ChangeSizeOpensTheCuttersSettings)
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(PrintingWindowTest, TheCuttersSettingsOfferTheQueuesRolls)
+{
+    FixturePrinters::Queue rolls;
+    rolls.name = "Roll cutter";
+    rolls.driver = "Corvane VT-480";
+    rolls.port = "FILE:";
+    rolls.media = "60000x200000";
+    rolls.mediaList = "Roll 600 mm=60000x200000;Roll 300 mm=30000x200000";
+    printers.Add(rolls);
+    CQtDocumentPropertiesRunner driver;
+    std::vector<std::string> offered;
+    std::string width;
+    session.m_execDialog = [&](QDialog& window) {
+        window.show();
+        QApplication::processEvents();
+        QComboBox* device = Control<QComboBox>(window, CCutSetupDlg::IDC_DEVICE);
+        device->setCurrentIndex(device->findText(QStringLiteral("Roll cutter")));
+        emit device->activated(device->currentIndex());
+        QTimer::singleShot(0, [&] {
+            auto* roll = dynamic_cast<CDriverPropertiesWindow*>(QApplication::activeModalWidget());
+            EXPECT_NE(roll, nullptr);
+            if (roll == nullptr) return;
+            EXPECT_TRUE(roll->QueueMedium()->isChecked());
+            for (int i = 0; i < roll->QueueMedia()->count(); ++i)
+                offered.push_back(roll->QueueMedia()->itemText(i).toStdString());
+            roll->QueueMedia()->setCurrentIndex(1);
+            roll->accept();
+        });
+        // A model with remote settings opens its settings with "Change...".
+        Click(window, CCutSetupDlg::IDC_CHANGE);
+        width = Control<QLineEdit>(window, CCutSetupDlg::IDC_MEDIA_WIDTH)->text().toStdString();
+        Click(window, IDOK);
+        return window.result();
+    };
+    Trigger(32789);
+    EXPECT_EQ(offered, (std::vector<std::string>{"Roll 600 mm (600 x 2000 mm)", "Roll 300 mm (300 x 2000 mm)"}));
+    EXPECT_EQ(width, "300");
+    EXPECT_EQ(DevNamesDevice(GetAppPrinter().GetDevNames()), "Roll cutter");
+    EXPECT_EQ(app.m_cuttingDevice.GetPaperSize().cx, 300000);
+}
+
 TEST_F(PrintingWindowTest, CuttingSetupShowsTheCutterAndStoresTheConditions)
 {
     Doc()->SetModifiedFlag(FALSE);
