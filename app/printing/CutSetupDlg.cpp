@@ -296,6 +296,7 @@ void CCutSetupDlg::StoreOrientation()
 
 void CCutSetupDlg::OnProperties()
 {
+    m_nRotation = GetCurSel(IDC_ROTATION);
     StoreOrientation();
     CWaitCursor wait;
     m_device.StampDriverExtra();
@@ -390,6 +391,8 @@ void CCutSetupDlg::OnClicked(int id)
 
 bool CCutSetupDlg::OnOK()
 {
+    // The rotation shown is the one stored, whatever else the checks refuse.
+    m_nRotation = GetCurSel(IDC_ROTATION);
     StoreOrientation();
     return UpdateData(TRUE) != FALSE;
 }
