@@ -9,6 +9,7 @@
 #include "platform/Rect.h"
 
 class CVantreliaDoc;
+class CVantreliaView;
 
 // The fine adjustment of the crop-mark positions: base point and the
 // distances W and L as the cutter measured them.
@@ -105,6 +106,5 @@ private:
 // document's record with the view's origin and crop-mark flags; on OK the
 // record goes into the document, the view reads its device flags again and
 // repaints. `view` may be null. TRUE on OK.
-class CVantreliaView;
 BOOL RunPrintingSetup(CVantreliaDoc& document, CVantreliaView* view,
                       const std::function<bool(CPrintSetupDlg& dialog)>& run);
