@@ -195,8 +195,8 @@ void CPrintSetupDlg::MeasurePrintDevice()
         m_rcPrinterMargins = printer.GetMargins(25400);
     }
     app->m_nPrintSetupTarget = 0;
-    if (app->m_cuttingDevice.m_hDevNames)
-        GetAppPrinter().SelectPrinter(app->m_cuttingDevice.m_hDevNames, app->m_cuttingDevice.m_hDevMode);
+    // Without a cutting device no printer stays current.
+    GetAppPrinter().SelectPrinter(app->m_cuttingDevice.m_hDevNames, app->m_cuttingDevice.m_hDevMode);
 }
 
 void CPrintSetupDlg::SwitchFineAdjustmentOff()

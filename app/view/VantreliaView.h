@@ -312,6 +312,9 @@ protected:
     // Ends print-device mode: the cutting device is the printer again and
     // lays the sheet out.
     void EndPrintDeviceMode();
+    // After the print device was the printer: the cutting device, or no
+    // printer at all when there is none.
+    void RestoreCuttingDevice();
     // The message that there is no cutter to cut with.
     void ReportNoCutter();
 

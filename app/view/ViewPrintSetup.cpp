@@ -37,10 +37,19 @@ void CVantreliaView::SelectPrintDevice()
     GetAppPrinter().SelectPrinter(app->m_printDevice.m_hDevNames, app->m_printDevice.m_hDevMode);
 }
 
+void CVantreliaView::RestoreCuttingDevice()
+{
+    SelectCuttingDevice();
+    // Without a cutting device no printer is left current: the next cut must
+    // not go to the paper printer.
+    CVantreliaApp* app = GetVantreliaApp();
+    if (app != nullptr && !app->m_cuttingDevice.m_hDevNames) GetAppPrinter().SelectPrinter(nullptr, nullptr);
+}
+
 void CVantreliaView::EndPrintDeviceMode()
 {
     m_nPrintDeviceMode = 0;
-    SelectCuttingDevice();
+    RestoreCuttingDevice();
     PRINTDLG pd;
     if (GetAppPrinter().GetPrinterDeviceDefaults(&pd)) ApplyPrinterLayout(&pd, FALSE);
 }
@@ -186,7 +195,7 @@ void CVantreliaView::OnFilePrintSetup()
             doc->SetModifiedFlag(TRUE);
     }
     m_nPrintDeviceMode = 0;
-    SelectCuttingDevice();
+    RestoreCuttingDevice();
     InvalidateAll(false);
 }
 

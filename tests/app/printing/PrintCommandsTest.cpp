@@ -231,6 +231,29 @@ TEST_F(PrintCommandsTest, WithoutAPrintDeviceNothingGoesToTheCutter)
     ExpectCuttingDeviceCurrent();
 }
 
+TEST_F(PrintCommandsTest, WithoutACuttingDeviceThePrintDeviceDoesNotStayCurrent)
+{
+    UseDevices();
+    app.m_cuttingDevice.m_hDevNames = nullptr;
+    app.m_cuttingDevice.m_hDevMode = nullptr;
+    doc.m_printCutInfo.m_bPrintAndCut = 1;
+    app.m_runPrintSetupDialog = [](PRINTDLG&) { return TRUE; };
+    for (const char* command : {"print", "preview", "setup"}) {
+        SCOPED_TRACE(command);
+        GetAppPrinter().SelectPrinter(nullptr, nullptr);
+        if (std::string(command) == "print")
+            view->OnFilePrint();
+        else if (std::string(command) == "preview")
+            view->OnFilePrintPreview();
+        else
+            view->OnFilePrintSetup();
+        EXPECT_FALSE(GetAppPrinter().HasPrinter());
+        EXPECT_EQ(app.m_nPrintSetupTarget, 0);
+        EXPECT_EQ(view->m_nPrintDeviceMode, 0);
+    }
+    EXPECT_EQ(pageJobs, std::vector<std::string>{"Paper"});
+}
+
 TEST_F(PrintCommandsTest, APreviewGivesThePrinterBackAfterItsWindowIsGone)
 {
     UseDevices();
