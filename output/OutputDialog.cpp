@@ -575,6 +575,8 @@ void COutputDialog::OnChange()
     if (!m_pHost || !m_pHost->CanRunCutSetup()) return;
     tagCutConditions conditions = GetSettings();
     m_pHost->RunCutSetup(conditions);
+    // The cut goes with what the cutting setup left in the document.
+    SetSettings(m_pHost->GetOutputDocument().GetCutConditions());
     ReadDevice();
     UpdateOkButton();
     CreatePreview();

@@ -166,6 +166,26 @@ bool CupsPrintSystem::GetDefaultMedia(const std::string& name, tagPrinterMedia& 
     return read.has_value();
 }
 
+bool CupsPrintSystem::GetMediaList(const std::string& name, std::vector<tagPrinterPaper>& papers)
+{
+    papers.clear();
+    const auto dests = Dests();
+    cups_dest_t* dest = dests->Find(name);
+    if (dest == nullptr) return false;
+    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    if (info == nullptr) return false;
+    const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
+    for (int i = 0; i < count; ++i) {
+        cups_size_t size;
+        if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT, &size) == 0) continue;
+        if (size.width <= 0 || size.length <= 0) continue;
+        const char* shown = cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+        papers.push_back({shown != nullptr && *shown != '\0' ? shown : size.media, size.width, size.length});
+    }
+    cupsFreeDestInfo(info);
+    return !papers.empty();
+}
+
 std::optional<tagPrinterMedia> CupsPrintSystem::ReadDefaultMedia(const std::string& name)
 {
     const auto dests = Dests();

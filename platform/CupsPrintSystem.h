@@ -20,6 +20,9 @@ public:
     bool GetPrinter(const std::string& name, tagPrinterInfo2& info) override;
     std::string GetDefaultPrinter() override;
     bool GetDefaultMedia(const std::string& name, tagPrinterMedia& media) override;
+    // The sizes the queue's description or the printer lists, named as CUPS
+    // names them for the user.
+    bool GetMediaList(const std::string& name, std::vector<tagPrinterPaper>& papers) override;
     int SubmitJob(const std::string& printer, const std::string& title, const std::string& format,
                   const std::string& data, const HGLOBAL& devMode) override;
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -138,6 +139,33 @@ bool FixturePrintSystem::GetDefaultMedia(const std::string& name, tagPrinterMedi
                 &media.top);
     media.dpiX = media.dpiY = Int(store, name, "Resolution", 0);
     return true;
+}
+
+bool FixturePrintSystem::GetMediaList(const std::string& name, std::vector<tagPrinterPaper>& papers)
+{
+    papers.clear();
+    std::string list;
+    {
+        const auto description = Read();
+        if (!description || !FindQueue(*description, name)) return false;
+        list = Text(*description, name, "MediaList");
+    }
+    if (list.empty()) return PrintSystem::GetMediaList(name, papers);
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(';', start), list.size());
+        const std::string entry = list.substr(start, end - start);
+        const std::size_t equals = entry.rfind('=');
+        tagPrinterPaper paper;
+        if (equals != std::string::npos &&
+            std::sscanf(entry.c_str() + equals + 1, "%dx%d", &paper.width, &paper.length) == 2 && paper.width > 0 &&
+            paper.length > 0) {
+            paper.name = entry.substr(0, equals);
+            papers.push_back(paper);
+        }
+        start = end + 1;
+    }
+    return !papers.empty();
 }
 
 int FixturePrintSystem::SubmitJob(const std::string& printer, const std::string& title, const std::string& format,

@@ -43,6 +43,9 @@ public:
     bool GetPrinter(const std::string& name, tagPrinterInfo2& info) override;
     std::string GetDefaultPrinter() override;
     bool GetDefaultMedia(const std::string& name, tagPrinterMedia& media) override;
+    // "MediaList" = "name=WxL;name=WxL" (hundredths of a millimetre); the
+    // default medium alone without one.
+    bool GetMediaList(const std::string& name, std::vector<tagPrinterPaper>& papers) override;
     int SubmitJob(const std::string& printer, const std::string& title, const std::string& format,
                   const std::string& data, const HGLOBAL& devMode) override;
 

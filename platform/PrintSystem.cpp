@@ -42,6 +42,15 @@ PrintSystem::Reading::~Reading()
     if (--m_system.m_readings == 0) m_system.EndReading();
 }
 
+bool PrintSystem::GetMediaList(const std::string& name, std::vector<tagPrinterPaper>& papers)
+{
+    papers.clear();
+    tagPrinterMedia media;
+    if (!GetDefaultMedia(name, media) || media.width <= 0 || media.length <= 0) return false;
+    papers.push_back({"Default", media.width, media.length});
+    return true;
+}
+
 HGLOBAL PrintSystem::GetDefaultDevMode(const std::string& name)
 {
     const Reading reading(*this);

@@ -46,6 +46,14 @@ struct tagPrinterMedia {
     int dpiY = 0;
 };
 
+// One medium a queue offers: its name as the queue shows it and its size in
+// hundredths of a millimetre.
+struct tagPrinterPaper {
+    std::string name;
+    int width = 0;
+    int length = 0;
+};
+
 // The spooler in place of the desktop's printer API. Backends: CUPS, and a
 // fixture of printers described in a file (tests and demonstrations).
 class PrintSystem {
@@ -61,6 +69,9 @@ public:
     virtual std::string GetDefaultPrinter() = 0;
     // The queue's default medium and resolution; false when unknown.
     virtual bool GetDefaultMedia(const std::string& name, tagPrinterMedia& media) = 0;
+    // The media the queue offers, its default first when the backend knows
+    // no more. False (and an empty list) when the queue names none.
+    virtual bool GetMediaList(const std::string& name, std::vector<tagPrinterPaper>& papers);
     // Sends a finished job: data in the document format (CUPS names, e.g.
     // "application/vnd.cups-raw", "application/pdf"), titled as the spooler
     // shows it, with the device mode the job was drawn with. Returns the job

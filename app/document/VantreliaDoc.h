@@ -116,6 +116,8 @@ public:
 
     // ---- what output reads (the cutter's private area, the renderer)
     const CPrintCutInfo& GetPrintCutRecord() const override { return m_printCutInfo; }
+    // Takes every value of the record.
+    void SetPrintCutInfo(const CPrintCutInfo& record) { m_printCutInfo = record; }
     tagCutConditions GetCutConditions() const override;
     // The document's cut settings with the conditions chosen for a cut.
     CCutSettings CutSettingsWith(const tagCutConditions& c) const;

@@ -140,4 +140,10 @@ std::string GetToolbarLabel(UINT id)
 }
 
 std::string GetCommandPrompt(UINT id) { return Part(id, 0); }
-std::string GetCommandTooltip(UINT id) { return Part(id, 1); }
+std::string GetCommandTooltip(UINT id)
+{
+    // "&&" is a literal ampersand, as in the menu texts.
+    std::string tip = Part(id, 1);
+    for (std::size_t at = tip.find("&&"); at != std::string::npos; at = tip.find("&&", at + 1)) tip.erase(at, 1);
+    return tip;
+}

@@ -228,3 +228,16 @@ BOOL AddVerticalFontPrefix(const std::string& face, std::string* out)
 }
 
 std::string MakeVerticalFontName(const std::string& face) { return std::string(1, kVerticalFontPrefix) + face; }
+
+BOOL CVantreliaApp::DoPrintSetup()
+{
+    PRINTDLG pd;
+    if (!m_runPrintSetupDialog || !GetAppPrinter().GetPrinterDeviceDefaults(&pd)) return FALSE;
+    pd.Flags |= PD_PRINTSETUP;
+    if (!m_runPrintSetupDialog(pd) || !pd.hDevNames || !pd.hDevMode) return FALSE;
+    CRegPrinter& target = m_nPrintSetupTarget == 1 ? m_printDevice : m_cuttingDevice;
+    target.m_hDevNames = pd.hDevNames;
+    target.m_hDevMode = pd.hDevMode;
+    GetAppPrinter().SelectPrinter(target.m_hDevNames, target.m_hDevMode);
+    return TRUE;
+}

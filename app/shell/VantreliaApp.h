@@ -106,6 +106,14 @@ public:
     // order) into its process-wide values.
     void ApplyDrawingValues() const;
 
+    // The print setup of the application's printer (queue, paper,
+    // orientation). On OK the selection the print-setup target names takes
+    // the choice and stays the application's printer. TRUE on OK.
+    BOOL DoPrintSetup();
+    // The print-setup dialog over the record of the application's printer;
+    // TRUE on OK with the chosen blocks in the record.
+    std::function<BOOL(PRINTDLG& pd)> m_runPrintSetupDialog;
+
     CAppSettings m_settings;
     CWindowSettings m_windowSettings;
     // The two printer selections; the cutting device is the application's

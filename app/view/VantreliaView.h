@@ -215,6 +215,29 @@ public:
     // for a direct print or a preview, else the print dialog. The chosen
     // printer goes back into the selection print setup works on.
     BOOL DoPreparePrinting(CPrintInfo* info);
+    // ---- print device, previews, set-up and tiling
+    // "Print & Cut" (33095): print-and-cut on or off; switching it on resets tiling.
+    void OnPrintAndCut();
+    // "Print..." (57607): the pictures and crop marks on the print device; the
+    // Print button of a cutting preview cuts instead.
+    void OnFilePrint();
+    // "Print Preview" (57609) on the print device, "Cutting Preview" (32788)
+    // on the cutting device.
+    void OnFilePrintPreview();
+    void OnCuttingPreview();
+    // "Set up the printer..." (57606): the print device's queue, paper and
+    // orientation; the crop-mark area follows the new paper.
+    void OnFilePrintSetup();
+    // "Cutting Setup..." (32789) and "Tiling..." (33111).
+    void OnCuttingSetup();
+    void OnTiling();
+    // The preview window closed: the printer is given back later, after the
+    // window is gone (OnRefreshPrinter).
+    void OnEndPrintPreview();
+    void OnRefreshPrinter();
+    // The print device's paper in micrometres and the crop-mark area clamped
+    // to it; FALSE when the application's printer cannot be measured.
+    BOOL MeasurePrintPaper(CSize* paper);
     // While a job runs the window shows its last image: the job and the
     // screen share the mapping and the clamp rectangle.
     bool IsPrintJobRunning() const { return m_bPrintJobRunning; }
@@ -285,6 +308,17 @@ protected:
     BOOL ApplyCuttingDevice(const tagViewDevice& device);
     // Makes the cutting device the application's printer.
     void SelectCuttingDevice();
+    // Makes the print device the application's printer (none when there is
+    // no print device, so nothing meant for paper reaches the cutter).
+    void SelectPrintDevice();
+    // The print preview of the application's printer as it is now.
+    void DoPrintPreview();
+    // Ends print-device mode: the cutting device is the printer again and
+    // lays the sheet out.
+    void EndPrintDeviceMode();
+    // After the print device was the printer: the cutting device, or no
+    // printer at all when there is none.
+    void RestoreCuttingDevice();
     // The message that there is no cutter to cut with.
     void ReportNoCutter();
 

@@ -5,7 +5,9 @@
 
 #include "output/OutputDialog.h"
 
+class CAppSettings;
 class CCmdTarget;
+class CCmdUI;
 class CVantreliaDoc;
 class CVantreliaView;
 
@@ -23,10 +25,11 @@ public:
     void SetOutputColors(const std::vector<CColorListItemInfo>& colors) override;
     unsigned int GetDeviceFlags() const override;
     const int* GetCurrentTile() const override;
-    // The cutting setup arrives with its own dialog; until then "Change..."
-    // stays disabled.
-    bool CanRunCutSetup() const override { return false; }
-    void RunCutSetup(const tagCutConditions&) override {}
+    // "Change...": the view's cutting setup, offered while the view has its dialog.
+    bool CanRunCutSetup() const override;
+    // The output dialog's overlap and quality go into the document first;
+    // the cutting setup then edits the rest.
+    void RunCutSetup(const tagCutConditions& conditions) override;
 
 private:
     CVantreliaView& m_view;
@@ -47,8 +50,14 @@ void InitOutputDialog(CAbstractOutputDlg& dialog, CVantreliaDoc& doc, CViewOutpu
 bool RunOutputDialog(CVantreliaView& view, const OutputDialogRunner& run, tagCutConditions* settings = nullptr,
                      bool* moveToOrigin = nullptr);
 
+// The rule of Print Preview (57609), Set up the printer (57606) and
+// Printing Setup (33096): enabled while print-and-cut is on or the
+// preferences' AlwaysEnablePrint is set.
+void UpdatePrintingCommand(CCmdUI* ui, const CVantreliaDoc* doc, const CAppSettings& settings);
+
 // "Cutting..." (32787) on the view: the tile previews, the output dialog and
 // the cut, enabled while the current page has objects (there is nothing to
 // cut otherwise); the direct print (57608) of every page. The runner becomes
-// the view's output dialog.
+// the view's output dialog. Also the commands around cutting that do not
+// cut: Print & Cut, Print, the two previews, the two set-ups and Tiling.
 void AddOutputCommands(CCmdTarget& target, CVantreliaView& view, OutputDialogRunner run);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -87,6 +88,22 @@ TEST_F(CupsPrintSystemTest, TheMediumAndResolutionComeFromTheDescriptionFile)
     EXPECT_EQ(media.dpiX, 1016);
     EXPECT_EQ(media.dpiY, 1016);
     EXPECT_FALSE(system.GetDefaultMedia("NoSuchQueue", media));
+}
+
+TEST_F(CupsPrintSystemTest, TheMediaListComesFromTheDescriptionFile)
+{
+    ASSERT_TRUE(cups.AddQueue("Rolls", CupsFixture::Ppd("corvane-nb18.ppd"))) << cups.Error();
+    std::vector<tagPrinterPaper> papers;
+    ASSERT_TRUE(system.GetMediaList("Rolls", papers));
+    std::vector<std::pair<int, int>> sizes;
+    for (const tagPrinterPaper& paper : papers) {
+        sizes.emplace_back(paper.width, paper.length);
+        EXPECT_FALSE(paper.name.empty());
+    }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{15000, 200000}, {30000, 200000}, {60000, 200000}}));
+    EXPECT_FALSE(system.GetMediaList("NoSuchQueue", papers));
+    EXPECT_TRUE(papers.empty());
 }
 
 TEST_F(CupsPrintSystemTest, AReadingAnswersFromOneLookAtTheServer)

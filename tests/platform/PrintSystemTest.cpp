@@ -126,6 +126,37 @@ TEST_F(FixturePrintSystemTest, QueuesAreListedAsDescribed)
     EXPECT_FALSE(GetPrintSystem().GetPrinter("", info));
 }
 
+TEST_F(FixturePrintSystemTest, TheMediaListIsReadAsDescribedOrIsTheMediumAlone)
+{
+    struct Case {
+        const char* list;
+        std::vector<std::pair<std::string, int>> papers;  // name and width
+    };
+    const Case cases[] = {
+        {"", {{"Default", 60000}}},
+        {"Roll 300=30000x200000;Roll 150=15000x200000", {{"Roll 300", 30000}, {"Roll 150", 15000}}},
+        // Entries without a usable size are left out; a name may hold "=".
+        {"a=b=20000x100;bad;zero=0x100;neg=-5x100;;x=1x", {{"a=b", 20000}}},
+        {"bad", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        printers.Remove("Q");
+        FixturePrinters::Queue q;
+        q.name = "Q";
+        q.driver = "Corvane NB-18";
+        q.mediaList = c.list;
+        printers.Add(q);
+        std::vector<tagPrinterPaper> papers;
+        EXPECT_EQ(GetPrintSystem().GetMediaList("Q", papers), !c.papers.empty());
+        std::vector<std::pair<std::string, int>> read;
+        for (const tagPrinterPaper& p : papers) read.emplace_back(p.name, p.width);
+        EXPECT_EQ(read, c.papers);
+    }
+    std::vector<tagPrinterPaper> papers;
+    EXPECT_FALSE(GetPrintSystem().GetMediaList("Missing", papers));
+}
+
 TEST_F(FixturePrintSystemTest, TheDefaultDeviceModeNamesTheQueuesMediumAndResolution)
 {
     printers.AddCutter("Cutter", "Corvane NB-18");

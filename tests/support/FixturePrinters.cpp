@@ -28,6 +28,7 @@ void FixturePrinters::Add(const Queue& queue)
     store.WriteString(queue.name, "Media", queue.media);
     store.WriteString(queue.name, "Margins", queue.margins);
     store.WriteInt(queue.name, "Resolution", queue.resolution);
+    if (!queue.mediaList.empty()) store.WriteString(queue.name, "MediaList", queue.mediaList);
     for (const auto& [name, value] : queue.options) store.WriteString(queue.name, "Option." + name, value);
 }
 

@@ -24,6 +24,8 @@ public:
         std::string media = "60000x200000";       // hundredths of a millimetre
         std::string margins = "1000,500,1000,500"; // left, bottom, right, top
         int resolution = 1016;
+        // "name=WxL;..." in hundredths of a millimetre; empty: the medium alone.
+        std::string mediaList;
         std::map<std::string, std::string> options;
     };
 

@@ -20,6 +20,7 @@ class QWidget;
 class CQtAppHost : public QObject, public IAppHost {
 public:
     CQtAppHost(CVantreliaApp& app, IDocumentSession& session);
+    CVantreliaApp& GetApp() const { return m_app; }
     ~CQtAppHost() override;
 
     BOOL InitPlatformSupport() override { return TRUE; }

@@ -17,6 +17,7 @@
 #include "import/ui/SaneDialogs.h"
 #include "import/ui/SaveImageDialogs.h"
 #include "app/ui/dialogs/SubtractShapeDlg.h"
+#include "app/ui/dialogs/PrinterDialogs.h"
 #include "app/ui/dialogs/WeedingDlg.h"
 #include "app/ui/frame/QtAppHost.h"
 #include "app/ui/view/ViewSession.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv)
     // The shape commands show their dialogs through these.
     CSubtractShapeRunner subtractShapeRunner;
     CWeedingRunner weedingRunner;
+    // The cutter driver's own settings ("Change Size...", "Property...").
+    CQtDocumentPropertiesRunner driverProperties;
 
     CVantreliaApp app;
     CViewSession session(app.m_settings);

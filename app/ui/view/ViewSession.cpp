@@ -33,6 +33,13 @@
 #include "app/ui/frame/QtAppHost.h"
 #include "output/ui/OutputDialogWidget.h"
 #include "output/ui/PreviewDivcutDlgWidget.h"
+#include "app/printing/CutSetupDlg.h"
+#include "app/printing/PrintSetupDlg.h"
+#include "app/printing/TilingDlg.h"
+#include "app/shell/VantreliaApp.h"
+#include "app/ui/dialogs/PrintPreviewWnd.h"
+#include "app/ui/dialogs/PrinterDialogs.h"
+#include "app/ui/dialogs/PrintingDialogs.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawWindow.h"
 
@@ -142,6 +149,42 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
     hooks.frameTitle = [this] {
         return m_pWidget != nullptr ? m_pWidget->window()->windowTitle().toStdString() : std::string();
     };
+    auto owner = [this]() -> QWidget* { return m_pWidget ? m_pWidget->window() : nullptr; };
+    hooks.runPrintDialog = [this, owner](PRINTDLG& pd, const std::string& title) {
+        CPrintDialogWindow window(pd, title, owner());
+        return ExecWindow(window) == QDialog::Accepted ? TRUE : FALSE;
+    };
+    hooks.runPrintPreview = [this, owner](tagPreviewJob& job) {
+        CPrintPreviewWnd window(job, owner());
+        ExecWindow(window);
+    };
+    // The printer is given back once the preview window is gone.
+    hooks.postLater = [this](std::function<void()> call) { QTimer::singleShot(0, this, std::move(call)); };
+    hooks.runTilingDialog = [this, owner](CTilingDlg& dialog) {
+        auto window = MakeTilingWindow(dialog, owner());
+        window->Initialize();
+        return ExecWindow(*window) == QDialog::Accepted;
+    };
+    hooks.runCutSetupDialog = [this, owner](CCutSetupDlg& dialog) {
+        auto window = MakeCutSetupWindow(dialog, owner());
+        window->Initialize();
+        return ExecWindow(*window) == QDialog::Accepted;
+    };
+    m_docTarget.OnCommand(
+        ID_PRINTING_SETUP,
+        [this, owner](UINT) {
+            RunPrintingSetup(*m_pDoc, m_pView.get(), [this, owner](CPrintSetupDlg& dialog) {
+                dialog.m_runCropMarkDialog = [this, owner](CCropMarkDlg& page) {
+                    auto window = MakeCropMarkWindow(page, owner());
+                    window->Initialize();
+                    return ExecWindow(*window) == QDialog::Accepted;
+                };
+                auto window = MakePrintSetupWindow(dialog, owner());
+                window->Initialize();
+                return ExecWindow(*window) == QDialog::Accepted;
+            });
+        },
+        [this](CCmdUI* ui) { UpdatePrintingCommand(ui, m_pDoc.get(), m_settings); });
     // File > Import and the scanner commands; always enabled.
     m_docTarget.OnCommand(ID_FILE_IMPORT, [this](UINT) { m_pDoc->OnImport(); }, [](CCmdUI* ui) { ui->Enable(TRUE); });
     m_docTarget.OnCommand(ID_SCAN_SELECT, [this](UINT) { m_pDoc->OnSelectTwainSource(); },
@@ -172,9 +215,15 @@ CViewSession::~CViewSession()
     m_pOwnedWidget.reset();
 }
 
+int CViewSession::ExecWindow(QDialog& window) { return m_execDialog ? m_execDialog(window) : window.exec(); }
+
 void CViewSession::AttachToHost(CQtAppHost& host)
 {
     CQtAppHost* h = &host;
+    host.GetApp().m_runPrintSetupDialog = [this](PRINTDLG& pd) {
+        CPrintSetupWindow window(pd, m_pWidget ? m_pWidget->window() : nullptr);
+        return ExecWindow(window) == QDialog::Accepted ? TRUE : FALSE;
+    };
     host.m_takeCentralWidget = [this] { return TakeWidget(); };
     m_sendCommand = [h](UINT id) {
         if (CMainFrame* frame = h->GetMainFrame())

@@ -23,6 +23,7 @@ class CVantreliaDoc;
 class CVantreliaView;
 class CViewWidget;
 class QAction;
+class QDialog;
 class QMenu;
 class QWidget;
 
@@ -58,6 +59,11 @@ public:
     // CPreviewDivcutDlg::kSkip or anything else to stop. The program shows
     // it with exec(); tests drive the same window instead.
     std::function<int(CPreviewDivcutDlgWidget& dialog)> m_execTilePreview;
+    // Runs the printing windows modally (print dialog, print setup, the
+    // previews, tiling, cutting setup, printing setup, crop-mark
+    // adjustment) and returns the exec() result. The program shows them
+    // with exec(); tests drive the same windows instead.
+    std::function<int(QDialog& window)> m_execDialog;
     // Called with the progress window of a cut job after each page's text is
     // shown (tests press Cancel there).
     std::function<void(CPrintProgressWnd& window)> m_onPrintProgress;
@@ -67,6 +73,8 @@ public:
     // its central widget, and the commands and menu states of the view's
     // context menus go the frame's route.
     void AttachToHost(CQtAppHost& host);
+    // Runs a printing window through m_execDialog or exec().
+    int ExecWindow(QDialog& window);
 
     BOOL NewDocument() override;
     BOOL OpenDocument(const std::string& path) override;

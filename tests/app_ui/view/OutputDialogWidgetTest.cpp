@@ -82,7 +82,7 @@ TEST_F(OutputDialogWidgetTest, UserChoosesAColourAndCuts)
         EXPECT_EQ(Control<QLabel>(dialog, 1220)->text(), "Shop cutter");
         EXPECT_EQ(Control<QLabel>(dialog, 1221)->text(), "Ready");
         EXPECT_EQ(Control<QLabel>(dialog, 1222)->text(), "FILE:");
-        EXPECT_FALSE(Control<QPushButton>(dialog, 3)->isEnabled());  // "Change..." waits for the setup dialog
+        EXPECT_TRUE(Control<QPushButton>(dialog, 3)->isEnabled());  // "Change..." opens the cutting setup
         EXPECT_EQ(Control<QComboBox>(dialog, 1257)->currentText(), "Machine settings");
 
         // The preview shows the white page with the two boxes on it.
