@@ -12,6 +12,9 @@
 #include <QWidget>
 
 #include "app/shell/VantreliaApp.h"
+#include "app/ui/dialogs/AlignSpaceDialog.h"
+#include "app/ui/dialogs/ConnectDialog.h"
+#include "app/ui/dialogs/CutLineTypeDialog.h"
 #include "app/ui/dialogs/ReplaceFontDialog.h"
 #include "import/ui/SaveImageDialogs.h"
 #include "app/ui/dialogs/SubtractShapeDlg.h"
@@ -82,6 +85,9 @@ int main(int argc, char** argv)
     // The shape commands show their dialogs through these.
     CSubtractShapeRunner subtractShapeRunner;
     CWeedingRunner weedingRunner;
+    CCutLineTypeRunner cutLineTypeRunner;
+    CAlignSpaceRunner alignSpaceRunner;
+    CConnectDialogRunner connectDialogRunner;
 
     CVantreliaApp app;
     CViewSession session(app.m_settings);
