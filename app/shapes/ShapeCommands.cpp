@@ -125,11 +125,11 @@ void OnWeeding(CVantreliaView& view)
     CVantreliaDoc* document = DocOf(view);
     if (document == nullptr || view.GetSelectionCount() == 0) return;
     CDrawObjectList* selection = view.GetSelection();
-    // Opened before ungrouping, so that Undo gives the members their group
-    // back whether the weeding is carried out or cancelled.
-    document->BeginModifyList(selection);
     bool ungrouped = false;
     if (CanUngroup(view)) {
+        // Opened before ungrouping, so that Undo gives the members their
+        // group back whether the weeding is carried out or cancelled.
+        document->BeginModifyList(selection);
         UngroupSelection(view);
         ungrouped = true;
     }

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
+#include "app/ui/dialogs/DialogButtons.h"
 #include "app/ui/dialogs/StaticBitmap.h"
 #include "platform/Prompter.h"
 
@@ -31,18 +31,7 @@ CAlignSpaceDialog::CAlignSpaceDialog(CAlignSpaceDlg& model, QWidget* parent)
     row->addWidget(m_pSpacing);
     row->addWidget(m_pUnit);
 
-    m_pOK = new QPushButton(QStringLiteral("OK"), this);
-    m_pOK->setDefault(true);
-    m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    connect(m_pOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(m_pOK);
-    buttons->addWidget(m_pCancel);
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(box);
-    layout->addLayout(buttons);
+    LayOutWithButtons(this, box, m_pOK, m_pCancel);
 
     InitUnitLabels();
     SetStaticBitmap(m_pPicture, model.GetBitmapId());

@@ -3,40 +3,21 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
+#include "app/ui/dialogs/DialogButtons.h"
 #include "app/ui/dialogs/PreviewFrame.h"
 #include "platform/Prompter.h"
 
 CConnectDialog::CConnectDialog(CCurveCombineDialog& model, QWidget* parent) : QDialog(parent), m_model(model)
 {
     setWindowTitle(QStringLiteral("Connect"));
-    auto* box = new QGroupBox(this);
-    m_pModes = new QButtonGroup(this);
-    m_pMode[0] = new QRadioButton(QStringLiteral("Connect with straight line"), box);
-    m_pMode[1] = new QRadioButton(QStringLiteral("Connect with curved line"), box);
-    auto* radios = new QVBoxLayout(box);
-    for (int k = 0; k < 2; ++k) {
-        m_pModes->addButton(m_pMode[k], k);
-        radios->addWidget(m_pMode[k]);
-    }
-    m_pOK = new QPushButton(QStringLiteral("OK"), this);
-    m_pOK->setDefault(true);
-    m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    connect(m_pOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
+    QGroupBox* box = MakeRadioBox(this, QString(), {"Connect with straight line", "Connect with curved line"},
+                                  m_pModes, m_pMode);
+    LayOutWithButtons(this, box, m_pOK, m_pCancel);
     // A click takes the choice at once.
     connect(m_pModes, &QButtonGroup::idClicked, this, [this](int) { m_model.m_nMode = GetCheckedRadio(m_pModes); });
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(m_pOK);
-    buttons->addWidget(m_pCancel);
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(box);
-    layout->addLayout(buttons);
     SetCheckedRadio(m_pModes, m_model.m_nMode);
 }
 
