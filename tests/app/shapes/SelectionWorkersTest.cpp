@@ -44,9 +44,9 @@ TEST_F(SelectionWorkersTest, MultipleCopyPlacesTheCopiesOnTheGridForBothOriginSi
         {DEVCAP_ORIGIN_LOWER, {{110000, 0}, {220000, 0}, {0, -70000}, {110000, -70000}, {220000, -70000}}},
     };
     for (const Case& c : cases) {
+        view->DeselectObject(nullptr, FALSE);
         doc.DeleteContents();
         doc.OnNewDocument();
-        view->DeselectObject(nullptr, FALSE);
         view->m_nDeviceFlags = c.deviceFlags;
         // 100 x 50 mm with gaps (10, 20) mm.
         CDrawCurve* box = Box(0, 300000, 100000, 350000);
