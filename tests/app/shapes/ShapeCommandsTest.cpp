@@ -240,9 +240,12 @@ TEST_F(ShapeCommandsTest, CanApplyToSeveralCountsOnlyUngroupedObjectsAndFrames)
     EXPECT_TRUE(CanApplyToSeveral(*view, 32881, TRUE));
     Select({a, picture});
     EXPECT_FALSE(CanApplyToSeveral(*view, 32881, FALSE));
-    Select({a, b, picture});
+    Select({picture, a, b});
     EXPECT_TRUE(CanApplyToSeveral(*view, 32881, FALSE));
     EXPECT_FALSE(CanApplyToSeveral(*view, 32881, TRUE));  // the picture does not take it
+    // The answer comes as soon as two objects take the command.
+    Select({a, b, picture});
+    EXPECT_TRUE(CanApplyToSeveral(*view, 32881, TRUE));
     Select({m2});
     EXPECT_FALSE(CanApplyToSeveral(*view, 32881, FALSE));  // members are not counted
     EXPECT_FALSE(CanApplyToSeveral(*view, 32896, FALSE));  // only the frame counts: one

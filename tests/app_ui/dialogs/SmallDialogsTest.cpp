@@ -54,10 +54,11 @@ TEST_F(SmallDialogsTest, ASpacingBeyondOneMetreIsClampedAndTheDialogStaysOpen)
             EXPECT_EQ(static_cast<QLabel*>(w.Control(CAlignSpaceDlg::IDC_UNIT))->text().toStdString(), "mm");
             EXPECT_FALSE(static_cast<QLabel*>(w.Control(CAlignSpaceDlg::IDC_PICTURE))->pixmap().isNull());
             edit->setText(QStringLiteral("2000"));
+            w.Control(IDOK)->setFocus();
             static_cast<QPushButton*>(w.Control(IDOK))->click();
             EXPECT_TRUE(w.isVisible()) << "the clamped value is shown first";
             EXPECT_EQ(edit->text().toStdString(), "1000");
-            EXPECT_TRUE(edit->hasFocus() || QApplication::focusWidget() == edit);
+            EXPECT_EQ(w.focusWidget(), edit) << "the focus goes back to the spacing";
             static_cast<QPushButton*>(w.Control(IDOK))->click();
         },
         &shown);
