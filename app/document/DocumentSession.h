@@ -8,6 +8,7 @@
 struct tagViewStatus;
 
 class CCmdTarget;
+class CPropertyController;
 
 // The open document and its view as the frame and the application see them:
 // the file commands and the two command targets of the route.
@@ -41,4 +42,7 @@ public:
     // The preferences changed: objects are rebuilt, pictures re-rendered and
     // the sheet's colours and grid read again.
     virtual void RefreshFromPreferences() {}
+    // The frame's property controller follows this document and view: it is
+    // told of every selection change and edits through them.
+    virtual void SetPropertyController(CPropertyController* controller) { (void)controller; }
 };

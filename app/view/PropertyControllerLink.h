@@ -11,4 +11,8 @@ public:
     virtual void OnSelectionChanged() = 0;
     // Every pane refreshes itself from the current object.
     virtual void UpdatePanes() = 0;
+    // Shows the panes that fit the selection: 1 brings Format to the front
+    // (Font and Format commands), 0 Size and Shape (Properties). A link
+    // without panes has nothing to show.
+    virtual void ShowPanes(int /*flag*/) {}
 };

@@ -9,13 +9,15 @@
 
 CPropertyPageDlg::CPropertyPageDlg(bool inch, QWidget* parent) : QDialog(parent), m_bInch(inch) {}
 
-void CPropertyPageDlg::InitUnitLabels()
+void SetUnitLabels(QWidget* root, bool inch)
 {
-    std::string unit = LoadString(m_bInch ? 167 : 168);
-    if (unit.empty()) unit = m_bInch ? "inch" : "mm";
+    std::string unit = LoadString(inch ? 167 : 168);
+    if (unit.empty()) unit = inch ? "inch" : "mm";
     for (int id = 1000; id <= 1009; ++id)
-        if (auto* label = findChild<QLabel*>(QString::number(id))) label->setText(QString::fromStdString(unit));
+        if (auto* label = root->findChild<QLabel*>(QString::number(id))) label->setText(QString::fromStdString(unit));
 }
+
+void CPropertyPageDlg::InitUnitLabels() { SetUnitLabels(this, m_bInch); }
 
 void CPropertyPageDlg::keyPressEvent(QKeyEvent* event)
 {

@@ -22,3 +22,7 @@ protected:
 private:
     bool m_bInch;
 };
+
+// Gives the unit labels 1000 to 1009 among the children of `root` the text
+// "inch" or "mm". The property panes share it with the pages.
+void SetUnitLabels(QWidget* root, bool inch);

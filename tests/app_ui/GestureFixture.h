@@ -16,7 +16,9 @@
 #include "app/ui/frame/MenuBuilder.h"
 #include "app/ui/view/ViewWidget.h"
 #include "app/view/VantreliaView.h"
+#include "drawing/BoldTTFont.h"
 #include "drawing/DrawCurve.h"
+#include "drawing/DrawText.h"
 #include "tests/app_ui/ViewFrameFixture.h"
 
 // Gestures go through the real widget of the view in the program's window,
@@ -160,6 +162,21 @@ struct GestureFixture : ViewFrameFixture {
         Doc()->AttachObjects(&list);
         Doc()->EndModify(box);
         return box;
+    }
+    // A text 10 mm high (100 pixels) on the page, added as one undo step.
+    CDrawText* AddText(const char* s, int x, int y)
+    {
+        CBoldTTFont* font = Doc()->GetFont("DejaVu Sans", kFontTrueType);
+        EXPECT_NE(font, nullptr);
+        auto* text = new CDrawText(nullptr, 0, CRect(x, y, x + 60000, y + 10000), font, 0);
+        text->m_pDocument = Doc();
+        text->SetTextParts(s, nullptr, nullptr);
+        text->Layout(0);
+        CDrawObjectList list;
+        list.AddTail(text);
+        Doc()->AttachObjects(&list);
+        Doc()->EndModify(text);
+        return text;
     }
     // Grid snapping on or off, as the Snap command sets it.
     void Snap(bool on)

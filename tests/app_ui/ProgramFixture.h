@@ -16,6 +16,7 @@
 #include "app/document/VantreliaDoc.h"
 #include "app/shell/CmdUI.h"
 #include "app/shell/VantreliaApp.h"
+#include "app/ui/properties/PropertyPane.h"
 #include "app/tools/DrawTool.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/QtAppHost.h"
@@ -42,9 +43,14 @@ struct ProgramFixture : ::testing::Test {
         host->m_getOpenFileName = [this](QWidget*) { return openAnswer; };
         EXPECT_TRUE(host->NewDocument());
         host->ShowMainWindow(1);
-        Frame()->resize(900, 650);
+        // Wide enough that the view keeps 900 pixels beside the property panes.
+        Frame()->resize(1200, 650);
+        QApplication::processEvents();
+        Frame()->resize(900 + WidthBesideTheView(), 650);
         QApplication::processEvents();
     }
+    // What the docked panes, their splitter and the frame's margins take.
+    int WidthBesideTheView() { return Frame()->width() - session.GetWidget()->width(); }
     ~ProgramFixture() override
     {
         host.reset();
@@ -56,9 +62,11 @@ struct ProgramFixture : ::testing::Test {
     CVantreliaDoc* Doc() { return session.GetDocument(); }
     QString Path(const std::string& name) { return QString::fromStdString(folder.Path(name)); }
 
-    // Runs a command as its toolbar button or menu item does.
+    // Runs a command as its toolbar button or menu item does, its state
+    // first brought up to date as the window's idle time does.
     void Trigger(UINT id)
     {
+        Frame()->OnIdle();
         const std::vector<QAction*> actions = Frame()->FindActions(id);
         ASSERT_FALSE(actions.empty()) << id;
         actions.front()->trigger();

@@ -26,6 +26,10 @@
 #include "app/ui/frame/MenuBuilder.h"
 #include "app/ui/frame/SplashWnd.h"
 #include "app/ui/frame/VantreliaStatusBar.h"
+#include "app/properties/PropertyController.h"
+#include "app/ui/properties/PropertyPanes.h"
+#include "app/ui/properties/PropertyPosDialog.h"
+#include "app/ui/properties/PropertySizeDialog.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -44,7 +48,11 @@ CMainFrame::CMainFrame(CVantreliaApp* app, IDocumentSession* session, QWidget* p
     setAcceptDrops(true);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The view, the tools and the document outlive the controller.
+    if (m_pSession != nullptr && m_pPropertyController != nullptr) m_pSession->SetPropertyController(nullptr);
+}
 
 BOOL CMainFrame::OnCreate()
 {
@@ -73,6 +81,7 @@ BOOL CMainFrame::OnCreate()
     addDockWidget(Qt::RightDockWidgetArea, m_pSymbolPane);
     m_pSymbolPane->hide();
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::North);
+    CreatePropertyPanes();
 
     AddFrameCommands();
     RefreshRoute();
@@ -151,6 +160,11 @@ void CMainFrame::AddFrameCommands()
         ui->SetCheck(m_pSymbolPane != nullptr && m_pSymbolPane->isVisible() ? 1 : 0);
         ui->Enable(FALSE);
     });
+    const UINT paneCommands[] = {ID_PANE_SIZE, ID_PANE_POSITION, ID_PANE_FORMAT, ID_PANE_LINKS, ID_PANE_LINE_STYLE};
+    for (std::size_t i = 0; i < m_propertyPanes.size(); ++i) {
+        CPropertyPane* pane = m_propertyPanes[i];
+        m_frameTarget.OnCommand(paneCommands[i], [this, pane](UINT) { ToggleWidget(pane); }, visible(pane));
+    }
     m_frameTarget.OnCommand(ID_VIEW_STATUS_BAR, [this](UINT) { ToggleWidget(m_pStatusBar); }, visible(m_pStatusBar));
     m_frameTarget.OnCommand(ID_APP_EXIT, [this](UINT) { close(); });
     m_frameTarget.OnCommand(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](UINT id) {
@@ -172,6 +186,39 @@ void CMainFrame::AddFrameCommands()
     });
 }
 
+void CMainFrame::CreatePropertyPanes()
+{
+    m_pPropertyController = std::make_unique<CPropertyController>();
+    const bool inch = m_pApp != nullptr && m_pApp->m_settings.IsInch();
+    // Made in the order size, position, format, links, line style.
+    CPropertyPane* size = new CPropertySizePane(inch, this);
+    CPropertyPane* position = new CPropertyPosPane(inch, this);
+    CPropertyPane* format = new CPropertyFontPane(inch, this);
+    CPropertyPane* links = new CPropertyLinkPane(inch, this);
+    CPropertyPane* lineStyle = new CPropertyLineFillPane(inch, this);
+    m_propertyPanes = {size, position, format, links, lineStyle};
+    const char* names[] = {"SizePane", "PositionPane", "FormatPane", "LinksPane", "LineStylePane"};
+    const QSize defaultSizes[] = {{350, 400}, {150, 200}, {350, 450}, {400, 150}, {250, 150}};
+    for (std::size_t i = 0; i < m_propertyPanes.size(); ++i) {
+        CPropertyPane* pane = m_propertyPanes[i];
+        pane->setObjectName(QString::fromUtf8(names[i]));
+        pane->SetDefaultSize(defaultSizes[i]);
+        pane->Create();
+        pane->SetController(m_pPropertyController.get());
+        pane->SetCaption();
+        addDockWidget(Qt::RightDockWidgetArea, pane);
+    }
+    // The controller keeps them in the order size, position, line style,
+    // format, links.
+    for (CPropertyPane* pane : {size, position, lineStyle, format, links}) m_pPropertyController->AddPane(pane);
+    // Each pane attached to the size pane's tabs becomes the active tab; the
+    // group keeps the size pane's width.
+    for (CPropertyPane* pane : {position, lineStyle, format, links}) tabifyDockWidget(size, pane);
+    resizeDocks({size}, {size->GetDefaultSize().width()}, Qt::Horizontal);
+    if (m_pSession != nullptr) m_pSession->SetPropertyController(m_pPropertyController.get());
+    m_pPropertyController->UpdatePanes();
+}
+
 void CMainFrame::ToggleWidget(QWidget* widget)
 {
     if (widget == nullptr)
@@ -186,7 +233,10 @@ void CMainFrame::ToggleWidget(QWidget* widget)
 
 void CMainFrame::SetSession(IDocumentSession* session)
 {
+    if (m_pSession != nullptr && m_pSession != session) m_pSession->SetPropertyController(nullptr);
     m_pSession = session;
+    if (m_pSession != nullptr && m_pPropertyController != nullptr)
+        m_pSession->SetPropertyController(m_pPropertyController.get());
     RefreshRoute();
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "app/shell/CmdTarget.h"
 #include "platform/Types.h"
 
+class CPropertyController;
+class CPropertyPane;
 class CVantreliaApp;
 class CVantreliaStatusBar;
 class IDocumentSession;
@@ -75,6 +78,10 @@ public:
     QToolBar* GetStandardBar() const { return m_pStandardBar; }
     QToolBar* GetObjectBar() const { return m_pObjectBar; }
     QDockWidget* GetSymbolPane() const { return m_pSymbolPane; }
+    // The property panes in the order size, position, format, links, line
+    // style, and the controller they work through.
+    const std::vector<CPropertyPane*>& GetPropertyPanes() const { return m_propertyPanes; }
+    CPropertyController* GetPropertyController() const { return m_pPropertyController.get(); }
     // Every action of a command id (menus and toolbars).
     std::vector<QAction*> FindActions(UINT id) const;
     QMenu* FindTopMenu(const QString& text) const;
@@ -92,6 +99,7 @@ private:
     QToolBar* BuildToolBar(const char* name, const std::vector<UINT>& ids);
     void AddFrameCommands();
     void ToggleWidget(QWidget* widget);
+    void CreatePropertyPanes();
 
     CVantreliaApp* m_pApp;
     IDocumentSession* m_pSession;
@@ -101,6 +109,8 @@ private:
     QToolBar* m_pStandardBar = nullptr;
     QToolBar* m_pObjectBar = nullptr;
     QDockWidget* m_pSymbolPane = nullptr;
+    std::unique_ptr<CPropertyController> m_pPropertyController;
+    std::vector<CPropertyPane*> m_propertyPanes;
     QMenu* m_pFileMenu = nullptr;
     QAction* m_pRecentAnchor = nullptr;
     std::vector<QAction*> m_recentActions;

@@ -7,6 +7,22 @@
 
 #include "app/shell/CmdUI.h"
 
+namespace {
+
+// The keys of a menu item's text. "Enter" names both Enter keys of the
+// keyboard there; Qt tells the main one (Return) from the keypad's, so an
+// item with Enter takes both, the one its menu shows first.
+QList<QKeySequence> ShortcutsOf(const QString& keys)
+{
+    const QKeySequence sequence(keys, QKeySequence::PortableText);
+    QList<QKeySequence> shortcuts{sequence};
+    if (sequence.count() == 1 && sequence[0].key() == Qt::Key_Enter)
+        shortcuts.append(QKeySequence(QKeyCombination(sequence[0].keyboardModifiers(), Qt::Key_Return)));
+    return shortcuts;
+}
+
+}  // namespace
+
 std::vector<QAction*> BuildMenu(QMenu* menu, const std::vector<tagMenuItem>& items,
                                 const std::function<void(UINT)>& onCommand)
 {
@@ -28,7 +44,7 @@ std::vector<QAction*> BuildMenu(QMenu* menu, const std::vector<tagMenuItem>& ite
         QAction* action = menu->addAction(text);
         action->setData(static_cast<uint>(item.id));
         if (tab >= 0)
-            action->setShortcut(QKeySequence(full.mid(tab + 1), QKeySequence::PortableText));
+            action->setShortcuts(ShortcutsOf(full.mid(tab + 1)));
         action->setStatusTip(QString::fromStdString(GetCommandPrompt(item.id)));
         const UINT id = item.id;
         QObject::connect(action, &QAction::triggered, menu, [onCommand, id] {

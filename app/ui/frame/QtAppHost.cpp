@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "app/document/DocumentSession.h"
+#include "app/properties/PropertyController.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/ShellStrings.h"
 #include "app/shell/StatusPanes.h"
@@ -161,6 +162,10 @@ void CQtAppHost::ApplyChangedPreferences(BOOL toolBarText)
         return;
     m_pFrame->SetToolbarTextLabels(toolBarText);
     m_session.RefreshFromPreferences();
+    if (CPropertyController* controller = m_pFrame->GetPropertyController()) {
+        controller->SetUnit(m_app.m_settings.IsInch());
+        controller->UpdatePanes();
+    }
 }
 
 void CQtAppHost::UpdateTitle()

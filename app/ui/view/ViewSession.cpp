@@ -16,9 +16,12 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/StatusPanes.h"
 #include "app/document/VantreliaDoc.h"
+#include "app/properties/PropertyController.h"
+#include "app/tools/DrawTool.h"
 #include "app/view/VantreliaView.h"
 #include "app/view/ViewNavigation.h"
 #include "app/view/ViewNodeCommands.h"
+#include "app/view/ViewPropertyCommands.h"
 #include "app/view/ViewTextCommands.h"
 #include "app/shapes/ShapeCommands.h"
 #include "app/view/ViewOutputCommands.h"
@@ -112,6 +115,7 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
     AddNodeCommands(m_viewTarget, *m_pView);
     AddTextCommands(m_viewTarget, *m_pView);
     AddShapeCommands(m_viewTarget, *m_pView);
+    AddPropertyCommands(m_viewTarget, *m_pView);
     AddOutputCommands(m_viewTarget, *m_pView, [this](COutputDialog& dialog) {
         COutputDialogWidget widget(dialog, m_settings.IsInch() != FALSE, m_pWidget ? m_pWidget->window() : nullptr);
         if (m_execOutputDialog) return m_execOutputDialog(widget);
@@ -223,6 +227,20 @@ BOOL CViewSession::IsModified() const { return m_pDoc->IsModified(); }
 std::string CViewSession::GetPathName() const { return m_pDoc->GetPathName(); }
 
 std::string CViewSession::GetTitle() const { return m_pDoc->GetTitle(); }
+
+void CViewSession::SetPropertyController(CPropertyController* controller)
+{
+    if (controller != nullptr) {
+        controller->SetDocument(m_pDoc.get());
+        controller->SetView(m_pView.get());
+    }
+    m_pView->SetController(controller);
+    SetToolsController(controller);
+    if (controller != nullptr)
+        m_pDoc->m_selectionChanged = [controller] { controller->OnSelectionChanged(); };
+    else
+        m_pDoc->m_selectionChanged = nullptr;
+}
 
 void CViewSession::RefreshFromPreferences()
 {

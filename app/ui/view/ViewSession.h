@@ -81,6 +81,7 @@ public:
     CCmdTarget* GetDocumentTarget() override { return &m_docTarget; }
     bool GetViewStatus(tagViewStatus& status) override;
     void RefreshFromPreferences() override;
+    void SetPropertyController(CPropertyController* controller) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

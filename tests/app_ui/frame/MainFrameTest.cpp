@@ -31,6 +31,8 @@
 #include "app/view/ZoomSteps.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/MenuBuilder.h"
+#include "app/properties/PropertyController.h"
+#include "app/ui/properties/PropertyPane.h"
 #include "app/ui/frame/QtAppHost.h"
 #include "app/ui/frame/SplashWnd.h"
 #include "app/ui/frame/VantreliaStatusBar.h"
@@ -531,3 +533,32 @@ TEST_F(ViewFrameFixture, MiddleButtonPans)
 }
 
 }  // namespace
+
+TEST_F(FrameFixture, PropertyPanesDockAsOneTabbedGroupAtTheRight)
+{
+    const std::vector<CPropertyPane*>& panes = frame->GetPropertyPanes();
+    ASSERT_EQ(panes.size(), 5u);
+    const QString captions[] = {QStringLiteral("Size and Shape"), QStringLiteral("Position"), QStringLiteral("Format"),
+                                QStringLiteral("Links"), QStringLiteral("Line Style and Color")};
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        EXPECT_EQ(panes[i]->windowTitle(), captions[i]);
+        EXPECT_EQ(frame->dockWidgetArea(panes[i]), Qt::RightDockWidgetArea) << i;
+    }
+    EXPECT_EQ(frame->tabifiedDockWidgets(panes[0]).size(), 4);
+    // The controller refreshes them in the order size, position, line style, format, links.
+    const std::vector<IPropertyPane*>& registered = frame->GetPropertyController()->GetPanes();
+    ASSERT_EQ(registered.size(), 5u);
+    EXPECT_EQ(registered[2], static_cast<IPropertyPane*>(panes[4]));
+    EXPECT_EQ(registered[3], static_cast<IPropertyPane*>(panes[2]));
+
+    // View > Docking Panel items check, hide and show their pane.
+    const UINT commands[] = {ID_PANE_SIZE, ID_PANE_POSITION, ID_PANE_FORMAT, ID_PANE_LINKS, ID_PANE_LINE_STYLE};
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        EXPECT_EQ(Update(commands[i]).m_nCheck, 1) << i;
+        EXPECT_TRUE(frame->ExecuteCommand(commands[i]));
+        EXPECT_FALSE(panes[i]->isVisible()) << i;
+        EXPECT_EQ(Update(commands[i]).m_nCheck, 0) << i;
+        frame->ExecuteCommand(commands[i]);
+        EXPECT_TRUE(panes[i]->isVisible()) << i;
+    }
+}

@@ -85,11 +85,11 @@ TEST_F(CurveNodeMenuTest, NodeEditingMenuSmoothsTheSelectedNodeInOneStep)
     RightClickAt(CPoint(60000, 20000));
 
     // Menu 132, "EditAnchor": the node commands as the curve allows them;
-    // Connect and Properties wait for their own work.
+    // Connect waits for its own work; Properties shows the panes.
     ASSERT_EQ(shown.size(), 9u);
     EXPECT_EQ(shown[32883].text, "Make &Curve Polyline");
     const std::map<UINT, bool> enabled = {{32883, true}, {32890, true}, {32884, true}, {32886, true}, {32887, true},
-                                          {32888, false}, {32892, false}, {32889, true}, {32914, false}};
+                                          {32888, false}, {32892, false}, {32889, true}, {32914, true}};
     for (const auto& [id, on] : enabled) EXPECT_EQ(shown[id].enabled, on) << id;
     EXPECT_FALSE(shown[32883].checked);
 
@@ -117,11 +117,11 @@ TEST_F(CurveNodeMenuTest, CurveMenuClosesTheCurve)
     CDrawCurve* curve = AddSelectedCurve({::Path({Node(20000, 20000), Node(60000, 20000), Node(60000, 60000)}, false)});
     choose = 33097;
     RightClickAt(CPoint(60000, 20000));
-    // "Curve": one subpath cannot be broken; the clipboard, Multiple Copy,
-    // Add Symbol and Properties wait for their own work.
+    // "Curve": one subpath cannot be broken; the clipboard, Multiple Copy
+    // and Add Symbol wait for their own work; Properties shows the panes.
     ASSERT_EQ(shown.size(), 8u);
     const std::map<UINT, bool> enabled = {{57635, false}, {57634, false}, {57632, false}, {32800, false},
-                                          {32882, false}, {33097, true},  {33102, false}, {32914, false}};
+                                          {32882, false}, {33097, true},  {33102, false}, {32914, true}};
     for (const auto& [id, on] : enabled) EXPECT_EQ(shown[id].enabled, on) << id;
     EXPECT_EQ(Describe(*curve), "C[20000,20000 60000,20000 60000,60000]");
 }

@@ -35,21 +35,6 @@ protected:
         };
     }
 
-    // A text 10 mm high (100 pixels) on the page, added as one undo step.
-    CDrawText* AddText(const char* s, int x, int y)
-    {
-        CBoldTTFont* font = Doc()->GetFont("DejaVu Sans", kFontTrueType);
-        EXPECT_NE(font, nullptr);
-        auto* text = new CDrawText(nullptr, 0, CRect(x, y, x + 60000, y + 10000), font, 0);
-        text->m_pDocument = Doc();
-        text->SetTextParts(s, nullptr, nullptr);
-        text->Layout(0);
-        CDrawObjectList list;
-        list.AddTail(text);
-        Doc()->AttachObjects(&list);
-        Doc()->EndModify(text);
-        return text;
-    }
     // The page's front object as a text (undo brings texts back through their record).
     CDrawText* FrontText()
     {
@@ -186,8 +171,8 @@ TEST_F(TextEditWindowTest, ATextBeingEditedShowsItsSelectionAndItsMenu)
     const QPoint a = At(bounds.TopLeft()), b = At(bounds.BottomRight());
     EXPECT_GT(selected, caretOnly + std::abs((b.x() - a.x()) * (b.y() - a.y())) / 3);
 
-    // The right button gives the edit menu; the clipboard and the dialogs
-    // wait for their own work.
+    // The right button gives the edit menu; the clipboard and Multiple Copy
+    // wait for their own work, Properties shows the panes.
     const CPoint inside((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
     const QPoint at = At(inside);
     QWidget* viewport = Widget()->viewport();
@@ -195,7 +180,7 @@ TEST_F(TextEditWindowTest, ATextBeingEditedShowsItsSelectionAndItsMenu)
     QApplication::sendEvent(viewport, &event);
     Settle();
     const std::map<UINT, bool> expected = {{57635, false}, {57634, false}, {57637, false},
-                                           {57632, false}, {32800, false}, {32914, false}};
+                                           {57632, false}, {32800, false}, {32914, true}};
     EXPECT_EQ(shown, expected);
 
     // Out of edit mode the text has the objects' menu with Convert to Polyline.
