@@ -167,6 +167,21 @@ TEST_F(ShapeCommandsTest, WeldAroundAGroupFrameWeldsTheShapesAndRemovesNothingEl
     EXPECT_EQ(Bounds(page[0]), CRect(10000, 10000, 40000, 40000));
 }
 
+TEST_F(ShapeCommandsTest, WeldOfASelectedGroupTakesItsFrameAlongWithItsMembers)
+{
+    CDrawCurve* m1 = Box(10000, 10000, 30000, 30000);
+    CDrawCurve* m2 = Box(20000, 20000, 40000, 40000);
+    CDrawGroup* frame = Group({m1, m2});
+    CDrawCurve* other = Box(35000, 35000, 50000, 50000);
+    Select({m2, other});
+    ASSERT_TRUE(view->IsInSelection(frame));
+    doc.CombineSelection(kCombineWeld, view->GetSelection());
+    EXPECT_FALSE(OnPage(frame)) << "no frame is left without members";
+    const std::vector<CDrawObject*> page = PageObjects();
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(Bounds(page[0]), CRect(10000, 10000, 50000, 50000));
+}
+
 TEST_F(ShapeCommandsTest, CombineShapesLeavesTheSourceAndTheDocumentAlone)
 {
     CDrawCurve* a = Box(10000, 10000, 30000, 30000);
