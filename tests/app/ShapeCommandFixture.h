@@ -15,6 +15,7 @@
 #include "drawing/PreviewGeoOpe.h"
 #include "drawing/PreviewWeed.h"
 #include "platform/Prompter.h"
+#include "tests/app/CommandRouteSupport.h"
 #include "tests/app/DocViewFixture.h"
 #include "tests/drawing/CurveTestSupport.h"
 #include "tests/drawing/ShapeTestSupport.h"
@@ -92,18 +93,8 @@ protected:
         view->m_sizeScaledSheet = CSize(400, 600);
     }
 
-    bool Enabled(UINT id)
-    {
-        CCmdUI ui(id);
-        router.Update(&ui);
-        return ui.m_bEnabled != FALSE;
-    }
-    int Checked(UINT id)
-    {
-        CCmdUI ui(id);
-        router.Update(&ui);
-        return ui.m_nCheck;
-    }
+    bool Enabled(UINT id) { return CommandEnabled(router, id); }
+    int Checked(UINT id) { return CommandCheck(router, id); }
     std::size_t Steps() const { return doc.m_undoList.size(); }
     std::vector<CDrawObject*> PageObjects() const { return view->GetPageObjects(); }
 
