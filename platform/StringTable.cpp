@@ -22,6 +22,7 @@ const StringResource kLayerStrings[] = {
     {AFX_IDP_FILE_SHARING, "%1 could not be accessed because it is in use."},
     {AFX_IDP_FILE_HARD_IO, "A hardware I/O error was reported while accessing %1."},
     {AFX_IDP_INTERNAL_FAILURE, "An internal error occurred."},
+    {AFX_IDP_FILE_BAD_FORMAT, "%1 has a bad format."},
     {AFX_IDS_UNTITLED, "Untitled"},
     {AFX_IDP_ASK_TO_SAVE, "Save changes to %1?"},
     {AFX_IDP_FAILED_TO_SAVE_DOC, "Failed to save %1."},

@@ -30,6 +30,8 @@ enum : UINT {
     AFX_IDS_UNTITLED = 0xF120,
     AFX_IDP_ASK_TO_SAVE,
     AFX_IDP_FAILED_TO_SAVE_DOC,
+    // A file that no importer takes.
+    AFX_IDP_FILE_BAD_FORMAT,
 };
 // The print framework's texts.
 enum : UINT {

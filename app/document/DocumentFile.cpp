@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/document/DocumentView.h"
+#include "app/document/ReplaceFile.h"
 #include "app/document/VantreliaDoc.h"
 #include "drawing/DrawDocument.h"
 #include "drawing/DrawObject.h"
@@ -62,36 +63,6 @@ std::vector<CDrawObject*> ListMembers(const CDrawObjectList& list)
     std::vector<CDrawObject*> objects;
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) objects.push_back(list.GetNextObject(pos));
     return objects;
-}
-
-// The file in the same folder that a save writes first.
-std::string TemporaryPathFor(const std::string& path, int& fd)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string pattern = folder + "." + name + ".XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    fd = ::mkstemp(buffer.data());
-    return fd >= 0 ? std::string(buffer.data()) : std::string();
-}
-
-// Where a save has to land: the file a symbolic link names stays linked.
-std::string ResolveSaveTarget(const std::string& path)
-{
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) return path;
-    std::string target(resolved);
-    std::free(resolved);
-    return target;
-}
-
-void ReportFileError(int err, const std::string& path)
-{
-    CFileException(CFileException::CauseFromErrno(err), err, path).ReportError(MB_OK | MB_ICONEXCLAMATION);
 }
 
 // A file failure met while reading or writing, told with the name of the
@@ -277,23 +248,11 @@ BOOL CVantreliaDoc::OnSaveDocument(const std::string& path)
 {
     const std::string target = ResolveSaveTarget(path);
     int fd = -1;
-    const std::string temporary = TemporaryPathFor(target, fd);
+    const std::string temporary = CreateTemporaryBeside(target, fd);
     if (fd < 0) {
         ReportFileError(errno, path);
         return FALSE;
     }
-    // The new file gets the old one's permissions, or the usual ones for a
-    // new file (mkstemp makes it private).
-    struct stat st {};
-    mode_t mode = 0;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
     ::close(fd);
 
     CStdFile file;
@@ -426,43 +385,64 @@ BOOL CVantreliaDoc::ReadDocumentFile(const std::string& path, CVantreliaDoc& asi
     return TRUE;
 }
 
-BOOL CVantreliaDoc::LoadObjectsFromFile(const std::string& path, CDrawObjectList& objects)
+BOOL CVantreliaDoc::LoadObjectsFromFile(const std::string& path, CDrawObjectList* objects, int* originLower)
 {
+    if (path.empty() || objects == nullptr) return FALSE;
     CStdFile file;
-    int err = 0;
-    if (!file.Open(path, CFile::modeRead, &err)) {
-        ReportFileError(err, path);
+    if (!file.Open(path, CFile::modeRead)) {
+        g_nDocVersion = kCurrentDocVersion;
         return FALSE;
     }
-    BOOL ok = FALSE;
+    CDrawObjectList read;
+    std::vector<std::unique_ptr<CDrawPage>> pages;
     try {
         CArchive ar(&file, CArchive::load);
         ar.m_strFileName = path;
         CArchiveDocumentScope scope(ar, this);
         SerializeHeader(ar);
-        std::int32_t originLower = 0;
-        ar >> originLower;
+        std::int32_t side = 0;
+        ar >> side;
+        if (originLower != nullptr) *originLower = side;
         const DWORD count = ar.ReadCount();
-        if (count != 0) {
-            std::unique_ptr<CDrawPage> page(static_cast<CDrawPage*>(ar.ReadObject(RUNTIME_CLASS(CDrawPage))));
-            if (page != nullptr) {
-                const std::vector<CDrawObject*> members = ListMembers(page->m_objects);
-                for (CDrawObject* object : members) {
-                    if (object == nullptr) ThrowArchiveException(CArchiveException::badIndex, path);
-                }
-                page->m_objects.RemoveAll();
-                for (CDrawObject* object : members) objects.AddTail(object);
+        ar.CheckCount(count, kMinPageRecord);
+        for (DWORD i = 0; i < count; ++i)
+            pages.emplace_back(static_cast<CDrawPage*>(ar.ReadObject(RUNTIME_CLASS(CDrawPage))));
+        // Only the first page's objects are kept. An object another page
+        // names too (a damaged file) stays with the first page alone, so
+        // deleting the other pages cannot delete it.
+        CAddressSet kept;
+        if (!pages.empty() && pages.front() != nullptr) {
+            for (CDrawObject* object : ListMembers(pages.front()->m_objects)) {
+                if (object != nullptr && kept.Insert(object)) read.AddTail(object);
+            }
+            pages.front()->m_objects.RemoveAll();
+        }
+        for (std::size_t i = 1; i < pages.size(); ++i) {
+            if (pages[i] == nullptr) continue;
+            for (POSITION pos = pages[i]->m_objects.GetHeadPosition(); pos != nullptr;) {
+                const POSITION at = pos;
+                CDrawObject* object = pages[i]->m_objects.GetNextObject(pos);
+                if (object == nullptr || !kept.Insert(object)) pages[i]->m_objects.RemoveAt(at);
             }
         }
+        pages.clear();
         // What the records put aside is dealt with here, in the list read:
         // the next open must find no pointer to an object deleted since.
-        ReplacePendingObjects(objects);
-        ok = TRUE;
+        ReplacePendingObjects(read);
     } catch (...) {
-        // The page read has deleted its objects; their curves go too.
-        ReplacePendingObjects(objects);
-        ReportCurrentException();
+        // Errors are not reported: the caller just inserts nothing. The
+        // pages read have deleted their objects; their curves go too.
+        for (CDrawObject* object : ListMembers(read)) {
+            if (object == nullptr) continue;
+            object->m_pDocument = nullptr;
+            delete object;
+        }
+        read.RemoveAll();
+        pages.clear();
+        ReplacePendingObjects(read);
     }
     g_nDocVersion = kCurrentDocVersion;
-    return ok;
+    if (read.IsEmpty()) return FALSE;
+    objects->AddTail(&read);
+    return TRUE;
 }

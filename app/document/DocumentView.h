@@ -4,6 +4,7 @@
 #include "drawing/DrawView.h"
 #include "platform/DeviceCapabilities.h"
 #include "platform/Object.h"
+#include "platform/Point.h"
 #include "platform/Types.h"
 
 class CDrawObject;
@@ -13,6 +14,7 @@ enum : long {
     kHintAll = 0,            // repaint everything
     kHintObjectLeft = 2,     // the hint object left the document
     kHintSheetSettings = 7,  // reload the sheet settings
+    kHintPictureShown = 8,   // a picture was inserted: pictures are shown
 };
 
 // What the document needs of the views that show it, beyond what drawing
@@ -31,5 +33,19 @@ public:
     // Queues a command for the view's window; a view without a window has
     // nothing to run it and drops it.
     virtual void PostCommand(UINT id) { (void)id; }
+    // A screen point as a document point (through the window's client
+    // area and the scroll position); FALSE when the view has no window.
+    virtual BOOL ScreenToDocPoint(CPoint& point) const { (void)point; return FALSE; }
+    // A client point (no scroll) as a document point.
+    virtual void ClientToDocPoint(CPoint& point) const { (void)point; }
+    // Where the pointer is, in screen coordinates.
+    virtual CPoint GetCursorScreenPos() const { return CPoint(); }
+    // Reads the device flags again from the application's printer (after
+    // the print-and-cut record changed).
+    virtual void RefreshDeviceFlags() {}
+    // Enables or disables the main window while a scanner's window has the
+    // user (enabling also brings it to the front); FALSE when there is no
+    // main window.
+    virtual BOOL EnableMainWindow(BOOL enable) { (void)enable; return FALSE; }
     BOOL IsOriginLower() const { return (GetDeviceFlags() & DEVCAP_ORIGIN_LOWER) != 0 ? TRUE : FALSE; }
 };

@@ -17,6 +17,7 @@
 #include "platform/DocVersion.h"
 #include "platform/Exception.h"
 #include "platform/MathUtil.h"
+#include "app/shell/CommandIds.h"
 #include "platform/Prompter.h"
 #include "platform/StringTable.h"
 #include "platform/WaitCursor.h"
@@ -444,6 +445,19 @@ void CVantreliaDoc::DeleteObject(CDrawObject* object)
     delete object;
 }
 
+BOOL CVantreliaDoc::PutBackObject(CDrawObject* object, int index)
+{
+    if (object == nullptr || m_pCurPage == nullptr || !m_removedObjects.Contains(object)) return FALSE;
+    RemoveFromList(m_removedObjects, object);
+    CDrawObjectList& objects = m_pCurPage->m_objects;
+    POSITION at = index >= 0 ? objects.FindIndex(index) : nullptr;
+    if (at != nullptr) objects.InsertBefore(at, object);
+    else objects.AddTail(object);
+    object->m_pDocument = this;
+    object->Update(0);
+    return TRUE;
+}
+
 CDrawObject* CVantreliaDoc::HitTest(CDrawView* view, int x, int y)
 {
     if (m_pCurPage == nullptr) return nullptr;
@@ -803,6 +817,15 @@ BOOL CVantreliaDoc::OnCommand(UINT id)
         return TRUE;
     case ID_EDIT_REDO:
         OnEditRedo();
+        return TRUE;
+    case ID_FILE_IMPORT:
+        OnImport();
+        return TRUE;
+    case ID_SCAN_SELECT:
+        OnSelectTwainSource();
+        return TRUE;
+    case ID_SCAN_ACQUIRE:
+        OnAcquireImage();
         return TRUE;
     default:
         return FALSE;

@@ -29,8 +29,13 @@ class CFile;
 class CPolylineFont;
 class CDrawPicture;
 class CUndoFile;
+class CVantreliaDib;
 class ISymbolPane;
 struct tagMetafilePict;
+
+// The Import dialog's filter last confirmed (1 pictures, 2 design files,
+// 3 Illustrator/EPS, 4 all files; 0 at start). Kept for the process only.
+extern int g_nImportFilterIndex;
 
 // Command ids routed to the document.
 enum : UINT {
@@ -86,9 +91,15 @@ public:
     // Save: under the document's path, or as Save As when it has none or
     // the file cannot be written.
     BOOL DoFileSave();
-    // Reads the first page of a native file (a symbol) for insertion: the
-    // objects, owned by the caller from then on, are appended to objects.
-    BOOL LoadObjectsFromFile(const std::string& path, CDrawObjectList& objects);
+    // Reads a native file (a symbol) for insertion: the objects of its first
+    // page, owned by the caller from then on, are appended to objects, and
+    // the file's origin side goes to originLower when given. Every page read
+    // is deleted. TRUE only when objects were read; errors are not reported.
+    BOOL LoadObjectsFromFile(const std::string& path, CDrawObjectList* objects, int* originLower = nullptr);
+    // Inserts the objects of a native file as one undo step, selected, with
+    // their groups rebuilt: centred on a client point, or moved to the
+    // origin without one. FALSE (nothing inserted) when the file gives none.
+    BOOL InsertSymbol(const std::string& path, const CPoint* client);
 
     // ---- page output
     // Draws a page (1-based; 0 or less the current page) in cut order with
@@ -141,6 +152,10 @@ public:
     void RemoveObject(CDrawObject* object) override;
     void RemoveObjects(CDrawObjectList* objects);
     void DeleteObject(CDrawObject* object);
+    // Puts an object that RemoveObject kept for undo back on the current
+    // page at `index` (0 is the front; past the back it goes last). FALSE
+    // when the document does not keep it.
+    BOOL PutBackObject(CDrawObject* object, int index);
     CDrawObject* HitTest(CDrawView* view, int x, int y);
     void RebuildAll();
     void ClearPages();
@@ -158,6 +173,8 @@ public:
     void BeginModifyList(CDrawObjectList* objects) override;
     void EndModifyList(CDrawObjectList* objects) override;
     void CancelModify() override;
+    // Whether CancelModify would take the newest step back.
+    BOOL CanCancelModify() const { return m_bHeadFromEndBracket && m_undoList.size() > 1 ? TRUE : FALSE; }
     // Objects put aside while a file is read (m_pendingTexts) and what takes
     // their place (m_pendingCurves), settled by FreePendingObjects.
     void AddPendingObject(CDrawObject* object, CDrawObject* replacement) override;
@@ -194,6 +211,43 @@ public:
     // or holds no shape.
     BOOL ImportMetafile(const std::string& path, const tagMetafilePict* pict);
     BOOL ImportMetafile(const std::vector<BYTE>& metafile, const tagMetafilePict* pict);
+    // File > Import: the Import dialog, then the reader of the chosen
+    // filter, falling back to ImportFile. TRUE when something was imported.
+    BOOL OnImport();
+    // Imports a file of any kind: design file, Illustrator/EPS, plotter
+    // file, then picture (at the pointer). With `report` a missing file or
+    // one no reader takes is told to the user. A design-file import the user
+    // stopped at the font question ends quietly.
+    BOOL ImportFile(const std::string& path, BOOL report);
+    // The readers: FALSE when the reader refuses the file, TRUE when it
+    // took it, even with nothing to add. Each import is one undo step and
+    // selects its objects.
+    BOOL ImportTvqFile(const std::string& path);
+    BOOL ImportAiFile(const std::string& path);
+    BOOL ImportQxglFile(const std::string& path);
+    // Loads a picture file and inserts it; x, y a screen point, or
+    // kNoPlacement in both for the default place.
+    BOOL ImportPicture(const std::string& path, int x, int y);
+    // Makes a picture object of the picture (8 or 24 bits afterwards): a
+    // picture without a path asks whether it is to be saved in a file
+    // first. Sized at 96 pixels per inch, its top-left corner on the
+    // document point x, y, or 10 mm from the origin (mirrored to negative y
+    // with the origin at the lower side) with kNoPlacement.
+    BOOL InsertPicture(CVantreliaDib* picture, std::string path, int x, int y);
+    // File > Scanner > Select Source: the manager's choice of a source.
+    void OnSelectTwainSource();
+    // File > Scanner > Acquire: the source's window, then its image as a
+    // picture without a file (after the save question), 10 mm from the
+    // origin. Nothing happens without a main window, a manager or a source.
+    void OnAcquireImage();
+    // TRUE after a design-file import the user stopped.
+    BOOL WasImportStopped() const { return m_bImportStopped; }
+
+    // The placement value that means "no point", and the picture sizes.
+    static constexpr int kNoPlacement = static_cast<int>(0x80000000u);
+    static constexpr int kMicronsPerInch = 25400;
+    static constexpr int kPicturePixelsPerInch = 96;
+    static constexpr int kPictureMargin = 10000;
 
     // ---- shape and object commands (DocumentCommands.cpp)
     // Image Outline: traces the picture through the outline dialog into one
@@ -308,6 +362,10 @@ private:
     void SetDefaultFace(const std::string& face);
 
     BOOL ImportMetafile(CFile& file, const tagMetafilePict* pict);
+    // The end of every import: the objects selected (when asked), one undo
+    // step, the view repainted and the select tool posted.
+    void FinishImport(CDrawObjectList& objects, BOOL selectAll);
+    BOOL m_bImportStopped = FALSE;
 
     std::vector<CDocumentView*> m_views;
     CAppSettings* m_pSettings = nullptr;

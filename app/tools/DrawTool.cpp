@@ -59,6 +59,7 @@ void ResetDrawTools()
         tool->m_pCurrentObject = nullptr;
         tool->m_pController = nullptr;
         tool->m_bPendingDrag = FALSE;
+        tool->ResetState();
     }
 }
 

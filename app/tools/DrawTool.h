@@ -71,6 +71,9 @@ public:
     // none, takes the head of the selection (of class `cls` when given).
     // TRUE when the current object changed.
     virtual BOOL SyncSelection(CVantreliaView* view, const CRuntimeClass* cls);
+    // Forgets what the tool keeps of its own between messages (tests start
+    // afresh through ResetDrawTools).
+    virtual void ResetState() {}
 
     // Makes `object` current, refreshing the property panes when it changes.
     void SetCurrentObject(CDrawObject* object);

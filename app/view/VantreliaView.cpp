@@ -66,6 +66,32 @@ void CVantreliaView::PostCommand(UINT id)
     if (m_pViewHost != nullptr) m_pViewHost->PostCommand(id);
 }
 
+BOOL CVantreliaView::ScreenToDocPoint(CPoint& point) const
+{
+    if (m_pViewHost == nullptr) return FALSE;
+    point = ToLogical(m_pViewHost->ScreenToClient(point));
+    ClientToDoc(point);
+    return TRUE;
+}
+
+void CVantreliaView::ClientToDocPoint(CPoint& point) const
+{
+    point = ToLogical(point);
+    ClientToDoc(point);
+}
+
+BOOL CVantreliaView::EnableMainWindow(BOOL enable)
+{
+    if (m_pViewHost == nullptr || !m_pViewHost->HasWindow() || !m_printHooks.enableMainWindow) return FALSE;
+    m_printHooks.enableMainWindow(enable != FALSE);
+    return TRUE;
+}
+
+CPoint CVantreliaView::GetCursorScreenPos() const
+{
+    return m_pViewHost != nullptr ? m_pViewHost->GetScreenCursorPos() : CPoint();
+}
+
 BOOL CVantreliaView::ApplyCuttingDevice()
 {
     IViewDeviceSource* source = GetViewDeviceSource();

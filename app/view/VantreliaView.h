@@ -114,6 +114,10 @@ public:
     void DeselectObject(CDrawObject* object) override { DeselectObject(object, FALSE); }
     unsigned int GetDeviceFlags() const override { return m_nDeviceFlags; }
     void PostCommand(UINT id) override;
+    BOOL ScreenToDocPoint(CPoint& point) const override;
+    void ClientToDocPoint(CPoint& point) const override;
+    CPoint GetCursorScreenPos() const override;
+    BOOL EnableMainWindow(BOOL enable) override;
 
     // The selection, in the order the objects were picked.
     CDrawObjectList* GetSelection() override;
@@ -197,7 +201,7 @@ public:
     // from a printer; nothing changes when it cannot be measured.
     void ApplyPrinterLayout(PRINTDLG* pd, BOOL refreshFlags);
     // The device flags afresh from the application's printer.
-    void RefreshDeviceFlags();
+    void RefreshDeviceFlags() override;
     virtual BOOL OnPreparePrinting(CPrintInfo* info);
     virtual void OnBeginPrinting(DeviceContext* dc, CPrintInfo* info);
     virtual void OnPrint(DeviceContext* dc, CPrintInfo* info);

@@ -11,6 +11,7 @@
 // numbers, the program's own by resource id.
 enum : int {
     IDC_ARROW = 32512,
+    IDC_IBEAM = 32513,
     IDC_WAIT = 32514,
     IDC_CROSS = 32515,
     IDC_SIZEALL = 32646,
@@ -28,6 +29,9 @@ enum : int {
     IDC_SELECT_ADD = 147,     // Shift over an unselected object
     IDC_SELECT = 148,         // over an unselected object
     IDC_SELECT_REMOVE = 149,  // Shift over a selected object
+    IDC_NODE_SEGMENT = 140,   // cross-hair in a circle: over a curve's segment
+    IDC_TEXT_ON_OUTLINE = 151,  // I-beam with a curve: a new text follows the outline
+    IDC_TEXT_NO_OUTLINE = 152,  // I-beam with a no-entry sign: an outline of several subpaths
 };
 
 // Virtual keys and mouse-message flags with their Windows values.
@@ -94,4 +98,8 @@ public:
     virtual void RepeatMouseMove(const CSize& offset) { (void)offset; }
     // Takes the keyboard focus.
     virtual void SetFocus() {}
+    // A screen point in client coordinates.
+    virtual CPoint ScreenToClient(const CPoint& screen) const { return screen; }
+    // Where the pointer is now, in screen coordinates.
+    virtual CPoint GetScreenCursorPos() const { return CPoint(); }
 };

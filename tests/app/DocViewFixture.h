@@ -23,6 +23,9 @@ protected:
         doc.m_sizeMedia = CSize(100000, 200000);
         doc.AddView(view.get());
         doc.OnNewDocument();
+        // The screen mapping as the window's first paint leaves it: without
+        // it every document point maps onto the client origin.
+        view->SetPaintMapping(FALSE, CPoint());
     }
     ~DocViewFixture() override
     {

@@ -26,6 +26,9 @@ public:
     bool IsKeyDown(int vk) const override { return keysDown.count(vk) != 0; }
     std::unique_ptr<DeviceContext> CreateClientDC() override { return std::make_unique<RecordingDC>(); }
     void PostCommand(UINT id) override { posted.push_back(id); }
+    CPoint ScreenToClient(const CPoint& p) const override { return CPoint(p.x - screenOrigin.x, p.y - screenOrigin.y); }
+    CPoint GetScreenCursorPos() const override { return screenCursor; }
+    CPoint GetCursorPos() const override { return cursorPos; }
 
     bool window = true;
     CSize client{800, 600};
@@ -38,4 +41,8 @@ public:
     bool capture = false;
     std::set<int> keysDown;
     std::vector<UINT> posted;
+    // Where the client area's corner and the pointer are on the screen.
+    CPoint screenOrigin{300, 200};
+    CPoint screenCursor{340, 260};
+    CPoint cursorPos;
 };

@@ -16,12 +16,15 @@
 #include "app/ui/dialogs/ConnectDialog.h"
 #include "app/ui/dialogs/CutLineTypeDialog.h"
 #include "app/ui/dialogs/ReplaceFontDialog.h"
+#include "import/TwainSession.h"
+#include "import/ui/SaneDialogs.h"
 #include "import/ui/SaveImageDialogs.h"
 #include "app/ui/dialogs/SubtractShapeDlg.h"
 #include "app/ui/dialogs/WeedingDlg.h"
 #include "app/ui/frame/QtAppHost.h"
 #include "app/ui/view/ViewSession.h"
 #include "platform/qt/PagePrinterDC.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtPrompter.h"
 
 namespace {
@@ -82,6 +85,15 @@ int main(int argc, char** argv)
     // dialogs 217 and 218.
     CQtSaveImageDlgRunner saveImage(nullptr);
     CScopedSaveImageDlgRunner saveImageScope(saveImage);
+    // Import and picture export ask for files with Qt's file dialog.
+    CQtFileDialogRunner fileDialogs;
+    CScopedFileDialogRunner fileDialogScope(fileDialogs);
+    // Scanners come through SANE; its windows and the acquisition's event
+    // loop are Qt's.
+    CQtSaneSourceUi scannerWindows;
+    CSaneSourceManager scanners(&scannerWindows);
+    CQtMessagePump scannerEvents;
+    SetTwainEnvironment(&scanners, &scannerEvents);
     // The shape commands show their dialogs through these.
     CSubtractShapeRunner subtractShapeRunner;
     CWeedingRunner weedingRunner;
@@ -101,5 +113,6 @@ int main(int argc, char** argv)
     }
     const int result = QApplication::exec();
     app.ExitInstance();
+    SetTwainEnvironment(nullptr, nullptr);
     return result;
 }

@@ -69,6 +69,19 @@ void SignBox(QPainter& painter, int sign)
     painter.drawPath(path);
 }
 
+// A text I-beam whose middle is the hot spot (8, 12).
+void IBeam(QPainter& painter)
+{
+    QPainterPath path;
+    path.moveTo(5.5, 1.5);
+    path.lineTo(11.5, 1.5);
+    path.moveTo(8.5, 1.5);
+    path.lineTo(8.5, 22.5);
+    path.moveTo(5.5, 22.5);
+    path.lineTo(11.5, 22.5);
+    Stroke(painter, path);
+}
+
 QPixmap Draw(int cursorId)
 {
     QPixmap pixmap(kSize, kSize);
@@ -113,6 +126,34 @@ QPixmap Draw(int cursorId)
         Stroke(painter, dot);
         break;
     }
+    case IDC_NODE_SEGMENT: {
+        CrossHair(painter);
+        QPainterPath ring;
+        ring.addEllipse(QPointF(8.5, 8.5), 4.5, 4.5);
+        Stroke(painter, ring);
+        break;
+    }
+    case IDC_TEXT_ON_OUTLINE: {
+        // The new text will run along the curve beside the I-beam.
+        IBeam(painter);
+        QPainterPath curve;
+        curve.moveTo(13, 29);
+        curve.cubicTo(16, 17, 24, 31, 30, 18);
+        Stroke(painter, curve, 1.5);
+        break;
+    }
+    case IDC_TEXT_NO_OUTLINE: {
+        // A no-entry sign: this outline cannot carry a text.
+        IBeam(painter);
+        const QPointF centre(23, 23);
+        painter.setPen(QPen(Qt::white, 4));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(centre, 6, 6);
+        painter.setPen(QPen(Qt::red, 2));
+        painter.drawEllipse(centre, 6, 6);
+        painter.drawLine(QPointF(18.8, 18.8), QPointF(27.2, 27.2));
+        break;
+    }
     case IDC_SELECT_ADD:
     case IDC_SELECT:
     case IDC_SELECT_REMOVE:
@@ -130,8 +171,11 @@ bool MakeToolCursor(int cursorId, QCursor& cursor)
 {
     switch (cursorId) {
     case IDC_CURVE_SMOOTH:
-    case IDC_CURVE_CORNER: cursor = QCursor(Draw(cursorId), 8, 8); return true;
+    case IDC_CURVE_CORNER:
+    case IDC_NODE_SEGMENT: cursor = QCursor(Draw(cursorId), 8, 8); return true;
     case IDC_ROTATE: cursor = QCursor(Draw(cursorId), 16, 16); return true;
+    case IDC_TEXT_ON_OUTLINE:
+    case IDC_TEXT_NO_OUTLINE: cursor = QCursor(Draw(cursorId), 8, 12); return true;
     case IDC_SELECT_ADD:
     case IDC_SELECT:
     case IDC_SELECT_REMOVE: cursor = QCursor(Draw(cursorId), 1, 1); return true;

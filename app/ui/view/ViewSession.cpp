@@ -128,7 +128,13 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
         return result == QDialog::Accepted ? IDOK : result == CPreviewDivcutDlg::kSkip ? CPreviewDivcutDlg::kSkip : IDCANCEL;
     };
     hooks.enableMainWindow = [this](bool enable) {
-        if (m_pWidget != nullptr) m_pWidget->window()->setEnabled(enable);
+        if (m_pWidget == nullptr) return;
+        QWidget* window = m_pWidget->window();
+        window->setEnabled(enable);
+        if (enable) {
+            window->raise();
+            window->activateWindow();
+        }
     };
     hooks.createProgress = [this]() -> std::unique_ptr<IPrintProgress> {
         auto window = std::make_unique<CPrintProgressWnd>(m_pWidget ? m_pWidget->window() : nullptr);
@@ -138,6 +144,12 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
     hooks.frameTitle = [this] {
         return m_pWidget != nullptr ? m_pWidget->window()->windowTitle().toStdString() : std::string();
     };
+    // File > Import and the scanner commands; always enabled.
+    m_docTarget.OnCommand(ID_FILE_IMPORT, [this](UINT) { m_pDoc->OnImport(); }, [](CCmdUI* ui) { ui->Enable(TRUE); });
+    m_docTarget.OnCommand(ID_SCAN_SELECT, [this](UINT) { m_pDoc->OnSelectTwainSource(); },
+                          [](CCmdUI* ui) { ui->Enable(TRUE); });
+    m_docTarget.OnCommand(ID_SCAN_ACQUIRE, [this](UINT) { m_pDoc->OnAcquireImage(); },
+                          [](CCmdUI* ui) { ui->Enable(TRUE); });
     m_docTarget.OnCommand(ID_EDIT_UNDO, [this](UINT id) { m_pDoc->OnCommand(id); }, [this](CCmdUI* ui) {
         CCmdUIState state;
         m_pDoc->OnUpdateEditUndo(state);
@@ -213,11 +225,10 @@ BOOL CViewSession::DoSave(const std::string& path) { return m_pDoc->DoSave(path)
 
 BOOL CViewSession::DoFileSave() { return m_pDoc->DoFileSave(); }
 
-BOOL CViewSession::ImportFile(const std::string&, BOOL)
+BOOL CViewSession::ImportFile(const std::string& path, BOOL report)
 {
-    // No importer is attached yet: every import fails, so a dropped file is
-    // opened as a document instead.
-    return FALSE;
+    LoadDefaultFontOnce();
+    return m_pDoc->ImportFile(path, report);
 }
 
 BOOL CViewSession::SaveModified() { return m_pDoc->SaveModified(); }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QCursor>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,6 +41,8 @@ private:
 CViewWidget::CViewWidget(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Input methods (Japanese, Chinese, Korean) commit their text here.
+    setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setMouseTracking(true);
     // The view paints every pixel itself.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -167,6 +171,7 @@ void CViewWidget::SetCursor(int cursorId)
     Qt::CursorShape shape = Qt::ArrowCursor;
     switch (cursorId) {
     case IDC_CROSS: shape = Qt::CrossCursor; break;
+    case IDC_IBEAM: shape = Qt::IBeamCursor; break;
     case IDC_WAIT: shape = Qt::WaitCursor; break;
     case IDC_SIZEALL: shape = Qt::SizeAllCursor; break;
     case IDC_SIZEWE: shape = Qt::SizeHorCursor; break;
@@ -385,6 +390,18 @@ void CViewWidget::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
+void CViewWidget::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Only the committed text counts: the tools keep no composition of
+    // their own, so the preedit stays with the input method's window.
+    const QString text = event->commitString();
+    if (m_pView != nullptr && !text.isEmpty()) {
+        const std::string ansi = Utf8ToAnsi(text.toStdString());
+        for (unsigned char c : ansi) m_pView->OnChar(c, 1, 0);
+    }
+    event->accept();
+}
+
 void CViewWidget::keyReleaseEvent(QKeyEvent* event)
 {
     NoteModifiers(event->modifiers());
@@ -421,4 +438,17 @@ bool CViewWidget::focusNextPrevChild(bool next)
 {
     if (m_pView != nullptr) return false;
     return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+CPoint CViewWidget::ScreenToClient(const CPoint& screen) const
+{
+    const QPoint p = viewport()->mapFromGlobal(QPoint(screen.x, screen.y));
+    return CPoint(p.x(), p.y());
+}
+
+CPoint CViewWidget::GetScreenCursorPos() const
+{
+    if (m_screenCursorPos) return m_screenCursorPos();
+    const QPoint p = QCursor::pos();
+    return CPoint(p.x(), p.y());
 }

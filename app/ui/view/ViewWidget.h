@@ -57,6 +57,10 @@ public:
     CPoint GetCursorPos() const override { return m_ptLastMouse; }
     void RepeatMouseMove(const CSize& offset) override;
     void SetFocus() override { setFocus(Qt::OtherFocusReason); }
+    CPoint ScreenToClient(const CPoint& screen) const override;
+    // QCursor::pos(), or what a test puts in its place.
+    CPoint GetScreenCursorPos() const override;
+    std::function<CPoint()> m_screenCursorPos;
 
     // Windows values of Qt input. Keypad digits are the keypad's own keys.
     static UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
@@ -72,6 +76,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // What an input method commits reaches the tool as typed characters.
+    void inputMethodEvent(QInputMethodEvent* event) override;
     // Tab belongs to the tools (it walks the objects), not to the focus chain.
     bool focusNextPrevChild(bool next) override;
 

@@ -720,7 +720,7 @@ TEST_F(DocumentRoundTripTest, SymbolObjectsLoadForInsertion)
     bytes.resize(bytes.size() - kTiling - kCutSettings);  // as Add Symbol writes it
     WriteBytes(path, bytes);
     CDrawObjectList objects;
-    ASSERT_TRUE(doc.LoadObjectsFromFile(path, objects));
+    ASSERT_TRUE(doc.LoadObjectsFromFile(path, &objects));
     EXPECT_EQ(g_nDocVersion, kCurrentDocVersion);
     EXPECT_EQ(objects.GetCount(), doc.m_pCurPage->m_objects.GetCount());
     for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
@@ -732,9 +732,10 @@ TEST_F(DocumentRoundTripTest, SymbolObjectsLoadForInsertion)
 
     WriteBytes(path, std::vector<BYTE>(bytes.begin(), bytes.begin() + 150));
     CDrawObjectList none;
-    EXPECT_FALSE(doc.LoadObjectsFromFile(path, none));
+    EXPECT_FALSE(doc.LoadObjectsFromFile(path, &none));
     EXPECT_TRUE(none.IsEmpty());
-    EXPECT_EQ(Messages(), std::vector<std::string>{kUnexpected});
+    // A symbol that cannot be read inserts nothing and says nothing.
+    EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(g_nDocVersion, kCurrentDocVersion);
 }
 

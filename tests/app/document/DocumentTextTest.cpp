@@ -249,7 +249,7 @@ TEST_F(DocumentTextTest, InsertSwapsPendingTextsForTheirCurvesInTheListRead)
     }
     script.Queue(Answer{IDOK, CReplaceFontDlg::kConvertToShapes, "", 0});
     CDrawObjectList read;
-    ASSERT_TRUE(other.LoadObjectsFromFile(folder.Path("symbol.vnl"), read));
+    ASSERT_TRUE(other.LoadObjectsFromFile(folder.Path("symbol.vnl"), &read));
     EXPECT_EQ(other.m_pendingTexts.GetCount(), 0);
     EXPECT_EQ(other.m_pendingCurves.GetCount(), 0);
     ASSERT_EQ(read.GetCount(), 2);

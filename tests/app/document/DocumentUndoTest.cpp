@@ -296,5 +296,8 @@ TEST(DocumentUndo, CommandsAreRoutedAndThePanesFollowARestore)
     EXPECT_TRUE(f.doc.OnCommand(ID_EDIT_REDO));
     EXPECT_EQ(TopLeft(a), CPoint(100, 0));
     EXPECT_EQ(selectionChanges, 2);
-    EXPECT_FALSE(f.doc.OnCommand(32784));
+    // Import is the document's too (its dialog is cancelled without a desktop);
+    // Cutting is the view's.
+    EXPECT_TRUE(f.doc.OnCommand(32784));
+    EXPECT_FALSE(f.doc.OnCommand(32787));
 }

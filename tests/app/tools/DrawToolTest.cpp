@@ -154,8 +154,7 @@ TEST_F(DrawToolTest, UpdateHandlerMarksExactlyTheCurrentTool)
         view.OnUpdateToolCommand(&ui);
         EXPECT_TRUE(ui.m_bRadio) << id;
         EXPECT_EQ(ui.m_nCheck, id == ID_TOOL_POLYGON ? 1 : 0) << id;
-        // The text tool waits for its own work.
-        EXPECT_EQ(ui.m_bEnabled != FALSE, id != ID_TOOL_TEXT) << id;
+        EXPECT_TRUE(ui.m_bEnabled) << id;
     }
     // In zoom mode the tool buttons all show unchecked.
     view.m_bZoomMode = TRUE;

@@ -127,7 +127,8 @@ TEST_F(CurveToolTest, EscKeepsTheFixedNodesAsOneStepAndHandsOverToTheAnchorTool)
     EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_EQ(GetCurrentToolKind(), kToolEditCurve);
     EXPECT_EQ(Selected(), Objects{curve});
-    EXPECT_EQ(curve->GetEditMode(), kCurveEditNone);
+    // The anchor tool shows the new curve's nodes at once.
+    EXPECT_EQ(curve->GetEditMode(), kCurveEditNodes);
     EXPECT_FALSE(Widget()->HasCapture());
     // Only new rectangles get the small offset-outline values.
     EXPECT_EQ(curve->m_nOffsetParam1, 100);

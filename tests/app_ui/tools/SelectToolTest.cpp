@@ -451,10 +451,8 @@ TEST_F(SelectToolTest, DoubleClickOnACurveHandsOverToTheAnchorTool)
     EXPECT_TRUE(Selected().empty());
 }
 
-// Texts are edited by the text tool; while that tool cannot be picked, a
-// double-click on a text leaves the user with the select tool rather than in
-// a tool whose clicks do nothing.
-TEST_F(SelectToolTest, DoubleClickOnATextStaysWithTheSelectToolWhileTextsCannotBeEdited)
+// A double-click on a text goes into editing its characters with the text tool.
+TEST_F(SelectToolTest, DoubleClickOnATextHandsItToTheTextTool)
 {
     CBoldTTFont* font = Doc()->GetFont("DejaVu Sans", kFontTrueType);
     ASSERT_NE(font, nullptr);
@@ -464,16 +462,17 @@ TEST_F(SelectToolTest, DoubleClickOnATextStaysWithTheSelectToolWhileTextsCannotB
     text->Layout(0);
     Doc()->m_pCurPage->AddObject(text, FALSE);
     Doc()->EndModify(nullptr);
-    ASSERT_FALSE(ToolButton(ID_TOOL_TEXT)->isEnabled());
+    ASSERT_TRUE(ToolButton(ID_TOOL_TEXT)->isEnabled());
 
     const CRect bounds = text->GetBoundRect();
     const QPoint inText = At(bounds.CenterPoint());
     Click(inText);
     ASSERT_EQ(Selected(), Objects{text});
     DoubleClick(inText);
-    EXPECT_EQ(GetCurrentToolKind(), kToolSelect);
+    EXPECT_EQ(GetCurrentToolKind(), kToolText);
     EXPECT_EQ(Selected(), Objects{text});
-    EXPECT_TRUE(ToolButton(ID_TOOL_SELECT)->isChecked());
+    EXPECT_EQ(text->GetEditMode(), 1);
+    EXPECT_TRUE(ToolButton(ID_TOOL_TEXT)->isChecked());
 }
 
 TEST_F(SelectToolTest, RightButtonPicksWhatIsUnderItWhenNothingIsSelected)

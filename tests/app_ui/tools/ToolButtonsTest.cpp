@@ -24,7 +24,8 @@ TEST_F(ToolButtonsTest, EveryToolIsPickedWithItsButton)
         {ID_TOOL_STAR, kToolStar, IDC_CROSS},
         {ID_TOOL_POLYLINE, kToolPolyline, IDC_CURVE_CORNER},
         {ID_TOOL_CURVE, kToolCurve, IDC_CURVE_SMOOTH},
-        {ID_TOOL_EDIT_POINT, kToolEditCurve, IDC_CROSS},
+        {ID_TOOL_EDIT_POINT, kToolEditCurve, IDC_ARROW},
+        {ID_TOOL_TEXT, kToolText, IDC_IBEAM},
         {ID_TOOL_SELECT, kToolSelect, IDC_ARROW},
     };
     for (const Case& c : cases) {
@@ -38,18 +39,6 @@ TEST_F(ToolButtonsTest, EveryToolIsPickedWithItsButton)
         Hover(At(CPoint(150000, 150000)));
         EXPECT_EQ(Widget()->GetCursorId(), c.cursor) << c.command;
     }
-}
-
-// Texts come with their own tool; until it exists its button cannot be
-// pressed and pressing it changes nothing.
-TEST_F(ToolButtonsTest, TheTextToolWaitsForItsOwnWork)
-{
-    QAction* text = ToolButton(ID_TOOL_TEXT);
-    ASSERT_NE(text, nullptr);
-    EXPECT_FALSE(text->isEnabled());
-    text->trigger();
-    Settle();
-    EXPECT_EQ(GetCurrentToolKind(), kToolSelect);
 }
 
 }  // namespace

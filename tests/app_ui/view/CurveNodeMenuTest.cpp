@@ -130,8 +130,10 @@ TEST_F(CurveNodeMenuTest, TheAnchorToolShowsTheNodesOnTheScreen)
 {
     CDrawCurve* curve = AddSelectedCurve({::Path({Node(20000, 20000), Node(60000, 20000), Node(60000, 60000)}, false)});
     curve->SetSelectionMode(0, 0);
-    curve->SetNodeSelection({0, 1, 1});
+    // The tool starts with no node picked; the anchor is picked in it.
     Frame()->ExecuteCommand(ID_TOOL_EDIT_POINT);
+    curve->SetNodeSelection({0, 1, 1});
+    session.GetView()->InvalidateObject(curve);
     QApplication::processEvents();
 
     CVantreliaView* view = session.GetView();

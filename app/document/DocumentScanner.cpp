@@ -1,0 +1,44 @@
+// The document's scanner commands: Select Source and Acquire.
+#include <cstddef>
+#include <string>
+
+#include "app/document/DocumentView.h"
+#include "app/document/VantreliaDoc.h"
+#include "import/TwainSession.h"
+#include "import/VantreliaDib.h"
+#include "platform/WaitCursor.h"
+
+void CVantreliaDoc::OnSelectTwainSource()
+{
+    CTwainSession session(GetTwainManager(), GetTwainMessagePump());
+    CWaitCursor wait;
+    session.InitIdentity(GetView());
+    if (session.OpenSourceManager()) {
+        session.SelectSource();
+        session.CloseSourceManager();
+    }
+}
+
+void CVantreliaDoc::OnAcquireImage()
+{
+    CDocumentView* view = GetView();
+    if (view == nullptr) return;
+    CTwainSession session(GetTwainManager(), GetTwainMessagePump());
+    CVantreliaDib picture;
+    BOOL created = FALSE;
+    {
+        CWaitCursor wait;
+        // The user works in the source's window alone meanwhile.
+        if (!view->EnableMainWindow(FALSE)) return;
+        session.InitIdentity(view);
+        if (session.Acquire()) {
+            session.MessageLoop();
+            const HGLOBAL& image = session.GetImage();
+            if (image != nullptr && !image->empty())
+                created = picture.CreateFromPackedDib(image->data(), image->size());
+        }
+        view->EnableMainWindow(TRUE);
+    }
+    if (created) InsertPicture(&picture, std::string(), kNoPlacement, kNoPlacement);
+    session.Close();
+}

@@ -1,0 +1,297 @@
+// Importing through the real window: File > Import with Qt's file dialog,
+// a file dropped on the window, `vantrelia -i FILE`, and a scan from SANE's
+// test backend through File > Scanner > Acquire.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QImage>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "app/document/PictureExport.h"
+#include "app/document/VantreliaDoc.h"
+#include "app/shell/CommandIds.h"
+#include "app/tools/DrawTool.h"
+#include "app/ui/frame/MainFrame.h"
+#include "app/ui/view/ViewWidget.h"
+#include "app/view/VantreliaView.h"
+#include "drawing/DrawColors.h"
+#include "drawing/DrawGlobals.h"
+#include "drawing/DrawPage.h"
+#include "drawing/DrawPicture.h"
+#include "import/SaneSourceManager.h"
+#include "import/TwainSession.h"
+#include "import/ui/SaneDialogs.h"
+#include "platform/MathUtil.h"
+#include "platform/qt/QtFileDialog.h"
+#include "tests/PictureTestSupport.h"
+#include "tests/app/ImportTestSupport.h"
+#include "tests/app_ui/ProgramFixture.h"
+#include "tests/support/FixturePrinters.h"
+#include "tests/support/SaneFixture.h"
+
+namespace {
+
+std::string WritePicture(const CTempFolder& folder, const std::string& name, int w, int h)
+{
+    CVantreliaDib dib;
+    Make24Bit(dib, w, h, [](int x, int y) { return RGB(x * 3, y * 5, 90); });
+    const std::string path = folder.Path(name);
+    EXPECT_TRUE(WriteBmpFile(dib, path));
+    return path;
+}
+
+struct ImportWindowTest : ProgramFixture {
+    ImportWindowTest()
+    {
+        g_nImportFilterIndex = 0;
+        g_nExportFilterIndex = 0;
+    }
+    ~ImportWindowTest() override
+    {
+        g_nImportFilterIndex = 0;
+        SetTwainEnvironment(nullptr, nullptr);
+    }
+    CDrawPicture* OnlyPicture()
+    {
+        if (ObjectCount() != 1) return nullptr;
+        return dynamic_cast<CDrawPicture*>(Doc()->m_pCurPage->m_objects.GetHeadObject());
+    }
+    CScriptedSaveImage questions;
+    CScopedSaveImageDlgRunner questionsScope{questions};
+};
+
+}  // namespace
+
+TEST_F(ImportWindowTest, FileImportThroughQtsFileDialog)
+{
+    const std::string picture = WritePicture(folder, "photo.bmp", 100, 50);
+    CQtFileDialogRunner dialogs(Frame());
+    CScopedFileDialogRunner dialogScope(dialogs);
+    QStringList filters;
+    QString title;
+    dialogs.m_exec = [&](QFileDialog& qt) {
+        filters = qt.nameFilters();
+        title = qt.windowTitle();
+        qt.selectNameFilter(qt.nameFilters().at(3));
+        qt.selectFile(QString::fromStdString(picture));
+        return static_cast<int>(QDialog::Accepted);
+    };
+    Trigger(ID_FILE_IMPORT);
+    EXPECT_EQ(title, QStringLiteral("Import"));
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Picture file (*.bmp *.jpg *.jpeg *.png)"),
+                                    QStringLiteral("Dr.TEVLO PLUS file (*.tvq)"),
+                                    QStringLiteral("Adobe Illustrator file (*.ai *.eps)"), QStringLiteral("All Files (*)")}));
+    // "All files" tries every reader and places the picture at the pointer.
+    EXPECT_EQ(g_nImportFilterIndex, 4);
+    ASSERT_NE(OnlyPicture(), nullptr);
+    // The picture object's bounds end 2 units past the rectangle it was made from.
+    EXPECT_EQ(OnlyPicture()->m_rcBound.Size(), CSize(26458 + 2, 13229 + 2));
+    // The select tool is current once the posted command has run.
+    QApplication::processEvents();
+    EXPECT_EQ(GetCurrentToolKind(), kToolSelect);
+    // One undo step (the toolbar's Undo follows at the next idle pass).
+    Doc()->OnEditUndo();
+    EXPECT_EQ(ObjectCount(), 0);
+}
+
+TEST_F(ImportWindowTest, ADroppedPictureIsImportedAndADocumentOpened)
+{
+    const std::string picture = WritePicture(folder, "dropped.bmp", 100, 50);
+    const std::string document = MakeFile("doc.vnl", 2);
+    CVantreliaView* view = session.GetView();
+    CViewWidget* widget = session.GetWidget();
+    ASSERT_NE(widget, nullptr);
+    const QPoint at = widget->viewport()->mapToGlobal(QPoint(120, 80));
+    widget->m_screenCursorPos = [at] { return CPoint(at.x(), at.y()); };
+
+    // As start-up does.
+    host->AcceptDroppedFiles();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(picture))});
+    QDragEnterEvent enter(QPoint(120, 80), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(120, 80), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame(), &drop);
+    ASSERT_NE(OnlyPicture(), nullptr);
+    CPoint corner = view->ToLogical(CPoint(120, 80));
+    view->ClientToDoc(corner);
+    EXPECT_EQ(OnlyPicture()->m_rcBound.TopLeft(), corner);
+    EXPECT_TRUE(prompter.messages.empty());
+
+    // A document is no import: it is opened (after the question about the changes).
+    prompter.QueueAnswer(IDNO);
+    Frame()->OnDropFiles({document});
+    EXPECT_EQ(ObjectCount(), 2);
+    EXPECT_EQ(Doc()->GetPathName(), document);
+}
+
+TEST(ImportStartUp, DashIImportsIntoANewDocument)
+{
+    ResetDrawTools();
+    g_nSplashDelay = 0;
+    TempSettings settings;
+    FixturePrinters printers;
+    ScriptedPrompter prompter;
+    ScopedPrompter scope{prompter};
+    CTempFolder folder;
+    CScriptedSaveImage questions;
+    CScopedSaveImageDlgRunner questionsScope{questions};
+    const std::string picture = folder.Path("picture.png");
+    QImage png(100, 50, QImage::Format_RGB32);
+    png.fill(QColor(20, 120, 220));
+    ASSERT_TRUE(png.save(QString::fromStdString(picture), "PNG"));
+    {
+        CVantreliaApp app;
+        CViewSession session(app.m_settings);
+        CQtAppHost host(app, session);
+        session.AttachToHost(host);
+        // Where the pointer is decides the corner: fixed here, and the
+        // document point under it noted when the import asks for it.
+        CPoint corner(-1, -1);
+        CViewWidget* widget = session.GetWidget();
+        widget->m_screenCursorPos = [&] {
+            const QPoint screen = widget->viewport()->mapToGlobal(QPoint(50, 40));
+            corner = session.GetView()->ToLogical(CPoint(50, 40));
+            session.GetView()->ClientToDoc(corner);
+            return CPoint(screen.x(), screen.y());
+        };
+        ASSERT_TRUE(app.InitInstance({"-nologo", "-i", picture}));
+        QApplication::processEvents();
+        CVantreliaDoc* doc = session.GetDocument();
+        ASSERT_EQ(doc->m_pCurPage->m_objects.GetCount(), 1);
+        auto* object = dynamic_cast<CDrawPicture*>(doc->m_pCurPage->m_objects.GetHeadObject());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetPath(), picture);
+        EXPECT_EQ(object->m_rcBound.Size(), CSize(26458 + 2, 13229 + 2));
+        EXPECT_NE(corner, CPoint(-1, -1));
+        EXPECT_EQ(object->m_rcBound.TopLeft(), corner);
+        EXPECT_TRUE(host.GetMainFrame()->isVisible());
+        EXPECT_TRUE(prompter.messages.empty());
+        app.ExitInstance();
+    }
+    ResetDrawTools();
+    ResetDrawGlobals();
+    ResetDrawColors();
+    g_nSplashDelay = 3000;
+}
+
+TEST_F(ImportWindowTest, AcquireScansFromSanesTestBackend)
+{
+    struct Case {
+        const char* name;
+        std::string conf;
+        const char* mode;
+        int bits;
+    };
+    const Case cases[] = {
+        {"solid black grey", "", "Gray", 8},
+        {"colour pattern", "test-picture \"Color pattern\"\n", "Color", 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSaneTestConfig config(c.conf);
+        CQtSaneSourceUi windows(Frame());
+        CSaneSourceManager scanners(&windows, config.Path("default-device"));
+        CQtMessagePump events;
+        SetTwainEnvironment(&scanners, &events);
+        bool mainWindowEnabled = true;
+        windows.m_onSourceShown = [&](CSaneSourceDialog& dialog) {
+            QTimer::singleShot(0, &dialog, [&, d = &dialog] {
+                mainWindowEnabled = Frame()->isEnabled();
+                d->ModeBox()->setCurrentText(QString::fromLatin1(c.mode));
+                d->ScanButton()->click();
+            });
+        };
+        questions.picture = {CSavePictureDlg::kDontSave};
+        Trigger(ID_SCAN_ACQUIRE);
+        EXPECT_FALSE(mainWindowEnabled);
+        EXPECT_TRUE(Frame()->isEnabled());
+        CDrawPicture* picture = OnlyPicture();
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(picture->GetImage(), nullptr);
+        EXPECT_EQ(picture->GetImage()->GetBitCount(), c.bits);
+        const int w = picture->GetImage()->GetWidth();
+        const int h = picture->GetImage()->GetHeight();
+        EXPECT_NEAR(w, 157, 1);
+        EXPECT_NEAR(h, 196, 1);
+        EXPECT_EQ(picture->m_rcBound,
+                  CRect(10000, 10000, 10000 + MulDiv(w, 25400, 96) + 2, 10000 + MulDiv(h, 25400, 96) + 2));
+        if (c.bits == 8) {
+            auto* image = dynamic_cast<CVantreliaDib*>(picture->GetImage());
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->GetPixelColor(w / 2, h / 2), RGB(0, 0, 0));
+        }
+        // One undo step (the toolbar's Undo follows at the next idle pass).
+        Doc()->OnEditUndo();
+        EXPECT_EQ(ObjectCount(), 0);
+        SetTwainEnvironment(nullptr, nullptr);
+    }
+}
+
+TEST_F(ImportWindowTest, ClosingTheScannersWindowEndsTheAcquisition)
+{
+    CSaneTestConfig config;
+    CQtSaneSourceUi windows(Frame());
+    CSaneSourceManager scanners(&windows, config.Path("default-device"));
+    CQtMessagePump events;
+    SetTwainEnvironment(&scanners, &events);
+    windows.m_onSourceShown = [](CSaneSourceDialog& dialog) {
+        // The title bar's close button.
+        QTimer::singleShot(0, &dialog, [d = &dialog] { d->close(); });
+    };
+    Trigger(ID_SCAN_ACQUIRE);
+    EXPECT_TRUE(Frame()->isEnabled());
+    EXPECT_EQ(ObjectCount(), 0);
+    EXPECT_EQ(questions.pictureQuestions, 0);
+}
+
+TEST_F(ImportWindowTest, AFileNoImporterTakesIsReportedByName)
+{
+    const std::string path = folder.Write("x.bin", std::string("\x01\x02 nothing known"));
+    CScriptedFileDialogs dialogs;
+    CScopedFileDialogRunner dialogScope(dialogs);
+    dialogs.Queue(IDOK, path, 2);
+    Trigger(ID_FILE_IMPORT);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"x.bin has a bad format."});
+    EXPECT_EQ(ObjectCount(), 0);
+}
+
+TEST_F(ImportWindowTest, SelectSourceListsTheDevicesAndKeepsTheChoice)
+{
+    CSaneTestConfig config;
+    CQtSaneSourceUi windows(Frame());
+    CSaneSourceManager scanners(&windows, config.Path("default-device"));
+    CQtMessagePump events;
+    SetTwainEnvironment(&scanners, &events);
+    QStringList rows;
+    windows.m_execSelect = [&](CSaneSelectDialog& dialog) {
+        for (int i = 0; i < dialog.List()->count(); ++i) rows << dialog.List()->item(i)->text();
+        dialog.List()->setCurrentRow(1);
+        return static_cast<int>(QDialog::Accepted);
+    };
+    Trigger(ID_SCAN_SELECT);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows[0].contains(QStringLiteral("test:0")));
+    EXPECT_EQ(scanners.GetDefaultDevice(), "test:1");
+    EXPECT_EQ(ObjectCount(), 0);
+
+    // Cancelled, the choice stays.
+    windows.m_execSelect = [](CSaneSelectDialog& dialog) {
+        dialog.List()->setCurrentRow(0);
+        return static_cast<int>(QDialog::Rejected);
+    };
+    Trigger(ID_SCAN_SELECT);
+    EXPECT_EQ(scanners.GetDefaultDevice(), "test:1");
+}
