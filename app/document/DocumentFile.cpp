@@ -300,6 +300,63 @@ BOOL CVantreliaDoc::OnSaveDocument(const std::string& path)
     return TRUE;
 }
 
+BOOL CVantreliaDoc::WriteSymbolFile(const std::string& path, CDrawObjectList* objects)
+{
+    // The pane offers a free name; a file that appeared there meanwhile is
+    // somebody else's and is neither overwritten nor removed.
+    if (::access(path.c_str(), F_OK) == 0) {
+        ReportFileError(EEXIST, path);
+        return FALSE;
+    }
+    CStdFile file;
+    int err = 0;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite, &err)) {
+        ReportFileError(err, path);
+        return FALSE;
+    }
+    // The page only lends the objects to the writer; each goes to its head
+    // in selection order, once.
+    CDrawPage page(m_sizeMedia.cx, m_sizeMedia.cy);
+    for (CDrawObject* object : ListMembers(*objects)) {
+        if (object != nullptr && !page.m_objects.Contains(object)) page.m_objects.AddHead(object);
+    }
+    try {
+        CArchive ar(&file, CArchive::store);
+        ar.m_strFileName = path;
+        CArchiveDocumentScope scope(ar, this);
+        SerializeHeader(ar);
+        CDocumentView* view = GetView();
+        const std::int32_t originLower = view != nullptr && view->IsOriginLower() ? 1 : 0;
+        ar << originLower;
+        ar.WriteCount(1);
+        ar.WriteObject(&page);
+        CPrintCutInfo defaults;
+        defaults.Serialize(ar);
+        ar.Close();
+        file.Flush();
+        file.Close();
+    } catch (...) {
+        page.m_objects.RemoveAll();
+        try {
+            throw;
+        } catch (const CFileException& e) {
+            ReportFileException(e, path);
+        } catch (const CUserException&) {
+        } catch (...) {
+            ReportCurrentException();
+        }
+        try {
+            file.Close();
+        } catch (...) {
+        }
+        // A partial symbol would show up in the library as a broken file.
+        ::unlink(path.c_str());
+        return FALSE;
+    }
+    page.m_objects.RemoveAll();
+    return TRUE;
+}
+
 BOOL CVantreliaDoc::ReadDocumentFile(const std::string& path, CVantreliaDoc& aside)
 {
     CStdFile file;

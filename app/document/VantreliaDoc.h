@@ -27,8 +27,10 @@ class CBoldTTFont;
 class CDrawPage;
 class CFile;
 class CPolylineFont;
+class CDrawPicture;
 class CUndoFile;
 class CVantreliaDib;
+class ISymbolPane;
 struct tagMetafilePict;
 
 // The Import dialog's filter last confirmed (1 pictures, 2 design files,
@@ -249,11 +251,45 @@ public:
     static constexpr int kPicturePixelsPerInch = 96;
     static constexpr int kPictureMargin = 10000;
 
+    // ---- shape and object commands (DocumentCommands.cpp)
+    // Image Outline: traces the picture through the outline dialog into one
+    // curve in front of the page, selected, in one undo step. 0 when nothing
+    // was made (cancelled, no dialog, a picture without pixels), else 1.
+    int MakeImageOutline(CDrawPicture* picture);
+    // Add Symbol: writes the selection as a symbol file at the path the
+    // symbol pane offers and adds it there. 1 when the file was written.
+    // The document is not modified.
+    int AddSymbol(CDrawObjectList* selection);
+    // A symbol file of the objects: one page of the media size holding them
+    // in reverse order, the default print-and-cut record. A failure is
+    // reported and leaves no file behind.
+    BOOL WriteSymbolFile(const std::string& path, CDrawObjectList* objects);
+    // Move to Front (toHead FALSE: to the page list's tail, painted last) and
+    // Move to Back (toHead TRUE) of the listed objects on the current page,
+    // as one undo step.
+    void ReorderObjects(CDrawObjectList* objects, BOOL toHead);
+    // Another picture lies on top of (painted after) / under the picture.
+    BOOL HasPictureAbove(CDrawObject* picture);
+    BOOL HasPictureBelow(CDrawObject* picture);
+    // Every object takes the line colour, as one undo step.
+    void SetLineColor(CDrawObjectList* objects, COLORREF colour);
+    // Weld (0), Minus (1) or Overlap (2) of the selection: refusals are told
+    // (1204 straight line, 1203 no overlap), a cancel changes nothing; the
+    // results replace the selection's shapes in one undo step.
+    void CombineSelection(int mode, CDrawObjectList* selection);
+    // Weeding: the selection's shapes (earlier weed lines left out) with new
+    // weed lines from the weeding dialog replace the selection, selected.
+    // FALSE when nothing changed. The caller closes the undo step.
+    BOOL WeedSelection(CDrawObjectList* selection, BOOL originLower);
+    // Where Add Symbol puts its files; null: no symbol pane.
+    ISymbolPane* m_pSymbolPane = nullptr;
+
     // ---- seams to parts built elsewhere
     // The preferences the document reads (cutting conditions of a new
     // document, sheet colour and picture density, the default face); null
     // uses the defaults.
     void SetPreferences(CAppSettings* settings) { m_pSettings = settings; }
+    const CAppSettings* GetPreferences() const { return m_pSettings; }
     // Rebuilds the display copy of a picture object from the sheet colour
     // and the picture density (CDrawPicture::BuildDisplayImage).
     std::function<void(CDrawObject*, COLORREF, int)> m_buildPictureDisplay;
@@ -352,3 +388,8 @@ private:
     // dropped by CancelModify.
     bool m_bHeadFromEndBracket = false;
 };
+
+// The weeding dialog over clones of the input's shapes (pictures left out):
+// on OK its weed lines, marked as weed lines, are appended to output.
+// FALSE when cancelled or when no shape remained.
+BOOL CreateWeedLines(CDrawObjectList* input, CDrawObjectList* output, CVantreliaDoc* document, BOOL originLower);

@@ -12,6 +12,9 @@
 #include <QWidget>
 
 #include "app/shell/VantreliaApp.h"
+#include "app/ui/dialogs/AlignSpaceDialog.h"
+#include "app/ui/dialogs/ConnectDialog.h"
+#include "app/ui/dialogs/CutLineTypeDialog.h"
 #include "app/ui/dialogs/ReplaceFontDialog.h"
 #include "import/TwainSession.h"
 #include "import/ui/SaneDialogs.h"
@@ -97,6 +100,9 @@ int main(int argc, char** argv)
     CWeedingRunner weedingRunner;
     // The cutter driver's own settings ("Change Size...", "Property...").
     CQtDocumentPropertiesRunner driverProperties;
+    CCutLineTypeRunner cutLineTypeRunner;
+    CAlignSpaceRunner alignSpaceRunner;
+    CConnectDialogRunner connectDialogRunner;
 
     CVantreliaApp app;
     CViewSession session(app.m_settings);

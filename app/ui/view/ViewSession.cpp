@@ -23,6 +23,7 @@
 #include "app/view/ViewNodeCommands.h"
 #include "app/view/ViewPropertyCommands.h"
 #include "app/view/ViewTextCommands.h"
+#include "app/shapes/ShapeCommands.h"
 #include "app/view/ViewOutputCommands.h"
 #include "app/ui/view/ViewWidget.h"
 #include "app/ui/frame/MainFrame.h"
@@ -120,6 +121,7 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
     AddNavigationCommands(m_viewTarget, *m_pView, m_settings);
     AddNodeCommands(m_viewTarget, *m_pView);
     AddTextCommands(m_viewTarget, *m_pView);
+    AddShapeCommands(m_viewTarget, *m_pView);
     AddPropertyCommands(m_viewTarget, *m_pView);
     AddOutputCommands(m_viewTarget, *m_pView, [this](COutputDialog& dialog) {
         COutputDialogWidget widget(dialog, m_settings.IsInch() != FALSE, m_pWidget ? m_pWidget->window() : nullptr);

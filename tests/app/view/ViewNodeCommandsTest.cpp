@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/CommandRouteSupport.h"
 #include "tests/app/CurveViewFixture.h"
 #include "app/shell/CmdTarget.h"
 #include "app/shell/CommandIds.h"
@@ -19,18 +20,8 @@ protected:
         AddNodeCommands(target, *view);
         router.SetRoute({&target});
     }
-    bool Enabled(UINT id)
-    {
-        CCmdUI ui(id);
-        router.Update(&ui);
-        return ui.m_bEnabled != FALSE;
-    }
-    int Checked(UINT id)
-    {
-        CCmdUI ui(id);
-        router.Update(&ui);
-        return ui.m_nCheck;
-    }
+    bool Enabled(UINT id) { return CommandEnabled(router, id); }
+    int Checked(UINT id) { return CommandCheck(router, id); }
     std::size_t Steps() const { return doc.m_undoList.size(); }
 
     CCmdTarget target;

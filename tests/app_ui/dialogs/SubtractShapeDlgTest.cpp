@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shell/CommandIds.h"
 #include "app/ui/dialogs/PreviewFrame.h"
 #include "app/ui/frame/MenuBuilder.h"
 #include "app/ui/dialogs/SubtractShapeDlg.h"
@@ -193,36 +194,30 @@ TEST_F(SubtractShapeDlgTest, TheOtherDirectionChangesThePreview)
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(SubtractShapeDlgTest, TheShapeCommandsStayDisabledUntilTheyAreBuilt)
+TEST_F(SubtractShapeDlgTest, MinusFromTheObjectMenuReplacesTheShapesInOneStep)
 {
-    // Weld, Minus, Overlap and Weeding come with the document's shape
-    // commands; until then their menu items are offered disabled and do
-    // nothing, even on two crossing shapes.
     Select({Box(10000, 10000, 30000, 20000), Box(20000, 15000, 40000, 25000)});
-    bool dialogShown = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            dialogShown = true;
-            modal->close();
-        }
+    Doc()->EndModify(nullptr);
+    const std::size_t steps = Doc()->m_undoList.size();
+    const std::vector<QAction*> actions = Frame()->FindActions(ID_OBJECT_MINUS);
+    ASSERT_FALSE(actions.empty()) << "in the menus";
+    ApplyUpdate(actions.front(), [this](CCmdUI* ui) { Frame()->UpdateCommand(ui); });
+    ASSERT_TRUE(actions.front()->isEnabled());
+    QTimer::singleShot(0, [&] {
+        auto* window = dynamic_cast<CSubtractShapeDlg*>(QApplication::activeModalWidget());
+        if (window == nullptr) return;
+        shown = true;
+        Button(*window, IDOK)->click();
     });
-    watch.start(0);
-    for (UINT id : {33140u, 33141u, 33142u, 33173u}) {
-        SCOPED_TRACE(id);
-        const std::vector<QAction*> actions = Frame()->FindActions(id);
-        ASSERT_FALSE(actions.empty()) << "in the menus";
-        for (QAction* a : actions) {
-            ApplyUpdate(a, [this](CCmdUI* ui) { Frame()->UpdateCommand(ui); });
-            EXPECT_FALSE(a->isEnabled());
-        }
-        Frame()->ExecuteCommand(id);
-        QApplication::processEvents();
-    }
-    watch.stop();
-    EXPECT_FALSE(dialogShown);
-    EXPECT_EQ(ObjectCount(), 2);
+    actions.front()->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(ObjectCount(), 1);
+    EXPECT_EQ(Doc()->m_pCurPage->m_objects.GetHeadObject()->GetBoundRect(), CRect(10000, 10000, 30000, 20000));
+    EXPECT_EQ(Doc()->m_undoList.size(), steps + 1);
     EXPECT_TRUE(Messages().empty());
+    Doc()->OnEditUndo();
+    EXPECT_EQ(ObjectCount(), 2);
 }
 
 }  // namespace
