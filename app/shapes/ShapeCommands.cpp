@@ -154,7 +154,7 @@ void AddShapeCommands(CCmdTarget& target, CVantreliaView& view)
     target.OnCommand(ID_OBJECT_WELD, [v](UINT) { Combine(*v, kCombineWeld); }, combineUpdate);
     target.OnCommand(ID_OBJECT_MINUS, [v](UINT) { Combine(*v, kCombineMinus); }, combineUpdate);
     target.OnCommand(ID_OBJECT_OVERLAP, [v](UINT) { Combine(*v, kCombineOverlap); }, combineUpdate);
-    // Disabled until a colour chooser is installed.
+    // Disabled while no colour chooser is installed (tests without windows).
     target.OnCommand(ID_LINE_COLOR, [v](UINT id) { OnLineColor(*v, id); }, [v](CCmdUI* ui) {
         ui->Enable(g_lineColorChooser != nullptr && v->GetSelectionCount() > 0 && SheetIsDrawn(*v));
     });

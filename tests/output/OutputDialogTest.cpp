@@ -305,7 +305,9 @@ TEST_F(OutputDialogTest, OkChecksAndTheirMessages)
         if (c.message) {
             ASSERT_EQ(prompter.messages.size(), 1u);
             EXPECT_EQ(prompter.messages[0].text, LoadString(c.message));
-            if (c.message == 332) EXPECT_EQ(prompter.messages[0].type, MB_OKCANCEL | MB_ICONQUESTION);
+            if (c.message == 332) {
+                EXPECT_EQ(prompter.messages[0].type, MB_OKCANCEL | MB_ICONQUESTION);
+            }
         } else {
             EXPECT_TRUE(prompter.messages.empty());
         }

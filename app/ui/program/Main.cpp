@@ -15,6 +15,7 @@
 #include "app/ui/dialogs/AlignSpaceDialog.h"
 #include "app/ui/dialogs/ConnectDialog.h"
 #include "app/ui/dialogs/CutLineTypeDialog.h"
+#include "app/ui/dialogs/LineColorChooser.h"
 #include "app/ui/dialogs/ReplaceFontDialog.h"
 #include "import/TwainSession.h"
 #include "import/ui/SaneDialogs.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
     CCutLineTypeRunner cutLineTypeRunner;
     CAlignSpaceRunner alignSpaceRunner;
     CConnectDialogRunner connectDialogRunner;
+    CLineColorChooserRunner lineColorChooser;
 
     CVantreliaApp app;
     CViewSession session(app.m_settings);
