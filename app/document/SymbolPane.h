@@ -15,7 +15,11 @@ public:
     // The view's initial update: the pane takes the document each time (an
     // open may have replaced it) and sets up the symbol folder (ending with
     // "/") and its groups the first time only.
-    virtual void SetFolder(CVantreliaDoc* doc, const std::string& folder) = 0;
+    virtual void SetFolder(CVantreliaDoc* doc, const std::string& folder)
+    {
+        (void)doc;
+        (void)folder;
+    }
     // A free path for a new symbol in the current group's folder ("New
     // Symbol.vnl", then "New Symbol(2).vnl" ...); empty when no group is
     // selected.

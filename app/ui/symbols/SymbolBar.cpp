@@ -406,6 +406,8 @@ void CSymbolBar::BuildControls()
     details->setSelectionModel(icons->selectionModel());
     delete unused;
     details->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The tree makes its header unclickable when it takes the model.
+    details->header()->setSectionsClickable(true);
     details->header()->resizeSection(0, 108);
     details->header()->resizeSection(1, 108);
     details->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

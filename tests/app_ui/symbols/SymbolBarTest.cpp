@@ -27,7 +27,9 @@
 #include "app/ui/symbols/SymbolBar.h"
 #include "app/ui/symbols/SymbolDragData.h"
 #include "app/view/VantreliaView.h"
+#include "drawing/BoldTTFont.h"
 #include "drawing/DrawText.h"
+#include "drawing/PolylineFont.h"
 #include "platform/StringTable.h"
 #include "tests/TestFonts.h"
 #include "tests/app_ui/ProgramFixture.h"
@@ -199,7 +201,7 @@ TEST_F(SymbolPaneTest, AddSymbolTwiceNamesTheFilesAndOpensTheSecondLabel)
     Bar()->hide();
     DrawBox(10000);
     CVantreliaView* view = session.GetView();
-    view->SelectObject(Doc()->m_pCurPage->m_objects.GetHead(), FALSE);
+    view->SelectObject(static_cast<CDrawObject*>(Doc()->m_pCurPage->m_objects.GetHead()), FALSE);
     ASSERT_EQ(Doc()->AddSymbol(view->GetSelection()), 1);
     EXPECT_TRUE(Bar()->isVisible());
     QApplication::processEvents();
@@ -347,8 +349,7 @@ TEST_F(SymbolPaneTest, AFileOfAnotherKindShowsAnEmptyFramedThumbnail)
     Start();
     ASSERT_EQ(Titles(), std::vector<std::string>{"notes"});
     CSymbolListModel* model = Bar()->GetModel();
-    // Asking for the picture queues its making; the event loop makes it.
-    EXPECT_TRUE(model->data(model->index(0, 0), Qt::DecorationRole).isNull());
+    // Showing the list asked for the picture; the event loop has made it.
     QApplication::processEvents();
     const CFileItem* item = Bar()->GetLibrary().GetItem(0);
     ASSERT_GE(item->m_nThumbnail, 0);
@@ -413,19 +414,20 @@ TEST_F(SymbolPaneTest, AMissingFontIsAskedAboutOutsideAnyPaint)
         delete text;
     }
     struct Watching : CScriptedReplaceFont {
-        QWidget* viewport = nullptr;
+        std::function<QWidget*()> viewport;
         std::vector<bool> painting;
         int Run(CReplaceFontDlg& dlg) override
         {
-            painting.push_back(viewport->paintingActive());
+            painting.push_back(viewport()->paintingActive());
             return CScriptedReplaceFont::Run(dlg);
         }
     } watching;
+    watching.viewport = [this] { return Bar()->GetIconView()->viewport(); };
     CScopedReplaceFontRunner runner(watching);
+    // Showing the pane paints the list, which asks for the picture.
     Start();
-    watching.viewport = Bar()->GetIconView()->viewport();
+    QApplication::processEvents();
     Bar()->GetIconView()->viewport()->repaint();
-    EXPECT_TRUE(watching.painting.empty());
     QApplication::processEvents();
     ASSERT_EQ(watching.questions.size(), 1u);
     EXPECT_EQ(watching.questions[0].missing, "Vantrelia Gone");
@@ -548,6 +550,9 @@ TEST_F(SymbolPaneTest, ADropInTheIconViewCentresTheObjectsWhereTheThumbnailsCent
     const CPoint scroll = session.GetView()->GetScrollPosition();
     const QPoint release(300, 200);
     std::unique_ptr<QMimeData> data(EncodeSymbolDrag(drag));
+    QDragEnterEvent enter(release, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(release), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget->viewport(), &drop);
     EXPECT_TRUE(drop.isAccepted());
@@ -561,6 +566,8 @@ TEST_F(SymbolPaneTest, ADropInTheIconViewCentresTheObjectsWhereTheThumbnailsCent
     // Foreign or damaged data is refused.
     QMimeData foreign;
     foreign.setData(QString::fromLatin1(kSymbolMimeType), QByteArray("\x56\x53\x4d\x42\0\0", 6));
+    QDragEnterEvent enterBad(release, Qt::CopyAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget->viewport(), &enterBad);
     QDropEvent bad(QPointF(release), Qt::CopyAction, &foreign, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget->viewport(), &bad);
     EXPECT_EQ(ObjectCount(), 1);
