@@ -24,6 +24,8 @@
 #include "platform/DocVersion.h"
 #include "platform/Exception.h"
 #include "platform/File.h"
+#include "platform/MetafileDC.h"
+#include "geometry/Polyline.h"
 #include "platform/Prompter.h"
 #include "platform/StringTable.h"
 #include "platform/WaitCursor.h"
@@ -74,6 +76,34 @@ std::vector<BYTE> StoreSelection(CVantreliaView& view)
         ar.Close();
     }
     return file.Detach();
+}
+
+// The selection's outlines as a placeable metafile in 10 micrometre units,
+// fitted into the format's 0x7FFF units.
+std::vector<BYTE> OutlinePicture(CVantreliaView& view)
+{
+    CPolyPolyline set;
+    for (CDrawObject* object : view.GetSelectedObjects()) object->AppendPolylines(set, 0, 0);
+    if (set.GetSize() == 0) return {};
+    set.ScaleAboutCentre(0.1, 0.1);
+    CRect b = set.GetBoundRect();
+    constexpr int kMax = 0x7FFF;
+    if (b.Width() > kMax || b.Height() > kMax) {
+        set.FitToRect(0, 0, kMax, kMax, TRUE);
+        b = set.GetBoundRect();
+    } else if (b.left < 0 || b.top < 0 || b.left >= kMax || b.top >= kMax || b.right < 0 || b.bottom < 0 ||
+               b.right >= kMax || b.bottom >= kMax) {
+        set.Offset(-b.left, -b.top);
+        b.OffsetRect(-b.left, -b.top);
+    }
+    CMetafileDC dc;
+    dc.SetWindowExt(b.Width(), b.Height());
+    dc.SetWindowOrg(b.left, b.top);
+    for (int i = 0; i < set.GetSize(); ++i) {
+        const CPolyline* line = set[i];
+        if (line != nullptr && line->GetSize() > 0) dc.Polyline(&(*line)[0], line->GetSize());
+    }
+    return dc.Close(b.Width(), b.Height());
 }
 
 // A single picture's image as a packed bitmap; empty when it has none or
@@ -217,8 +247,8 @@ void OnEditCopy(CVantreliaView& view, Clipboard& clipboard)
         return;
     }
     clipboard.SetData(g_cfVantreliaObject, StoreSelection(view));
-    // TODO(metafile): the outlines as a metafile picture need the metafile
-    // device context; until then Copy offers no CF_METAFILEPICT.
+    std::vector<BYTE> picture = OutlinePicture(view);
+    if (!picture.empty()) clipboard.SetData(CF_METAFILEPICT, std::move(picture));
     if (view.GetSelectionCount() == 1) {
         CDrawObject* object = view.GetSelectionHead();
         if (object->IsPicture()) {

@@ -8,7 +8,11 @@
 #include "app/shell/CommandIds.h"
 #include "app/view/VantreliaView.h"
 #include "drawing/DrawRect.h"
+#include "geometry/Polyline.h"
+#include "import/WMFDecode.h"
+#include "platform/Archive.h"
 #include "platform/Clipboard.h"
+#include "platform/File.h"
 #include "tests/app/ShapeCommandFixture.h"
 
 namespace {
@@ -149,6 +153,52 @@ TEST_F(ClipboardCommandsTest, DeleteAndCutRemoveTheSelectionInOneStep)
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_FALSE(Enabled(ID_EDIT_COPY));
     EXPECT_FALSE(Enabled(ID_EDIT_CLEAR));
+}
+
+} // namespace
+
+namespace {
+
+// The metafile picture of the clipboard read back by the metafile decoder.
+CRect DecodedBounds(const std::vector<BYTE>& wmf, int* unitsPerInch)
+{
+    CMemFile file(wmf);
+    CArchive ar(&file, CArchive::load);
+    CWMFDecode decode;
+    CPolyPolyline set;
+    EXPECT_TRUE(decode.Decode(ar, &set));
+    *unitsPerInch = decode.GetUnitsPerInch();
+    return set.GetBoundRect();
+}
+
+TEST_F(ClipboardCommandsTest, TheMetafilePictureHoldsTheOutlinesAtATenthFittedIntoItsUnits)
+{
+    struct Case {
+        CRect object;
+        CRect outline;  // in the metafile's units
+    };
+    const Case cases[] = {
+        // Scaled by 0.1 about its centre, where it already fits.
+        {CRect(10000, 10000, 30000, 20000), CRect(19000, 14500, 21000, 15500)},
+        // 400 mm wide: fitted into 0x7FFF units, proportions kept, centred
+        // in the square.
+        {CRect(0, 0, 400000, 100000), CRect(0, 12287, 0x7FFF, 20479)},
+    };
+    for (const Case& c : cases) {
+        clipboard.formats.clear();
+        CDrawCurve* box = Box(c.object.left, c.object.top, c.object.right, c.object.bottom);
+        Select({box});
+        router.Execute(ID_EDIT_COPY);
+        ASSERT_EQ(clipboard.formats.count(CF_METAFILEPICT), 1u);
+        int perInch = 0;
+        const CRect decoded = DecodedBounds(clipboard.formats[CF_METAFILEPICT], &perInch);
+        EXPECT_EQ(perInch, 2540);
+        EXPECT_NEAR(decoded.left, c.outline.left, 1);
+        EXPECT_NEAR(decoded.top, c.outline.top, 1);
+        EXPECT_NEAR(decoded.right, c.outline.right, 1);
+        EXPECT_NEAR(decoded.bottom, c.outline.bottom, 1);
+        EXPECT_LE(decoded.right, 0x7FFF);
+    }
 }
 
 } // namespace
