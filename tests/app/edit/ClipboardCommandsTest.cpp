@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,49 @@ TEST_F(ClipboardCommandsTest, TheMetafilePictureHoldsTheOutlinesAtATenthFittedIn
         EXPECT_NEAR(decoded.bottom, c.outline.bottom, 1);
         EXPECT_LE(decoded.right, 0x7FFF);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClipboardCommandsTest, AGroupPastedTwiceGetsTwoIdsAndSelectsOnlyItsOwnMembers)
+{
+    CDrawCurve* a = Box(10000, 10000, 20000, 20000);
+    CDrawCurve* b = Box(30000, 10000, 40000, 20000);
+    CDrawGroup* frame = Group({a, b});
+    view->DeselectObject(nullptr, FALSE);
+    view->SelectObject(b, FALSE);  // the last member selects its whole group
+    const std::size_t copied = view->GetSelectedObjects().size();
+    ASSERT_EQ(copied, 3u);
+    router.Execute(ID_EDIT_COPY);
+    router.Execute(ID_EDIT_PASTE);
+    const std::vector<CDrawObject*> first = view->GetSelectedObjects();
+    router.Execute(ID_EDIT_PASTE);
+    const std::vector<CDrawObject*> second = view->GetSelectedObjects();
+    ASSERT_EQ(first.size(), copied);
+    ASSERT_EQ(second.size(), copied);
+    std::set<int> ids1, ids2;
+    for (CDrawObject* o : first) ids1.insert(o->GetGroupId());
+    for (CDrawObject* o : second) ids2.insert(o->GetGroupId());
+    ASSERT_EQ(ids1.size(), 1u);
+    ASSERT_EQ(ids2.size(), 1u);
+    EXPECT_NE(*ids1.begin(), *ids2.begin());
+    EXPECT_NE(*ids1.begin(), frame->GetGroupId());
+    EXPECT_NE(*ids2.begin(), frame->GetGroupId());
+
+    // Picking a member of the first paste selects the first paste alone.
+    CDrawObject* member = nullptr;
+    for (CDrawObject* o : first)
+        if (dynamic_cast<CDrawGroup*>(o) == nullptr) member = o;
+    ASSERT_NE(member, nullptr);
+    view->DeselectObject(nullptr, FALSE);
+    view->SelectObject(member, FALSE);
+    std::vector<CDrawObject*> picked = view->GetSelectedObjects();
+    std::sort(picked.begin(), picked.end());
+    std::vector<CDrawObject*> expected = first;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(picked, expected);
 }
 
 } // namespace
