@@ -246,3 +246,32 @@ TEST_F(ClipboardCommandsTest, AGroupPastedTwiceGetsTwoIdsAndSelectsOnlyItsOwnMem
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ClipboardCommandsTest, AnEmptyGroupMemberIsDroppedBeforeTheFrameGathersItsMembers)
+{
+    CDrawCurve* a = Box(10000, 10000, 20000, 20000);
+    auto* empty = new CDrawRect(CRect(0, 0, 0, 0), 0);
+    Add(empty);
+    CDrawGroup* frame = Group({empty, a});
+    Select({a, empty, frame});
+    router.Execute(ID_EDIT_COPY);
+    router.Execute(ID_EDIT_PASTE);
+    int frames = 0;
+    for (CDrawObject* o : view->GetSelectedObjects()) {
+        auto* pasted = dynamic_cast<CDrawGroup*>(o);
+        if (pasted == nullptr || pasted == frame) continue;
+        ++frames;
+        ASSERT_NE(pasted->m_pMembers, nullptr);
+        const std::vector<CDrawObject*> page = PageObjects();
+        for (POSITION pos = pasted->m_pMembers->GetHeadPosition(); pos != nullptr;) {
+            CDrawObject* m = pasted->m_pMembers->GetNextObject(pos);
+            EXPECT_FALSE(m->IsEmpty());
+            EXPECT_NE(std::find(page.begin(), page.end(), m), page.end());
+        }
+    }
+    EXPECT_EQ(frames, 1);
+}
+
+} // namespace
