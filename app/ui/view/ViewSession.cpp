@@ -24,6 +24,9 @@
 #include "app/view/ViewPropertyCommands.h"
 #include "app/view/ViewTextCommands.h"
 #include "app/shapes/ShapeCommands.h"
+#include "app/edit/ClipboardCommands.h"
+#include "app/edit/MultiCopyCommand.h"
+#include "platform/qt/QtClipboard.h"
 #include "app/view/ViewOutputCommands.h"
 #include "app/ui/view/ViewWidget.h"
 #include "app/ui/frame/MainFrame.h"
@@ -119,6 +122,9 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
     QObject::connect(m_pWidget, &QObject::destroyed, this, [this] { m_pWidget = nullptr; });
 
     AddNavigationCommands(m_viewTarget, *m_pView, m_settings);
+    m_pClipboard = std::make_unique<QtClipboard>();
+    AddClipboardCommands(m_viewTarget, *m_pView, *m_pClipboard);
+    AddMultiCopyCommand(m_viewTarget, *m_pView, m_settings);
     AddNodeCommands(m_viewTarget, *m_pView);
     AddTextCommands(m_viewTarget, *m_pView);
     AddShapeCommands(m_viewTarget, *m_pView);
