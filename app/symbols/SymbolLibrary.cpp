@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "app/document/VantreliaDoc.h"
+#include "app/edit/NewSymbolGroupDlg.h"
 #include "app/settings/AppSettings.h"
 #include "app/symbols/ShellFileOps.h"
 #include "app/symbols/SymbolStrings.h"
@@ -265,17 +266,12 @@ BOOL CSymbolLibrary::DeleteSymbols(const std::vector<int>& indices, CTrashCan& t
     return TRUE;
 }
 
-bool CSymbolLibrary::HasBadNameCharacter(const std::string& text)
-{
-    return text.find_first_of("\\/:*?\"<>|") != std::string::npos;
-}
-
 CSymbolLibrary::RenameResult CSymbolLibrary::RenameSymbol(int index, const std::string& text)
 {
     CFileItem* item = GetItem(index);
     if (item == nullptr || text.empty()) return kRenameNothing;
-    if (HasBadNameCharacter(text)) {
-        AfxMessageBox(IDS_SYMBOL_BAD_NAME, MB_OK | MB_ICONEXCLAMATION);
+    if (CNewSymbolGroupDlg::HasBadCharacter(text)) {
+        AfxMessageBox(IDS_BAD_GROUP_NAME, MB_OK | MB_ICONEXCLAMATION);
         return kRenameBadName;
     }
     const std::size_t slash = item->m_strPath.rfind('/');

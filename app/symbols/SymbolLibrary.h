@@ -87,7 +87,6 @@ public:
     // one of \ / : * ? " < > | shows message 180; an existing file of that
     // name is never replaced (the system's reason is shown).
     RenameResult RenameSymbol(int index, const std::string& text);
-    static bool HasBadNameCharacter(const std::string& text);
     // A free path for a new symbol in the selected group: "New Symbol.vnl",
     // then "New Symbol(2).vnl", ...; empty without a selected group.
     std::string MakeNewSymbolPath() const;

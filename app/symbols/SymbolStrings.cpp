@@ -1,17 +1,17 @@
 #include "app/symbols/SymbolStrings.h"
 
+#include "app/edit/NewSymbolGroupDlg.h"
 #include "platform/StringTable.h"
 
 void RegisterSymbolStrings()
 {
+    RegisterNewSymbolGroupStrings();
     static const bool registered = [] {
         static const StringResource table[] = {
             {IDS_SYMBOL_COLUMN_NAME, "Name"},
             {IDS_SYMBOL_COLUMN_DATE, "Date"},
             {IDS_SYMBOL_GROUP, "Group"},
             {IDS_SYMBOL_NEW_SYMBOL, "New Symbol"},
-            {IDS_SYMBOL_RENAME_GROUP, "Rename Group"},
-            {IDS_SYMBOL_BAD_NAME, "A name cannot contain any of the following characters:\n\n   \\ / : * ? \" < > |"},
             {IDS_SYMBOL_GROUP_FAILED,
              "Failed to create new group.\nA group of the same already exists, or the folder is write-protected.\n"},
             {IDS_TRASH_CONFIRM_ONE, "Move \"%1\" to the trash?"},

@@ -9,8 +9,6 @@ enum : UINT {
     IDS_SYMBOL_COLUMN_DATE = 175,
     IDS_SYMBOL_GROUP = 176,
     IDS_SYMBOL_NEW_SYMBOL = 177,
-    IDS_SYMBOL_RENAME_GROUP = 178,
-    IDS_SYMBOL_BAD_NAME = 180,
     IDS_SYMBOL_GROUP_FAILED = 186,
     // The desktop's trash and renames that refuse to replace.
     IDS_TRASH_CONFIRM_ONE = 420,
@@ -19,5 +17,7 @@ enum : UINT {
     IDS_RENAME_FAILED = 423,
 };
 
-// Adds the English texts; later calls do nothing.
+// Adds the English texts (with 178 "Rename Group" and 180, the refused
+// characters of a name, which the group-name dialog owns); later calls do
+// nothing.
 void RegisterSymbolStrings();

@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include "app/document/VantreliaDoc.h"
+#include "app/edit/NewSymbolGroupDlg.h"
 #include "app/shell/CmdUI.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/MenuResources.h"
@@ -37,6 +38,7 @@
 #include "app/ui/frame/MenuBuilder.h"
 #include "app/ui/symbols/SymbolBitmaps.h"
 #include "geometry/Polyline.h"
+#include "platform/Prompter.h"
 #include "platform/StringTable.h"
 #include "platform/WaitCursor.h"
 
@@ -589,7 +591,12 @@ void CSymbolBar::InsertSelected()
 
 bool CSymbolBar::AskGroupName(std::string& name, const std::string& title)
 {
-    return m_askGroupName ? m_askGroupName(name, title) : false;
+    CNewSymbolGroupDlg dialog;
+    dialog.m_strName = name;
+    dialog.m_strTitle = title;
+    if (dialog.DoModal() != IDOK) return false;
+    name = dialog.m_strName;
+    return true;
 }
 
 void CSymbolBar::NewGroup()
@@ -606,7 +613,7 @@ void CSymbolBar::RenameGroup()
     const int group = m_library.GetSelectedGroup();
     if (group < 0) return;
     std::string name = m_library.GetGroups()[static_cast<std::size_t>(group)];
-    if (!AskGroupName(name, LoadString(IDS_SYMBOL_RENAME_GROUP))) return;
+    if (!AskGroupName(name, LoadString(IDS_RENAME_GROUP))) return;
     if (!m_library.RenameGroup(name)) return;
     FillGroupList();
     m_pModel->Reset(false);

@@ -127,9 +127,6 @@ public:
     std::function<void(CCmdUI*)> m_updateCommand;
     // Runs a context menu and returns the chosen action (tests answer here).
     std::function<QAction*(QMenu* menu, const QPoint& at)> m_execPopup;
-    // The group-name dialog: the name in and out, the title (empty for "New
-    // Group"); false on Cancel.
-    std::function<bool(std::string& name, const std::string& title)> m_askGroupName;
     // Moves one path to the desktop's trash (tests may watch it).
     CTrashCan::MoveFn m_moveToTrash;
 
@@ -163,6 +160,8 @@ private:
     void DeleteSymbols();
     void RenameSymbol();
     void OnRenamed(int row, const std::string& text);
+    // The group-name dialog: the name in and out, the title (empty: "New
+    // Group"); false on Cancel.
     bool AskGroupName(std::string& name, const std::string& title);
 
     CSymbolLibrary m_library;

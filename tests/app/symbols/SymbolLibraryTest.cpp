@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/edit/NewSymbolGroupDlg.h"
 #include "app/settings/AppSettings.h"
 #include "app/symbols/FileItem.h"
 #include "app/symbols/ShellFileOps.h"
@@ -274,8 +275,8 @@ TEST_F(SymbolLibraryTest, RenamingASymbolChecksTheNameAndNeverReplacesAFile)
     ASSERT_EQ(Titles(library), (std::vector<std::string>{"Moon", "Star"}));
 
     EXPECT_EQ(library.RenameSymbol(1, "a:b"), CSymbolLibrary::kRenameBadName);
-    EXPECT_EQ(Messages(), std::vector<std::string>{LoadString(IDS_SYMBOL_BAD_NAME)});
-    EXPECT_EQ(LoadString(IDS_SYMBOL_BAD_NAME),
+    EXPECT_EQ(Messages(), std::vector<std::string>{LoadString(IDS_BAD_GROUP_NAME)});
+    EXPECT_EQ(LoadString(IDS_BAD_GROUP_NAME),
               "A name cannot contain any of the following characters:\n\n   \\ / : * ? \" < > |");
     EXPECT_TRUE(fs::exists(Group("Group1/Star.vnl")));
 

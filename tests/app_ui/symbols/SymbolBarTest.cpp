@@ -19,7 +19,12 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <QPushButton>
+#include <QTimer>
+
 #include "app/document/ReplaceFontDlg.h"
+#include "app/edit/NewSymbolGroupDlg.h"
+#include "app/ui/dialogs/NewSymbolGroupDialog.h"
 #include "app/settings/AppSettings.h"
 #include "app/shell/CommandIds.h"
 #include "app/symbols/SymbolStrings.h"
@@ -76,13 +81,6 @@ struct SymbolPaneTest : DataHome, ProgramFixture {
         app.m_strDataFolder = host->CreateCommonDataFolder(CVantreliaApp::kAppName);
         ASSERT_FALSE(app.m_strDataFolder.empty());
         ASSERT_TRUE(host->NewDocument());
-        Bar()->m_askGroupName = [this](std::string& name, const std::string& title) {
-            asked.push_back({name, title});
-            if (groupAnswers.empty()) return false;
-            name = groupAnswers.front();
-            groupAnswers.erase(groupAnswers.begin());
-            return true;
-        };
         Trigger(ID_VIEW_SYMBOL);
         ASSERT_TRUE(Bar()->isVisible());
     }
@@ -133,8 +131,22 @@ struct SymbolPaneTest : DataHome, ProgramFixture {
         std::string name;
         std::string title;
     };
+    // The next "New Group" dialog shows the proposed name and its caption
+    // (recorded), takes `answer` and OK.
+    void AnswerGroupDialog(const std::string& answer)
+    {
+        QTimer::singleShot(0, [this, answer] {
+            auto* window = dynamic_cast<CNewSymbolGroupDialog*>(QApplication::activeModalWidget());
+            if (window == nullptr) return;
+            auto* edit = static_cast<QLineEdit*>(window->Control(CNewSymbolGroupDlg::IDC_NAME));
+            asked.push_back({edit->text().toStdString(), window->windowTitle().toStdString()});
+            edit->setText(QString::fromStdString(answer));
+            static_cast<QPushButton*>(window->Control(IDOK))->click();
+            if (window->isVisible()) window->reject();
+        });
+    }
     std::vector<Asked> asked;
-    std::vector<std::string> groupAnswers;
+    CNewSymbolGroupRunner groupRunner;
 };
 
 }  // namespace
@@ -171,23 +183,23 @@ TEST_F(SymbolPaneTest, NewGroupProposesTheFirstFreeNumberAndSelectsTheNewGroup)
 {
     MakeGroups({"Group1", "Group3"});
     Start();
-    groupAnswers = {"Group2"};
+    AnswerGroupDialog("Group2");
     Bar()->GetButton(ID_SYMBOL_NEW_GROUP)->click();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].name, "Group2");
-    EXPECT_EQ(asked[0].title, "");
+    EXPECT_EQ(asked[0].title, "New Group");
     EXPECT_EQ(Bar()->GetGroupList()->currentText(), QStringLiteral("Group2"));
     EXPECT_TRUE(fs::is_directory(SymbolFolder() + "Group2"));
 
     // With Group1..3 it proposes Group4; an existing name is refused.
-    groupAnswers = {"Group1"};
+    AnswerGroupDialog("Group1");
     Bar()->GetButton(ID_SYMBOL_NEW_GROUP)->click();
     EXPECT_EQ(asked.back().name, "Group4");
     EXPECT_EQ(Messages(), std::vector<std::string>{LoadString(IDS_SYMBOL_GROUP_FAILED)});
     EXPECT_EQ(Bar()->GetGroupList()->count(), 3);
 
     // Rename asks with the current name and its own title.
-    groupAnswers = {"Shapes"};
+    AnswerGroupDialog("Shapes");
     Bar()->GetButton(ID_SYMBOL_RENAME_GROUP)->click();
     EXPECT_EQ(asked.back().name, "Group2");
     EXPECT_EQ(asked.back().title, "Rename Group");
@@ -237,7 +249,7 @@ TEST_F(SymbolPaneTest, RenamingChecksTheNameAndNeverReplacesAFile)
         const char* text;
         std::string message;
     };
-    for (const Case& c : {Case{"a:b", LoadString(IDS_SYMBOL_BAD_NAME)}, Case{"Moon", "File exists"}}) {
+    for (const Case& c : {Case{"a:b", LoadString(IDS_BAD_GROUP_NAME)}, Case{"Moon", "File exists"}}) {
         prompter.messages.clear();
         Bar()->OnCommand(ID_SYMBOL_RENAME);
         QLineEdit* editor = OpenLabelEditor(Bar()->GetIconView());
