@@ -418,6 +418,8 @@ void CSymbolBar::BuildControls()
     connect(icons->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateControls(); });
 
     m_pStack = new QStackedWidget(body);
+    // Room for two rows of thumbnails beside the property panes.
+    m_pStack->setMinimumHeight(210);
     m_pStack->addWidget(icons);
     m_pStack->addWidget(details);
     column->addWidget(m_pStack, 1);
@@ -471,6 +473,10 @@ void CSymbolBar::OnGroupActivated(int index)
 
 void CSymbolBar::AfterGroupLoaded()
 {
+    {
+        const QSignalBlocker block(m_pGroups);
+        m_pGroups->setCurrentIndex(m_library.GetSelectedGroup());
+    }
     m_pModel->Reset(true);
     ShowSort();
     UpdateControls();

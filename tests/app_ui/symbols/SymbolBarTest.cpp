@@ -495,7 +495,8 @@ TEST_F(SymbolPaneTest, SortAndGroupSurviveARestart)
 {
     MakeGroups({"Group1", "Group2"});
     Start();
-    Bar()->GetGroupList()->activated(1);
+    Bar()->GetGroupList()->setCurrentIndex(1);
+    emit Bar()->GetGroupList()->activated(1);
     Bar()->OnCommand(ID_SYMBOL_ARRANGE_DATE);
     Bar()->OnCommand(ID_SYMBOL_ARRANGE_DATE);
     ASSERT_TRUE(Frame()->close());
@@ -612,3 +613,4 @@ TEST(SymbolDragDataTest, RoundTripsAndRefusesDamagedData)
     EXPECT_FALSE(DecodeSymbolDrag(&hostile, none));
     EXPECT_FALSE(DecodeSymbolDrag(nullptr, none));
 }
+
