@@ -435,14 +435,8 @@ TEST_F(SymbolLibraryTest, ThumbnailOutlinesAreFittedIntoTheDrawingArea)
     RegisterDrawingClasses();
     CVantreliaDoc doc;
     doc.OnNewDocument();
-    CDrawObjectList objects;
-    CDrawCurve* box = NewBox(10000, 10000, 40000, 10000);
-    box->m_pDocument = &doc;
-    objects.AddTail(box);
     const std::string path = folder.Path("box.vnl");
-    ASSERT_TRUE(doc.WriteSymbolFile(path, &objects));
-    objects.RemoveAll();
-    delete box;
+    ASSERT_TRUE(WriteBoxSymbol(path, 10000, 10000, 40000, 10000));
 
     CPolyPolyline outlines;
     ASSERT_TRUE(CSymbolLibrary::LoadThumbnailOutlines(&doc, path, outlines));

@@ -101,19 +101,7 @@ struct SymbolPaneTest : DataHome, ProgramFixture {
                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     // A symbol file of one 30 x 10 mm box, written by another document.
-    std::string WriteBoxSymbol(const std::string& path)
-    {
-        CVantreliaDoc source;
-        source.OnNewDocument();
-        CDrawObjectList objects;
-        CDrawCurve* box = NewBox(10000, 20000, 30000, 10000);
-        box->m_pDocument = &source;
-        objects.AddTail(box);
-        EXPECT_TRUE(source.WriteSymbolFile(path, &objects));
-        objects.RemoveAll();
-        delete box;
-        return path;
-    }
+    void WriteBoxSymbol(const std::string& path) { EXPECT_TRUE(::WriteBoxSymbol(path, 10000, 20000, 30000, 10000)); }
     QLineEdit* OpenLabelEditor(QAbstractItemView* view)
     {
         for (QLineEdit* edit : view->viewport()->findChildren<QLineEdit*>())
