@@ -63,7 +63,7 @@ BOOL SegmentsCross(const CPoint& a, const CPoint& b, const CPoint& c, const CPoi
 {
     // Coordinate differences need 33 bits and their products 66: form them
     // in 128 bits so that no picture size can wrap them.
-    using Wide = __int128;
+    __extension__ typedef __int128 Wide;
     const Wide bax = static_cast<Wide>(b.x) - a.x, bay = static_cast<Wide>(b.y) - a.y;
     const Wide dcx = static_cast<Wide>(d.x) - c.x, dcy = static_cast<Wide>(d.y) - c.y;
     const Wide cax = static_cast<Wide>(c.x) - a.x, cay = static_cast<Wide>(c.y) - a.y;
