@@ -6,6 +6,23 @@
 #include "import/ContourStore.h"
 #include "import/Dib.h"
 #include "import/OutlineDIB.h"
+#include "platform/StringTable.h"
+
+namespace {
+const StringResource kOutlineStrings[] = {
+    {IDS_OUTLINE_NOT_EXTRACTED, "Image contour lines could not be extracted.\nMake the image darker.\n"},
+    {IDS_OUTLINE_SHOW_BOTH, "Image and Contours"},
+    {IDS_OUTLINE_SHOW_PICTURE, "Image Only"},
+    {IDS_OUTLINE_SHOW_CONTOURS, "Contours Only"},
+};
+}  // namespace
+
+void EnsureOutlineStrings()
+{
+    for (const StringResource& entry : kOutlineStrings) {
+        if (!HasString(entry.id)) RegisterStringTable(&entry, 1);
+    }
+}
 
 CMakeOutlineDlg::CMakeOutlineDlg(int left, int top, int right, int bottom) : m_rcFrame(left, top, right, bottom) {}
 
@@ -162,4 +179,33 @@ BOOL CMakeOutlineDlg::GetContourPoints(const CBezierPoint& contour, std::vector<
         return FALSE;
     }
     return TRUE;
+}
+
+void CMakeOutlineDlg::Paint(DeviceContext* dc, COLORREF buttonFace) const
+{
+    if (dc == nullptr) return;
+    dc->IntersectClipRect(m_rcPreview);
+    if (m_bShowPicture) {
+        // The shown copy is thresholded; the kept one stays grey for the
+        // next density.
+        CDibBitmap shown;
+        if (m_picture.GetPackedDib() != nullptr &&
+            shown.SetPackedDib(m_picture.GetPackedDib(), m_picture.GetPackedDibSize()) &&
+            shown.Threshold(m_nDensity, kPreviewGrey))
+            shown.Draw(dc, &m_rcPicture);
+    } else {
+        dc->FillSolidRect(m_rcPreview, buttonFace);
+    }
+
+    if (m_bShowContours && m_contours.GetSize() > 0) {
+        const LogPen previous = dc->SelectPen(LogPen{PS_SOLID, 0, kContourColor});
+        std::vector<CPoint> points;
+        for (const CBezierPoint* contour : m_contours) {
+            // A contour whose point list cannot be built is left out; the
+            // others are still drawn.
+            if (contour == nullptr || !GetContourPoints(*contour, points)) continue;
+            dc->PolyBezier(points.data(), static_cast<int>(points.size()));
+        }
+        dc->SelectPen(previous);
+    }
 }

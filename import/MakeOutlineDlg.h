@@ -5,6 +5,7 @@
 
 #include "geometry/BezierPoint.h"
 #include "import/DibBitmap.h"
+#include "platform/DeviceContext.h"
 #include "platform/Point.h"
 #include "platform/Rect.h"
 #include "platform/Types.h"
@@ -60,6 +61,9 @@ public:
     // The Bezier polyline of one contour (3n + 1 points closed, 3n - 2 open)
     // mapped into the picture rectangle; FALSE when it cannot be built.
     BOOL GetContourPoints(const CBezierPoint& contour, std::vector<CPoint>& points) const;
+    // The preview inside its rectangle: the picture in two tones at the
+    // density (or the button face without it), then the contours in blue.
+    void Paint(DeviceContext* dc, COLORREF buttonFace) const;
 
     const CDibBitmap& GetPicture() const { return m_picture; }
     CBezierPointArray& GetContours() { return m_contours; }
@@ -83,6 +87,16 @@ private:
     BOOL m_bTwoColors = FALSE;
     CBezierPointArray m_contours;
     CRect m_rcFrame;
+};
+
+// Registers the dialog's texts: 187 (nothing extracted) and 200-202 (the
+// items displayed).
+void EnsureOutlineStrings();
+enum : UINT {
+    IDS_OUTLINE_NOT_EXTRACTED = 187,
+    IDS_OUTLINE_SHOW_BOTH = 200,
+    IDS_OUTLINE_SHOW_PICTURE = 201,
+    IDS_OUTLINE_SHOW_CONTOURS = 202,
 };
 
 // The density between a two-colour picture's two grey entries: half way

@@ -7,6 +7,7 @@
 
 #include "import/Dib.h"
 #include "import/OutlineDIB.h"
+#include "platform/RecordingDC.h"
 #include "tests/import/OutlinePictures.h"
 
 namespace {
@@ -195,6 +196,115 @@ TEST(MakeOutlineDlg, PointListsOfOpenAndClosedContours)
     EXPECT_EQ(points[8], CPoint(140, 100));
     EXPECT_EQ(points[9], CPoint(141, 100));
     EXPECT_EQ(points[7], CPoint(144, 107)) << "the last node's out-handle leads back";
+}
+
+// The colour-table entry of a recorded bitmap.
+COLORREF TableEntry(const std::vector<BYTE>& dib, int index)
+{
+    const BYTE* q = dib.data() + 40 + 4 * index;
+    return RGB(q[2], q[1], q[0]);
+}
+
+TEST(MakeOutlineDlg, PaintShowsWhatTheListAsks)
+{
+    constexpr COLORREF kFace = 0xF0F0F0;
+    auto dib = MakeDib(SquarePicture());
+    CMakeOutlineDlg dlg(0, 0, 24000, 20000);
+    ASSERT_TRUE(dlg.SetImage(dib.get()));
+    ASSERT_TRUE(dlg.OnInitDialog(CRect(0, 0, 304, 210)));
+    const int density = dlg.m_nDensity;
+    ASSERT_TRUE(dlg.OnExtractContour());
+    ASSERT_EQ(dlg.GetContours().GetSize(), 1);
+    std::vector<CPoint> square;
+    ASSERT_TRUE(dlg.GetContourPoints(*dlg.GetContours()[0], square));
+
+    struct Case {
+        int items;
+        bool picture, contours;
+    };
+    for (const Case& c : {Case{CMakeOutlineDlg::kShowBoth, true, true}, Case{CMakeOutlineDlg::kShowPicture, true, false},
+                          Case{CMakeOutlineDlg::kShowContours, false, true}}) {
+        SCOPED_TRACE(c.items);
+        dlg.OnItemsDisplayedChange(c.items);
+        RecordingDC dc;
+        dc.SelectPen(LogPen{PS_DOT, 3, 0x123456});
+        dc.calls.clear();
+        dlg.Paint(&dc, kFace);
+        ASSERT_FALSE(dc.calls.empty());
+        // Everything is clipped to the preview.
+        EXPECT_EQ(dc.calls[0].op, RecordingDC::Op::IntersectClipRect);
+        EXPECT_EQ(dc.calls[0].points, (std::vector<CPoint>{{2, 8}, {302, 208}}));
+
+        const auto bitmaps = dc.CallsOf(RecordingDC::Op::SetDIBitsToDevice);
+        const auto fills = dc.CallsOf(RecordingDC::Op::FillSolidRect);
+        if (c.picture) {
+            ASSERT_EQ(bitmaps.size(), 1u);
+            EXPECT_TRUE(fills.empty());
+            EXPECT_EQ(bitmaps[0].dest, CRect(140, 98, 164, 118));
+            // The preview's two tones: grey below the density, white from it.
+            EXPECT_EQ(TableEntry(bitmaps[0].dib, 0), CMakeOutlineDlg::kPreviewGrey);
+            EXPECT_EQ(TableEntry(bitmaps[0].dib, density - 1), CMakeOutlineDlg::kPreviewGrey);
+            EXPECT_EQ(TableEntry(bitmaps[0].dib, density), 0xFFFFFFu);
+            EXPECT_EQ(TableEntry(bitmaps[0].dib, 255), 0xFFFFFFu);
+        } else {
+            EXPECT_TRUE(bitmaps.empty()) << "Contours Only paints no picture";
+            EXPECT_TRUE(dc.CallsOf(RecordingDC::Op::StretchDIBits).empty());
+            ASSERT_EQ(fills.size(), 1u);
+            EXPECT_EQ(fills[0].points, (std::vector<CPoint>{{2, 8}, {302, 208}}));
+            EXPECT_EQ(fills[0].color, kFace);
+        }
+        const auto curves = dc.CallsOf(RecordingDC::Op::PolyBezier);
+        if (c.contours) {
+            ASSERT_EQ(curves.size(), 1u);
+            EXPECT_EQ(curves[0].points, square);
+            EXPECT_EQ(curves[0].pen, (LogPen{PS_SOLID, 0, 0xFF0000}));
+            // The caller's pen comes back.
+            const auto pens = dc.CallsOf(RecordingDC::Op::SelectPen);
+            ASSERT_EQ(pens.size(), 2u);
+            EXPECT_EQ(pens.back().pen, (LogPen{PS_DOT, 3, 0x123456}));
+        } else {
+            EXPECT_TRUE(curves.empty()) << "Image Only hides the contours";
+        }
+    }
+    // The grey copy is kept for the next density.
+    EXPECT_EQ(TableEntry(std::vector<BYTE>(dlg.GetPicture().GetPackedDib(),
+                                           dlg.GetPicture().GetPackedDib() + dlg.GetPicture().GetPackedDibSize()),
+                         100),
+              RGB(100, 100, 100));
+}
+
+TEST(MakeOutlineDlg, PaintSkipsAContourWithoutPointsAndShrinksALargePicture)
+{
+    // 600 x 100 pixels at half size in the 300 x 200 preview.
+    auto dib = MakeDib(GreyPicture(600, 100, [](int x, int y) { return InSquare(x, y, 100, 20, 40); }));
+    CMakeOutlineDlg dlg(0, 0, 600000, 100000);
+    ASSERT_TRUE(dlg.SetImage(dib.get()));
+    ASSERT_TRUE(dlg.OnInitDialog(CRect(0, 0, 304, 210)));
+    ASSERT_TRUE(dlg.OnExtractContour());
+    ASSERT_EQ(dlg.GetContours().GetSize(), 1);
+    // A contour without nodes has no point list: it is left out, the one
+    // after it is still drawn.
+    auto* copy = new CBezierPoint(*dlg.GetContours()[0]);
+    dlg.GetContours().InsertAt(0, new CBezierPoint);
+    dlg.GetContours().Add(copy);
+
+    RecordingDC dc;
+    dlg.Paint(&dc, 0);
+    const auto stretched = dc.CallsOf(RecordingDC::Op::StretchDIBits);
+    ASSERT_EQ(stretched.size(), 1u);
+    EXPECT_EQ(stretched[0].dest, CRect(2, 83, 302, 133));
+    EXPECT_EQ(stretched[0].source, CRect(0, 0, 600, 100));
+    EXPECT_EQ(stretched[0].stretchMode, COLORONCOLOR);
+    const auto curves = dc.CallsOf(RecordingDC::Op::PolyBezier);
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ(curves[0].points, curves[1].points);
+    // The square's contour at half size: within (52, 93) - (72, 113).
+    for (const CPoint& p : curves[0].points) {
+        EXPECT_GE(p.x, 51);
+        EXPECT_LE(p.x, 73);
+        EXPECT_GE(p.y, 92);
+        EXPECT_LE(p.y, 114);
+    }
 }
 
 } // namespace
