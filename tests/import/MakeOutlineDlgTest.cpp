@@ -107,6 +107,26 @@ TEST(MakeOutlineDlg, OkOnlyAfterAnExtractionWithContours)
     EXPECT_FALSE(dlg.m_bShowContours);
 }
 
+TEST(MakeOutlineDlg, ContoursKeepThePictureSize)
+{
+    // Two 20-pixel squares in a 60 x 50 grey picture: the tracer's 1000
+    // units per pixel run through the outermost dark pixels' half-pixel
+    // centres, so each contour spans 19.5 pixels from the square's corner.
+    auto dib = MakeDib(GreyPicture(60, 50, [](int x, int y) { return InSquare(x, y, 5, 5, 20) || InSquare(x, y, 35, 25, 20); }));
+    CMakeOutlineDlg dlg(0, 0, 60000, 50000);
+    ASSERT_TRUE(dlg.SetImage(dib.get()));
+    ASSERT_TRUE(dlg.OnInitDialog(CRect(0, 0, 456, 279)));
+    ASSERT_TRUE(dlg.OnExtractContour());
+    ASSERT_EQ(dlg.GetContours().GetSize(), 2);
+    std::vector<CRect> bounds;
+    for (CBezierPoint* contour : dlg.GetContours()) {
+        CBezierPointArray one;
+        one.Add(new CBezierPoint(*contour));
+        bounds.push_back(one.GetBoundRect());
+    }
+    EXPECT_EQ(bounds, (std::vector<CRect>{CRect(35000, 25000, 54500, 44500), CRect(5000, 5000, 24500, 24500)}));
+}
+
 bool SameContours(CBezierPointArray& a, CBezierPointArray& b)
 {
     if (a.GetSize() != b.GetSize()) return false;
