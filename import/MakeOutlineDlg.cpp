@@ -6,6 +6,7 @@
 #include "import/ContourStore.h"
 #include "import/Dib.h"
 #include "import/OutlineDIB.h"
+#include "platform/Exception.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -43,11 +44,17 @@ int TwoColorDensity(const CDibBitmap& picture)
 BOOL CMakeOutlineDlg::SetImage(const CDib* picture)
 {
     if (picture == nullptr || picture->IsEmpty()) return FALSE;
+    // Running out of memory for the copy is told with the standard message;
+    // the command gives up either way.
     try {
         std::vector<BYTE> packed(picture->GetPackedDibSize());
         if (!picture->GetPackedDib(packed.data(), packed.size())) return FALSE;
-        if (!m_picture.SetPackedDib(packed.data(), packed.size())) return FALSE;
+        if (!m_picture.SetPackedDib(packed.data(), packed.size())) {
+            if (m_picture.GetLastError() == CDibBitmap::kErrorMemory) CMemoryException().ReportError();
+            return FALSE;
+        }
     } catch (const std::bad_alloc&) {
+        CMemoryException().ReportError();
         return FALSE;
     }
     if (m_picture.GetColorCount() == 2) {
