@@ -1,5 +1,7 @@
 #include "import/ui/MakeOutlineDialog.h"
 
+#include <new>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -13,6 +15,7 @@
 #include "import/ProgressDlg.h"
 #include "import/ui/DialogUnits.h"
 #include "import/ui/ProgressWindow.h"
+#include "platform/Exception.h"
 #include "platform/Prompter.h"
 #include "platform/StringTable.h"
 #include "platform/qt/PainterDC.h"
@@ -183,15 +186,30 @@ void CMakeOutlineDialog::RepaintPreview() { m_pSurface->update(); }
 
 void CMakeOutlineDialog::OnExtractContour()
 {
-    if (m_pProgress != nullptr) {
-        m_model.OnExtractContour(m_pProgress);
-    } else {
-        CProgressDlg progress(std::make_unique<CProgressWindow>());
-        m_model.OnExtractContour(&progress);
+    // Running out of memory outside the tracer ends the extraction here,
+    // with the standard message and no contours, as the button's work.
+    bool outOfMemory = false;
+    try {
+        if (m_pProgress != nullptr) {
+            m_model.OnExtractContour(m_pProgress);
+        } else {
+            CProgressDlg progress(std::make_unique<CProgressWindow>());
+            m_model.OnExtractContour(&progress);
+        }
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    } catch (const CMemoryException&) {
+        outOfMemory = true;
+    }
+    if (outOfMemory) {
+        m_model.GetContours().DeleteAll();
+        m_model.m_bShowContours = FALSE;
     }
     UpdateData(false);
     RepaintPreview();
-    if (m_model.m_bShowContours) {
+    if (outOfMemory) {
+        CMemoryException().ReportError();
+    } else if (m_model.m_bShowContours) {
         m_pOK->setFocus();
     } else {
         EnsureOutlineStrings();

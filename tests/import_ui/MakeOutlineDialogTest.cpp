@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "import/Dib.h"
 #include "import/Progress.h"
+#include "platform/Exception.h"
 #include "platform/Prompter.h"
 #include "tests/import/OutlinePictures.h"
 
@@ -142,6 +144,26 @@ TEST_F(OutlineDialogFixture, AnEmptyExtractionShowsTheMessageAndTurnsOkOff)
     EXPECT_EQ(prompter.messages[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OK));
     EXPECT_FALSE(Button(IDOK)->isEnabled());
     EXPECT_EQ(model->GetContours().GetSize(), 0);
+}
+
+// Tracing whose progress runs out of memory on the first step.
+struct OutOfMemoryProgress : CSilentProgress {
+    int StepIt() override { throw std::bad_alloc(); }
+};
+
+TEST_F(OutlineDialogFixture, RunningOutOfMemoryEndsTheExtractionWithTheStandardMessage)
+{
+    Open(Squares(), 60, 50);
+    Button(CMakeOutlineDialog::IDC_EXTRACT)->click();
+    ASSERT_TRUE(Button(IDOK)->isEnabled());
+    OutOfMemoryProgress progress;
+    dialog->SetProgress(&progress);
+    Button(CMakeOutlineDialog::IDC_EXTRACT)->click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, CMemoryException().GetErrorMessage());
+    EXPECT_FALSE(Button(IDOK)->isEnabled());
+    EXPECT_EQ(model->GetContours().GetSize(), 0);
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays for another try";
 }
 
 TEST_F(OutlineDialogFixture, TwoColourPictureHasNoDensityControls)
