@@ -120,6 +120,9 @@ bool CMakeOutlineDialog::Initialize()
         const QSignalBlocker block(m_pThinSize);
         m_pThinSize->setRange(CMakeOutlineDlg::kThinLineMin, CMakeOutlineDlg::kThinLineMax);
         m_pThinSize->setPageStep(CMakeOutlineDlg::kThinLinePage);
+        // One step of the arrow keys would snap straight back to where it
+        // started: they move by the page too.
+        m_pThinSize->setSingleStep(CMakeOutlineDlg::kThinLinePage);
         m_pThinSize->setTickInterval(CMakeOutlineDlg::kThinLinePage);
         m_pThinSize->setValue(CMakeOutlineDlg::kThinLineStart);
     }

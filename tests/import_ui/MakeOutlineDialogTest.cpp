@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSlider>
 
@@ -199,6 +200,14 @@ TEST_F(OutlineDialogFixture, ThinLineControlsAndWelding)
     EXPECT_TRUE(model->m_bRemoveThinLines);
     for (int id : {CMakeOutlineDialog::IDC_THIN_SIZE, CMakeOutlineDialog::IDC_SMALL, CMakeOutlineDialog::IDC_LARGE})
         EXPECT_TRUE(dialog->Control(id)->isEnabled()) << id;
+    // The arrow keys move by a page; single positions would snap back.
+    size->setFocus();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(size, &right);
+    EXPECT_EQ(size->value(), 20);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(size, &left);
+    EXPECT_EQ(size->value(), 15);
     const std::vector<std::pair<int, int>> snaps = {{16, 15}, {17, 20}, {19, 20}, {21, 20}, {22, 25}};
     for (const auto& [moved, snapped] : snaps) {
         size->setValue(moved);
