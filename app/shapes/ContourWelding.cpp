@@ -14,7 +14,11 @@
 
 CDrawCurve* WeldTracedContours(CBezierPointArray* contours, CDocumentView* view, CVantreliaDoc* document)
 {
-    if (contours == nullptr || document == nullptr || document->GetCurrentPage() == nullptr) return nullptr;
+    // The pieces that overlap are integrated through the view's selection:
+    // without the sheet's view nothing is started.
+    auto* sheet = dynamic_cast<CVantreliaView*>(view);
+    if (contours == nullptr || document == nullptr || document->GetCurrentPage() == nullptr || sheet == nullptr)
+        return nullptr;
     CDrawPage* page = document->GetCurrentPage();
     CDrawObjectList weldable;
     CDrawObjectList others;
@@ -48,11 +52,8 @@ CDrawCurve* WeldTracedContours(CBezierPointArray* contours, CDocumentView* view,
             result.AddTail(other->Clone());
         }
         document->AttachObjects(&result);
-        auto* sheet = dynamic_cast<CVantreliaView*>(view);
-        if (sheet != nullptr) {
-            sheet->SelectObjects(&result, TRUE);
-            answer = IntegrateSelectedCurves(document, *sheet);
-        }
+        sheet->SelectObjects(&result, TRUE);
+        answer = IntegrateSelectedCurves(document, *sheet);
     }
     document->RemoveObjects(&weldable);
     document->RemoveObjects(&others);

@@ -67,4 +67,15 @@ TEST_F(ContourWeldingTest, NothingOverlappingGivesTheCurveOfAllContours)
     EXPECT_EQ(PageObjects(), before);
 }
 
+TEST_F(ContourWeldingTest, WithoutTheSheetsViewNothingIsStarted)
+{
+    const std::vector<CDrawObject*> before = PageObjects();
+    CBezierPointArray contours;
+    contours.Add(Path({{0, 0}, {0, 20000}, {20000, 20000}, {20000, 0}}, 1));
+    contours.Add(Path({{10000, 10000}, {10000, 30000}, {30000, 30000}, {30000, 10000}}, 1));
+    EXPECT_EQ(WeldTracedContours(&contours, nullptr, &doc), nullptr);
+    EXPECT_EQ(PageObjects(), before);
+    EXPECT_EQ(contours.GetSize(), 2) << "the contours stay the caller's";
+}
+
 } // namespace
