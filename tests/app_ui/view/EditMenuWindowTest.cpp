@@ -1,6 +1,7 @@
 // The edit commands in the window: Edit > Select All and the Object menu's
 // Group, Align, Mirror, Move to Front and Connect chosen from the real menus
 // as a user opens them.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,13 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "app/ui/dialogs/AlignSpaceDialog.h"
 #include "app/ui/frame/MenuBuilder.h"
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawPicture.h"
@@ -132,6 +137,37 @@ TEST_F(EditMenuWindowTest, AlignRightAndMirrorFromTheObjectMenu)
     EXPECT_TRUE(Item(kObject, ID_OBJECT_MIRROR)->isChecked());
     // One object: nothing to line up with.
     EXPECT_FALSE(Enabled(kObject, 32896));
+}
+
+TEST_F(EditMenuWindowTest, HorizontalSpacingThroughItsDialog)
+{
+    CAlignSpaceRunner runner;
+    DrawBox(70000);
+    DrawBox(10000);
+    DrawBox(40000);
+    Choose(kEdit, ID_EDIT_SELECT_ALL);
+    bool shown = false;
+    // The dialog is modal: it is worked once it is up.
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = dynamic_cast<CAlignSpaceDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        shown = true;
+        static_cast<QLineEdit*>(dialog->Control(CAlignSpaceDlg::IDC_SPACING))->setText(QStringLiteral("5"));
+        static_cast<QPushButton*>(dialog->Control(IDOK))->click();
+        if (dialog->isVisible()) dialog->reject();
+    });
+    const int steps = UndoSteps();
+    Choose(kObject, 32902);
+    EXPECT_TRUE(shown);
+    // Left to right by their centres, 5 mm apart from the left-most box.
+    std::vector<CRect> bounds;
+    for (CDrawObject* o : Page()) bounds.push_back(o->m_rcPolyBounds);
+    std::sort(bounds.begin(), bounds.end(), [](const CRect& a, const CRect& b) { return a.left < b.left; });
+    ASSERT_EQ(bounds.size(), 3u);
+    EXPECT_EQ(bounds[0].left, 10000);
+    EXPECT_EQ(bounds[1].left, bounds[0].right + 5000);
+    EXPECT_EQ(bounds[2].left, bounds[1].right + 5000);
+    EXPECT_EQ(UndoSteps(), steps + 1);
 }
 
 TEST_F(EditMenuWindowTest, MoveToFrontPutsThePictureOnTop)
