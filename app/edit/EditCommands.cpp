@@ -319,22 +319,12 @@ void OnMoveToOrigin(CVantreliaView& view)
     TellController(view);
 }
 
-BOOL CanMoveToFront(CVantreliaView& view)
+BOOL CanReorder(CVantreliaView& view, BOOL toBack)
 {
     CVantreliaDoc* document = DocOf(view);
     if (document == nullptr) return FALSE;
     for (CDrawObject* object : view.GetSelectedObjects()) {
-        if (document->HasPictureAbove(object)) return TRUE;
-    }
-    return FALSE;
-}
-
-BOOL CanMoveToBack(CVantreliaView& view)
-{
-    CVantreliaDoc* document = DocOf(view);
-    if (document == nullptr) return FALSE;
-    for (CDrawObject* object : view.GetSelectedObjects()) {
-        if (document->HasPictureBelow(object)) return TRUE;
+        if (toBack ? document->HasPictureBelow(object) : document->HasPictureAbove(object)) return TRUE;
     }
     return FALSE;
 }
@@ -467,9 +457,9 @@ void AddEditCommands(CCmdTarget& target, CVantreliaView& view)
     target.OnCommand(ID_ADD_SYMBOL, [v](UINT) { OnAddSymbol(*v); },
                      [v](CCmdUI* ui) { ui->Enable(CanAddSymbol(*v)); });
     target.OnCommand(ID_OBJECT_FRONT, [v](UINT) { OnReorder(*v, FALSE); },
-                     [v](CCmdUI* ui) { ui->Enable(CanMoveToFront(*v)); });
+                     [v](CCmdUI* ui) { ui->Enable(CanReorder(*v, FALSE)); });
     target.OnCommand(ID_OBJECT_BACK, [v](UINT) { OnReorder(*v, TRUE); },
-                     [v](CCmdUI* ui) { ui->Enable(CanMoveToBack(*v)); });
+                     [v](CCmdUI* ui) { ui->Enable(CanReorder(*v, TRUE)); });
     target.OnCommand(ID_CONNECT, [v](UINT) { OnConnect(*v); },
                      [v](CCmdUI* ui) { ui->Enable(CanConnectCurves(*v)); });
     target.OnCommand(ID_OBJECT_GROUP, [v](UINT) { OnGroup(*v); }, [v](CCmdUI* ui) { ui->Enable(CanGroup(*v)); });

@@ -47,10 +47,10 @@ void SpaceSelection(CVantreliaView& view, BOOL vertical, int gap);
 void OnMirror(CVantreliaView& view);
 // Move to origin: the selection, or everything when nothing is selected.
 void OnMoveToOrigin(CVantreliaView& view);
-// Move to Front (toBack FALSE) and Move to Back of the selected pictures.
+// Move to Front (toBack FALSE) and Move to Back of the selected pictures;
+// possible while another picture lies above (below) a selected one.
 void OnReorder(CVantreliaView& view, BOOL toBack);
-BOOL CanMoveToFront(CVantreliaView& view);
-BOOL CanMoveToBack(CVantreliaView& view);
+BOOL CanReorder(CVantreliaView& view, BOOL toBack);
 // Connect: the two picked open ends of the selected curves are joined;
 // message 300 for any other choice of points.
 void OnConnect(CVantreliaView& view);

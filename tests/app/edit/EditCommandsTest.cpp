@@ -25,6 +25,7 @@
 #include "platform/DeviceCapabilities.h"
 #include "tests/TempFolder.h"
 #include "tests/TestFonts.h"
+#include "tests/app/FakeSymbolPane.h"
 #include "tests/app/ShapeCommandFixture.h"
 
 namespace {
@@ -89,19 +90,6 @@ struct ScriptedOutline : CMakeOutlineDlgRunner {
     }
     CMakeOutlineDlgRunner* previous;
     int runs = 0;
-};
-
-struct FakeSymbolPane : ISymbolPane {
-    std::string NewSymbolPath() override { return path; }
-    BOOL AddSymbolFile(const std::string& file) override
-    {
-        added.push_back(file);
-        return TRUE;
-    }
-    BOOL IsPaneShown() const override { return TRUE; }
-    void ShowPane() override {}
-    std::string path;
-    std::vector<std::string> added;
 };
 
 class EditCommandsTest : public ShapeCommandFixture {
