@@ -19,10 +19,13 @@
 #include "drawing/BoldTTFont.h"
 #include "drawing/DrawClasses.h"
 #include "drawing/DrawPicture.h"
+#include "drawing/DrawRect.h"
 #include "drawing/DrawText.h"
 #include "drawing/OffsetDlg.h"
 #include "drawing/PolylineFont.h"
+#include "import/VantreliaDib.h"
 #include "platform/DeviceCapabilities.h"
+#include "tests/PictureTestSupport.h"
 #include "tests/TempFolder.h"
 #include "tests/TestFonts.h"
 #include "tests/app/FakeSymbolPane.h"
@@ -620,6 +623,41 @@ TEST_F(EditCommandsTest, IntegratePolylinesMakesOneSelectedCurveInFront)
     EXPECT_EQ(PageObjects(), (std::vector<CDrawObject*>{picture, b, a}));
 }
 
+TEST_F(EditCommandsTest, ConvertToPolylineGivesTheFramesTheirNewMembers)
+{
+    auto* rect = new CDrawRect(CRect(0, 0, 10000, 10000), 0);
+    rect->Update(0);
+    Add(rect);
+    CDrawCurve* box = Box(20000, 0, 30000, 10000);
+    CDrawGroup* frame = Group({rect, box});
+    CDrawCurve* single = Box(50000, 20000, 60000, 30000);
+    Select({box, single});
+    ASSERT_EQ(view->GetSelectionCount(), 4);
+    Settle();
+    const std::size_t steps = Steps();
+    ASSERT_TRUE(Enabled(ID_CONVERT_POLYLINE));
+    EXPECT_TRUE(router.Execute(ID_CONVERT_POLYLINE));
+    EXPECT_EQ(Steps(), steps + 1);
+    const std::vector<CDrawObject*> page = PageObjects();
+    EXPECT_TRUE(std::find(page.begin(), page.end(), rect) == page.end());
+    // The frame holds the rectangle's curve now, and moves it.
+    ASSERT_NE(frame->m_pMembers, nullptr);
+    std::vector<CDrawObject*> members;
+    for (POSITION pos = frame->m_pMembers->GetHeadPosition(); pos != nullptr;)
+        members.push_back(frame->m_pMembers->GetNextObject(pos));
+    ASSERT_EQ(members.size(), 2u);
+    for (CDrawObject* m : members) {
+        EXPECT_TRUE(IsDrawCurve(m));
+        EXPECT_TRUE(std::find(page.begin(), page.end(), m) != page.end());
+    }
+    Select({members[0], members[1], single});
+    ASSERT_EQ(view->GetSelectionCount(), 4);
+    ASSERT_TRUE(Enabled(ID_ALIGN_BOTTOM));
+    EXPECT_TRUE(router.Execute(ID_ALIGN_BOTTOM));
+    for (CDrawObject* m : members) EXPECT_EQ(Bounds(m).bottom, 30000);
+    EXPECT_EQ(Bounds(single).bottom, 30000);
+}
+
 // ---------------------------------------------------------------- single-object commands
 
 TEST_F(EditCommandsTest, OffsetAndImageOutlineWaitForTheirDialogs)
@@ -651,10 +689,21 @@ TEST_F(EditCommandsTest, OffsetAndImageOutlineWaitForTheirDialogs)
     // 2 mm outside the box.
     EXPECT_EQ(Bounds(page.front()), CRect(8000, 8000, 22000, 22000));
 
-    // A picture without pixels is never traced.
+    // A picture without pixels is never traced; one with pixels goes to
+    // the dialog (cancelled here: nothing made).
     Select({picture});
     EXPECT_TRUE(router.Execute(ID_IMAGE_OUTLINE));
     EXPECT_EQ(outline.runs, 0);
+    UsePictureImages();
+    CVantreliaDib dib;
+    Make24Bit(dib, 4, 4, [](int x, int) { return x < 2 ? RGB(0, 0, 0) : RGB(255, 255, 255); });
+    ASSERT_TRUE(picture->SetImage(dib, RGB(255, 255, 255), 50));
+    Settle();
+    const std::size_t steps = Steps();
+    EXPECT_TRUE(router.Execute(ID_IMAGE_OUTLINE));
+    EXPECT_EQ(outline.runs, 1);
+    EXPECT_EQ(PageObjects().size(), 3u);
+    EXPECT_EQ(Steps(), steps);
 }
 
 TEST_F(EditCommandsTest, SingleObjectRuleOfBreakCloseAnd33109)
