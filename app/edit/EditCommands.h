@@ -17,6 +17,8 @@ enum : UINT {
     ID_ALIGN_BOTTOM = 32901,
     ID_SPACE_HORIZONTAL = 32902,
     ID_SPACE_VERTICAL = 32903,
+    // A command without a text of its own that the selected object is given
+    // when it takes it; no shape of this program does yet.
     ID_OBJECT_33109 = 33109,
 };
 

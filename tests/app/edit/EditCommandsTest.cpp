@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // (60001 - 30000) / 2 = 15000 and (60001 - 90001) / 2 = -15000.
                       AlignCase{ID_ALIGN_CENTER_Y, {10000, 25000}, {30001, 25000}, {5000, 27500}},
                       AlignCase{ID_ALIGN_BOTTOM, {10000, 40001}, {30001, 40000}, {5000, 45001}}),
-    [](const ::testing::TestParamInfo<AlignCase>& info) { return std::to_string(info.param.id); });
+    [](const ::testing::TestParamInfo<AlignCase>& c) { return std::to_string(c.param.id); });
 
 TEST_F(EditCommandsTest, AlignLeftMovesAGroupByItsFrameOnly)
 {
@@ -278,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
                     1000,
                     {0, 1, 2},
                     {CRect(0, 24000, 10000, 34000), CRect(2000, 35000, 8000, 39000), CRect(50000, 40000, 52000, 50000)}}),
-    [](const ::testing::TestParamInfo<SpacingCase>& info) {
-        std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<SpacingCase>& c) {
+        std::string name = c.param.name;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
@@ -682,12 +682,16 @@ TEST_F(EditCommandsTest, OffsetAndImageOutlineWaitForTheirDialogs)
     }
 
     Select({box});
+    Settle();
+    const std::size_t before = Steps();
     EXPECT_TRUE(router.Execute(ID_OBJECT_OFFSET));
     EXPECT_EQ(offset.runs, 1);
     const std::vector<CDrawObject*> page = PageObjects();
     ASSERT_EQ(page.size(), 3u);
-    // 2 mm outside the box.
+    // 2 mm outside the box, selected in its place, as one step.
     EXPECT_EQ(Bounds(page.front()), CRect(8000, 8000, 22000, 22000));
+    EXPECT_EQ(view->GetSelectedObjects(), std::vector<CDrawObject*>{page.front()});
+    EXPECT_EQ(Steps(), before + 1);
 
     // A picture without pixels is never traced; one with pixels goes to
     // the dialog (cancelled here: nothing made).
