@@ -19,6 +19,7 @@
 #include "app/ui/dialogs/MultiCopyDialog.h"
 #include "app/ui/dialogs/NewSymbolGroupDialog.h"
 #include "app/ui/dialogs/OffsetDialog.h"
+#include "app/ui/dialogs/MakeOutlineRunner.h"
 #include "app/ui/dialogs/ReplaceFontDialog.h"
 #include "import/TwainSession.h"
 #include "import/ui/SaneDialogs.h"
@@ -102,6 +103,8 @@ int main(int argc, char** argv)
     // The shape commands show their dialogs through these.
     CSubtractShapeRunner subtractShapeRunner;
     CWeedingRunner weedingRunner;
+    // Image Outline traces a picture in its dialog and welds the contours.
+    CMakeOutlineRunner makeOutlineRunner;
     // The cutter driver's own settings ("Change Size...", "Property...").
     CQtDocumentPropertiesRunner driverProperties;
     CCutLineTypeRunner cutLineTypeRunner;
