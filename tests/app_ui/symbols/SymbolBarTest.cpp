@@ -205,7 +205,11 @@ TEST_F(SymbolPaneTest, AddSymbolTwiceNamesTheFilesAndOpensTheSecondLabel)
     ASSERT_EQ(Doc()->AddSymbol(view->GetSelection()), 1);
     EXPECT_TRUE(Bar()->isVisible());
     QApplication::processEvents();
-    ASSERT_EQ(Doc()->AddSymbol(view->GetSelection()), 1);
+    // The second time through the pane's own "Regist" button, which runs
+    // the view's Add Symbol.
+    Frame()->OnIdle();
+    ASSERT_TRUE(Enabled(ID_ADD_SYMBOL));
+    Bar()->GetButton(ID_ADD_SYMBOL)->click();
     QApplication::processEvents();
     EXPECT_TRUE(fs::exists(SymbolFolder() + "Group1/New Symbol.vnl"));
     EXPECT_TRUE(fs::exists(SymbolFolder() + "Group1/New Symbol(2).vnl"));
