@@ -25,6 +25,7 @@
 #include "app/view/ViewTextCommands.h"
 #include "app/shapes/ShapeCommands.h"
 #include "app/edit/ClipboardCommands.h"
+#include "app/edit/EditCommands.h"
 #include "app/edit/MultiCopyCommand.h"
 #include "platform/qt/QtClipboard.h"
 #include "app/view/ViewOutputCommands.h"
@@ -128,6 +129,7 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
     AddNodeCommands(m_viewTarget, *m_pView);
     AddTextCommands(m_viewTarget, *m_pView);
     AddShapeCommands(m_viewTarget, *m_pView);
+    AddEditCommands(m_viewTarget, *m_pView);
     AddPropertyCommands(m_viewTarget, *m_pView);
     AddOutputCommands(m_viewTarget, *m_pView, [this](COutputDialog& dialog) {
         COutputDialogWidget widget(dialog, m_settings.IsInch() != FALSE, m_pWidget ? m_pWidget->window() : nullptr);
