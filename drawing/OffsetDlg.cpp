@@ -24,3 +24,11 @@ int COffsetDlg::DoModal()
     m_nDistance = std::clamp(m_nDistance, 0, kMaxDistance);
     return result;
 }
+
+bool COffsetDlg::OnOK()
+{
+    const int kept = std::clamp(m_nDistance, 0, kMaxDistance);
+    if (kept == m_nDistance) return true;
+    m_nDistance = kept;
+    return false;
+}

@@ -79,7 +79,9 @@ std::vector<BYTE> StoreSelection(CVantreliaView& view)
 }
 
 // The selection's outlines as a placeable metafile in 10 micrometre units,
-// fitted into the format's 0x7FFF units.
+// fitted into the format's 0x7FFF units. Without outlines (a lone picture)
+// there is none: an empty metafile would hide the bitmap from programs that
+// prefer vector pictures.
 std::vector<BYTE> OutlinePicture(CVantreliaView& view)
 {
     CPolyPolyline set;
@@ -125,16 +127,21 @@ std::vector<BYTE> PictureBlock(CDrawObject* object)
     return block;
 }
 
-// The size record of a foreign placeable metafile in 0.01 mm, or none.
+// The size record of a foreign placeable metafile in 0.01 mm, or none. A
+// header with an empty box suggests no size: the decoder's units per inch
+// then give it, as for a metafile without the header.
 bool PlaceableRecord(const std::vector<BYTE>& wmf, tagMetafilePict& pict)
 {
     if (wmf.size() < 22 || wmf[0] != 0xD7 || wmf[1] != 0xCD || wmf[2] != 0xC6 || wmf[3] != 0x9A) return false;
     auto s16 = [&](std::size_t at) { return static_cast<std::int16_t>(wmf[at] | (wmf[at + 1] << 8)); };
     const int perInch = static_cast<std::uint16_t>(s16(14));
     if (perInch == 0) return false;
+    const long long width = static_cast<long long>(s16(10)) - s16(6);
+    const long long height = static_cast<long long>(s16(12)) - s16(8);
+    if (width <= 0 || height <= 0) return false;
     pict.mm = 8;
-    pict.xExt = static_cast<LONG>((static_cast<long long>(s16(10)) - s16(6)) * 2540 / perInch);
-    pict.yExt = static_cast<LONG>((static_cast<long long>(s16(12)) - s16(8)) * 2540 / perInch);
+    pict.xExt = static_cast<LONG>(width * 2540 / perInch);
+    pict.yExt = static_cast<LONG>(height * 2540 / perInch);
     return true;
 }
 
@@ -206,6 +213,31 @@ void PasteObjects(CVantreliaView& view, CVantreliaDoc* doc, std::vector<CDrawObj
         gathered.RemoveAll();
         sorted->RemoveAll();
     }
+    // Crafted bytes can leave a frame with one member or none once the
+    // empty ones are gone. A one-member group could never be selected and a
+    // frame without members would keep a stale group id: the frame goes,
+    // and a lone member stays as an ungrouped object.
+    std::vector<CDrawObject*> grouped;
+    for (CDrawObject* object : kept) {
+        auto* group = dynamic_cast<CDrawGroup*>(object);
+        const int members = group != nullptr && group->m_pMembers != nullptr ? group->m_pMembers->GetCount() : 0;
+        if (group == nullptr || members >= 2) {
+            grouped.push_back(object);
+            continue;
+        }
+        if (members == 1) {
+            CDrawObject* lone = group->m_pMembers->GetHeadObject();
+            lone->SetGroupAngle(0);
+            lone->SetGroupId(0);
+            lone->SetGroupPosition(0);
+        }
+        list.RemoveAt(list.FindObject(group));
+        doc->DetachObject(group);
+        group->m_pDocument = nullptr;
+        delete group;
+    }
+    kept.swap(grouped);
+    if (kept.empty()) return;
 
     view.DeselectObject(nullptr, TRUE);
     CDrawObjectList added;
@@ -307,8 +339,9 @@ void OnEditPaste(CVantreliaView& view, Clipboard& clipboard)
         if (clipboard.IsFormatAvailable(CF_DIB)) {
             CWaitCursor wait;
             auto image = std::make_unique<CVantreliaDib>();
+            // The picture object takes a copy of the image; ours goes with this block.
             if (image->PasteFromClipboard(&clipboard))
-                pasted = doc->InsertPicture(image.release(), std::string(), view.m_ptPaste.x, view.m_ptPaste.y) != FALSE;
+                pasted = doc->InsertPicture(image.get(), std::string(), view.m_ptPaste.x, view.m_ptPaste.y) != FALSE;
         }
         if (!pasted) {
             RegisterClipboardStrings();

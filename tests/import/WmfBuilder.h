@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,12 @@ public:
     CWmfBuilder& Placeable(WORD unitsPerInch)
     {
         m_placeable = unitsPerInch;
+        return *this;
+    }
+    // The placeable header's bounding box (0, 0, 0, 0 unless set).
+    CWmfBuilder& Bounds(int left, int top, int right, int bottom)
+    {
+        m_bounds = {S(left), S(top), S(right), S(bottom)};
         return *this;
     }
     CWmfBuilder& Objects(WORD count)
@@ -79,7 +86,7 @@ public:
         if (m_placeable) {
             Put32(out, 0x9AC6CDD7u);
             Put16(out, 0);
-            for (int i = 0; i < 4; ++i) Put16(out, 0);
+            for (std::int16_t v : m_bounds) Put16(out, static_cast<WORD>(v));
             Put16(out, *m_placeable);
             Put32(out, 0);
             Put16(out, 0);
@@ -127,6 +134,7 @@ private:
     }
 
     std::optional<WORD> m_placeable;
+    std::array<std::int16_t, 4> m_bounds{0, 0, 0, 0};
     WORD m_objects = 0;
     std::vector<std::pair<WORD, std::vector<std::int16_t>>> m_records;
 };

@@ -17,6 +17,9 @@
 #include "app/ui/dialogs/CutLineTypeDialog.h"
 #include "app/ui/dialogs/LineColorChooser.h"
 #include "app/ui/dialogs/MakeOutlineRunner.h"
+#include "app/ui/dialogs/MultiCopyDialog.h"
+#include "app/ui/dialogs/NewSymbolGroupDialog.h"
+#include "app/ui/dialogs/OffsetDialog.h"
 #include "app/ui/dialogs/ReplaceFontDialog.h"
 #include "import/TwainSession.h"
 #include "import/ui/SaneDialogs.h"
@@ -108,8 +111,13 @@ int main(int argc, char** argv)
     CAlignSpaceRunner alignSpaceRunner;
     CConnectDialogRunner connectDialogRunner;
     CLineColorChooserRunner lineColorChooser;
+    // The symbol library names its groups with dialog 208.
+    CNewSymbolGroupRunner newSymbolGroupRunner;
+    CMultiCopyRunner multiCopyRunner;
 
     CVantreliaApp app;
+    // The offset dialog shows lengths in the unit the preferences give.
+    COffsetRunner offsetRunner(app.m_settings);
     CViewSession session(app.m_settings);
     CQtAppHost host(app, session);
     session.AttachToHost(host);

@@ -26,6 +26,7 @@
 #include "app/shapes/ShapeCommands.h"
 #include "app/edit/ClipboardCommands.h"
 #include "app/edit/EditCommands.h"
+#include "app/edit/MultiCopyCommand.h"
 #include "platform/qt/QtClipboard.h"
 #include "app/view/ViewOutputCommands.h"
 #include "app/ui/view/ViewWidget.h"
@@ -124,6 +125,7 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
     AddNavigationCommands(m_viewTarget, *m_pView, m_settings);
     m_pClipboard = std::make_unique<QtClipboard>();
     AddClipboardCommands(m_viewTarget, *m_pView, *m_pClipboard);
+    AddMultiCopyCommand(m_viewTarget, *m_pView, m_settings);
     AddNodeCommands(m_viewTarget, *m_pView);
     AddTextCommands(m_viewTarget, *m_pView);
     AddShapeCommands(m_viewTarget, *m_pView);

@@ -8,13 +8,19 @@
 #include "app/edit/ClipboardCommands.h"
 #include "app/shell/CommandIds.h"
 #include "app/view/VantreliaView.h"
+#include "drawing/BoldTTFont.h"
+#include "drawing/DrawPicture.h"
 #include "drawing/DrawRect.h"
+#include "drawing/DrawText.h"
 #include "geometry/Polyline.h"
 #include "import/WMFDecode.h"
 #include "platform/Archive.h"
 #include "platform/Clipboard.h"
 #include "platform/File.h"
+#include "tests/PictureTestSupport.h"
+#include "tests/app/ImportTestSupport.h"
 #include "tests/app/ShapeCommandFixture.h"
+#include "tests/import/WmfBuilder.h"
 
 namespace {
 
@@ -252,12 +258,15 @@ namespace {
 TEST_F(ClipboardCommandsTest, AnEmptyGroupMemberIsDroppedBeforeTheFrameGathersItsMembers)
 {
     CDrawCurve* a = Box(10000, 10000, 20000, 20000);
-    auto* empty = new CDrawRect(CRect(0, 0, 0, 0), 0);
+    CDrawCurve* b = Box(30000, 10000, 40000, 20000);
+    // A curve without a path has no outline, loaded or not.
+    auto* empty = new CDrawCurve();
     Add(empty);
-    CDrawGroup* frame = Group({empty, a});
-    Select({a, empty, frame});
+    CDrawGroup* frame = Group({empty, a, b});
+    Select({a, b, empty, frame});
     router.Execute(ID_EDIT_COPY);
     router.Execute(ID_EDIT_PASTE);
+    EXPECT_EQ(view->GetSelectedObjects().size(), 3u) << "the boxes and their frame";
     int frames = 0;
     for (CDrawObject* o : view->GetSelectedObjects()) {
         auto* pasted = dynamic_cast<CDrawGroup*>(o);
@@ -274,4 +283,243 @@ TEST_F(ClipboardCommandsTest, AnEmptyGroupMemberIsDroppedBeforeTheFrameGathersIt
     EXPECT_EQ(frames, 1);
 }
 
+TEST_F(ClipboardCommandsTest, AFrameLeftWithOneMemberOrNoneIsDroppedAndTheRestStaysSelectable)
+{
+    struct Case {
+        int boxes;
+        std::size_t pasted;
+    };
+    for (const Case& c : {Case{1, 1}, Case{0, 0}}) {
+        view->DeselectObject(nullptr, FALSE);
+        doc.DeleteContents();
+        doc.OnNewDocument();
+        std::vector<CDrawObject*> members = {new CDrawCurve()};
+        Add(members[0]);
+        if (c.boxes == 1) members.push_back(Box(10000, 10000, 20000, 20000));
+        CDrawGroup* frame = Group(members);
+        members.push_back(frame);
+        Select(members);
+        router.Execute(ID_EDIT_COPY);
+        const std::size_t before = PageObjects().size();
+        router.Execute(ID_EDIT_PASTE);
+        EXPECT_EQ(PageObjects().size(), before + c.pasted) << c.boxes;
+        const std::vector<CDrawObject*> selected = view->GetSelectedObjects();
+        ASSERT_EQ(selected.size(), c.pasted) << c.boxes;
+        for (CDrawObject* o : selected) {
+            EXPECT_EQ(dynamic_cast<CDrawGroup*>(o), nullptr);
+            EXPECT_EQ(o->GetGroupId(), 0);
+        }
+    }
+}
+
 } // namespace
+
+namespace {
+
+// A text on the page, selected and being edited in place as the text tool
+// leaves it.
+class ClipboardTextTest : public ClipboardCommandsTest {
+protected:
+    CDrawText* EditedText(const char* chars)
+    {
+        CBoldTTFont* font = doc.GetFont("DejaVu Sans", kFontTrueType);
+        EXPECT_NE(font, nullptr);
+        auto* text = new CDrawText(nullptr, 0, CRect(10000, 10000, 70000, 20000), font, 0);
+        text->m_pDocument = &doc;
+        text->SetTextParts(chars, nullptr, nullptr);
+        text->Layout(0);
+        Add(text);
+        Select({text});
+        text->SetSelectionMode(0, 1);
+        Settle();
+        return text;
+    }
+};
+
+TEST_F(ClipboardTextTest, WhileATextIsEditedTheCommandsActOnItsCharacters)
+{
+    CDrawText* text = EditedText("Hello world");
+    ASSERT_EQ(GetEditedText(*view), text);
+    text->SetSel(3, 3);
+    for (UINT id : {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_CLEAR}) EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE)) << "no text on the clipboard";
+
+    text->SetSel(0, 5);
+    for (UINT id : {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_CLEAR}) EXPECT_TRUE(Enabled(id)) << id;
+    router.Execute(ID_EDIT_COPY);
+    ASSERT_EQ(clipboard.formats.size(), 1u) << "only the characters, never the object";
+    EXPECT_EQ(clipboard.formats[CF_TEXT], (std::vector<BYTE>{'H', 'e', 'l', 'l', 'o', 0}));
+
+    // Pasted at the caret, one step, the text object stays the same one.
+    ASSERT_TRUE(Enabled(ID_EDIT_PASTE));
+    text->SetSel(6, 6);
+    std::size_t steps = Steps();
+    router.Execute(ID_EDIT_PASTE);
+    EXPECT_EQ(text->GetText(), "Hello Helloworld");
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(PageObjects(), std::vector<CDrawObject*>{text});
+
+    // A selection is replaced by the pasted characters.
+    text->SetSel(0, 5);
+    router.Execute(ID_EDIT_PASTE);
+    EXPECT_EQ(text->GetText(), "Hello Helloworld");
+    text->SetSel(6, 11);
+    steps = Steps();
+    router.Execute(ID_EDIT_CLEAR);
+    EXPECT_EQ(text->GetText(), "Hello world");
+    EXPECT_EQ(Steps(), steps + 1);
+
+    // The own format is no use inside a text.
+    clipboard.formats.clear();
+    clipboard.formats[g_cfVantreliaObject] = {0, 0};
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
+}
+
+TEST_F(ClipboardTextTest, ASelectedTextOutOfEditModeIsCopiedWholeBesideTheObject)
+{
+    CDrawText* text = EditedText("Line one\rLine two");
+    text->SetSelectionMode(1, 0);
+    ASSERT_EQ(GetEditedText(*view), nullptr);
+    router.Execute(ID_EDIT_COPY);
+    EXPECT_EQ(clipboard.formats.count(g_cfVantreliaObject), 1u);
+    const std::vector<BYTE>& chars = clipboard.formats[CF_TEXT];
+    EXPECT_EQ(std::string(chars.begin(), chars.end()), std::string("Line one\rLine two") + '\0');
+}
+
+}  // namespace
+
+namespace {
+
+// A foreign program's metafile picture: the placeable header's box gives
+// the size; without a header (or with an empty box) the units per inch do.
+TEST_F(ClipboardCommandsTest, AForeignMetafilePastesAtTheSizeItsPlaceableHeaderGives)
+{
+    struct Case {
+        const char* name;
+        CWmfBuilder wmf;
+        CSize size;  // micrometres
+    };
+    CWmfBuilder boxed;  // half the box drawn; the record stretches it to the box
+    boxed.Placeable(1440).Bounds(0, 0, 1440, 720).Polyline({{0, 0}, {720, 0}, {720, 360}, {0, 360}, {0, 0}});
+    CWmfBuilder thousand;
+    thousand.Placeable(1000).Bounds(100, 100, 2640, 1370).Polyline({{0, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}});
+    CWmfBuilder emptyBox;
+    emptyBox.Placeable(1440).Polyline({{0, 0}, {1440, 0}, {1440, 720}, {0, 720}, {0, 0}});
+    CWmfBuilder bare;
+    bare.Polyline({{0, 0}, {600, 0}, {600, 300}, {0, 300}, {0, 0}});
+    const Case cases[] = {
+        {"placeable 1440", boxed, CSize(25400, 12700)},
+        {"placeable 1000", thousand, CSize(64510, 32250)},
+        {"empty box", emptyBox, CSize(25400, 12700)},
+        {"no header", bare, CSize(25400, 12700)},
+    };
+    for (const Case& c : cases) {
+        clipboard.formats.clear();
+        const std::string bytes = c.wmf.Build();
+        clipboard.formats[CF_METAFILEPICT] = std::vector<BYTE>(bytes.begin(), bytes.end());
+        ASSERT_TRUE(Enabled(ID_EDIT_PASTE)) << c.name;
+        const std::size_t steps = Steps();
+        router.Execute(ID_EDIT_PASTE);
+        EXPECT_TRUE(prompter.messages.empty()) << c.name;
+        const std::vector<CDrawObject*> pasted = view->GetSelectedObjects();
+        ASSERT_EQ(pasted.size(), 1u) << c.name;
+        const CRect bounds = pasted[0]->m_rcPolyBounds;
+        EXPECT_NEAR(bounds.Width(), c.size.cx, 2) << c.name;
+        EXPECT_NEAR(bounds.Height(), c.size.cy, 2) << c.name;
+        EXPECT_EQ(Steps(), steps + 1) << c.name;
+    }
+}
+
+// Pictures for the bitmap cases.
+class ClipboardPictureTest : public ClipboardCommandsTest {
+protected:
+    ClipboardPictureTest() { SetSaveImageDlgRunner(&questions); }
+    ~ClipboardPictureTest() override { SetSaveImageDlgRunner(nullptr); }
+
+    // A packed 24-bit bitmap of w x h pixels, red left of the middle.
+    static std::vector<BYTE> PackedDib(int w, int h)
+    {
+        CVantreliaDib dib;
+        Make24Bit(dib, w, h, [w](int x, int) { return x < w / 2 ? RGB(255, 0, 0) : RGB(0, 0, 255); });
+        std::vector<BYTE> block(dib.GetPackedDibSize());
+        EXPECT_TRUE(dib.GetPackedDib(block.data(), block.size()));
+        return block;
+    }
+
+    CScriptedSaveImage questions;
+};
+
+TEST_F(ClipboardPictureTest, ABitmapPastesAsAPictureThroughTheDocumentsInsertion)
+{
+    clipboard.formats[CF_DIB] = PackedDib(48, 24);
+    ASSERT_TRUE(Enabled(ID_EDIT_PASTE));
+    Settle();
+    const std::size_t steps = Steps();
+    router.Execute(ID_EDIT_PASTE);
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(questions.pictureQuestions, 1) << "a picture without a file asks whether to save it";
+    const std::vector<CDrawObject*> page = PageObjects();
+    ASSERT_EQ(page.size(), 1u);
+    auto* picture = dynamic_cast<CDrawPicture*>(page[0]);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(view->GetSelectedObjects(), page);
+    // 96 pixels an inch, 10 mm from the origin.
+    EXPECT_NEAR(picture->m_rcPolyBounds.Width(), 12700, 2);
+    EXPECT_NEAR(picture->m_rcPolyBounds.Height(), 6350, 2);
+    EXPECT_EQ(picture->m_rcPolyBounds.TopLeft(), CPoint(10000, 10000));
+    EXPECT_EQ(Steps(), steps + 1);
+
+    // At the context menu's paste point.
+    view->m_ptPaste = CPoint(50000, 60000);
+    router.Execute(ID_EDIT_PASTE);
+    ASSERT_EQ(view->GetSelectedObjects().size(), 1u);
+    EXPECT_EQ(view->GetSelectedObjects()[0]->m_rcPolyBounds.TopLeft(), CPoint(50000, 60000));
+    EXPECT_EQ(view->m_ptPaste, CPoint(kNoPastePoint, kNoPastePoint));
+}
+
+TEST_F(ClipboardPictureTest, ADamagedBitmapGivesTheInvalidFormatMessageAndAddsNothing)
+{
+    std::vector<BYTE> block = PackedDib(8, 8);
+    const std::vector<std::vector<BYTE>> damaged = {
+        std::vector<BYTE>(block.begin(), block.begin() + 30),           // cut inside the header
+        std::vector<BYTE>(block.begin(), block.begin() + 60),           // cut inside the pixels
+    };
+    for (const std::vector<BYTE>& d : damaged) {
+        prompter.messages.clear();
+        clipboard.formats[CF_DIB] = d;
+        router.Execute(ID_EDIT_PASTE);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Invalid clipboard format"});
+        EXPECT_TRUE(PageObjects().empty());
+    }
+}
+
+TEST_F(ClipboardPictureTest, ACopiedPictureOffersItsBitmapBesideTheObjectAndTheOutline)
+{
+    clipboard.formats[CF_DIB] = PackedDib(48, 24);
+    router.Execute(ID_EDIT_PASTE);
+    ASSERT_EQ(view->GetSelectionCount(), 1);
+    clipboard.formats.clear();
+    router.Execute(ID_EDIT_COPY);
+    EXPECT_EQ(clipboard.formats.count(g_cfVantreliaObject), 1u);
+    // A picture has no outline: an empty metafile would only hide the
+    // bitmap from programs that prefer vector pictures.
+    EXPECT_EQ(clipboard.formats.count(CF_METAFILEPICT), 0u);
+    ASSERT_EQ(clipboard.formats.count(CF_DIB), 1u);
+    CVantreliaDib back;
+    const std::vector<BYTE>& dib = clipboard.formats[CF_DIB];
+    ASSERT_TRUE(back.CreateFromPackedDib(dib.data(), dib.size()));
+    EXPECT_EQ(back.GetWidth(), 48);
+    EXPECT_EQ(back.GetHeight(), 24);
+    EXPECT_EQ(back.GetPixelColor(2, 2), RGB(255, 0, 0));
+    EXPECT_EQ(back.GetPixelColor(40, 20), RGB(0, 0, 255));
+
+    // With a second object selected no bitmap is offered.
+    CDrawRect* other = Rect(90000, 90000, 95000, 95000);
+    view->SelectObject(other, FALSE);
+    clipboard.formats.clear();
+    router.Execute(ID_EDIT_COPY);
+    EXPECT_EQ(clipboard.formats.count(CF_DIB), 0u);
+    EXPECT_EQ(clipboard.formats.count(g_cfVantreliaObject), 1u);
+}
+
+}  // namespace

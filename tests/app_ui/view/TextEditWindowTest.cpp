@@ -172,8 +172,8 @@ TEST_F(TextEditWindowTest, ATextBeingEditedShowsItsSelectionAndItsMenu)
     EXPECT_GT(selected, caretOnly + std::abs((b.x() - a.x()) * (b.y() - a.y())) / 3);
 
     // The right button gives the edit menu: the selected characters can be
-    // cut, copied and erased, nothing is there to paste; Multiple Copy waits
-    // for its own work, Properties shows the panes.
+    // cut, copied and erased, nothing is there to paste; Multiple Copy takes
+    // the selected text, Properties shows the panes.
     const CPoint inside((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
     const QPoint at = At(inside);
     QWidget* viewport = Widget()->viewport();
@@ -181,7 +181,7 @@ TEST_F(TextEditWindowTest, ATextBeingEditedShowsItsSelectionAndItsMenu)
     QApplication::sendEvent(viewport, &event);
     Settle();
     const std::map<UINT, bool> expected = {{57635, true}, {57634, true}, {57637, false},
-                                           {57632, true}, {32800, false}, {32914, true}};
+                                           {57632, true}, {32800, true}, {32914, true}};
     EXPECT_EQ(shown, expected);
 
     // Out of edit mode the text has the objects' menu with Convert to Polyline.
