@@ -220,6 +220,24 @@ void DDX_Int(CDataExchange* pDX, int id, int& value)
         FailParse(pDX, AFX_IDP_PARSE_INT);
 }
 
+void DDX_UInt(CDataExchange* pDX, int id, int& value)
+{
+    pDX->PrepareEditCtrl(id);
+    if (!pDX->m_bSaveAndValidate) {
+        pDX->m_pDlg->SetControlText(id, std::to_string(value));
+        return;
+    }
+    if (pDX->m_pDlg->IsControlReadOnly(id))
+        return;
+    const std::string text = pDX->m_pDlg->GetControlText(id);
+    const std::size_t first = text.find_first_not_of(" \t");
+    // The value is a signed field: a number beyond it would come back negative.
+    int v = 0;
+    if (first == std::string::npos || text[first] == '+' || text[first] == '-' || !ParseInteger(text, v) || v < 0)
+        FailParse(pDX, AFX_IDP_PARSE_UINT);
+    value = v;
+}
+
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum)
 {
     if (!pDX->m_bSaveAndValidate)
