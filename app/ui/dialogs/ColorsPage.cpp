@@ -56,7 +56,7 @@ CColorsPage::CColorsPage(CPreferencePropSheet* sheet, bool inch)
     grid->setRowStretch(row, 1);
 }
 
-CColorButton* CColorsPage::GetButton(int id) const { return qobject_cast<CColorButton*>(Control(id)); }
+CColorButton* CColorsPage::GetButton(int id) const { return dynamic_cast<CColorButton*>(Control(id)); }
 
 COLORREF& CColorsPage::ColorOf(int id) const
 {

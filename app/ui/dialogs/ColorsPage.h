@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 
 #include "app/ui/dialogs/PreferenceSheetPage.h"
 

@@ -1,6 +1,7 @@
 #include "app/ui/dialogs/DebugPage.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 

@@ -1,7 +1,9 @@
 #include "app/ui/dialogs/GridSetupPage.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QVBoxLayout>

@@ -1,8 +1,11 @@
 #include "app/ui/dialogs/PreferencePage.h"
 
-#include <cmath>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>

@@ -13,11 +13,8 @@
 #include "app/ui/dialogs/DebugPage.h"
 #include "app/ui/dialogs/GridSetupPage.h"
 #include "app/ui/dialogs/PreferencePage.h"
+#include "platform/Prompter.h"
 #include "platform/StringTable.h"
-
-namespace {
-constexpr UINT IDS_PREFERENCES = 111;
-}  // namespace
 
 CPreferencePropSheet::CPreferencePropSheet(bool inch, QWidget* parent) : QDialog(parent)
 {
@@ -51,7 +48,12 @@ CPreferencePropSheet::CPreferencePropSheet(bool inch, QWidget* parent) : QDialog
     connect(m_pTabs, &QTabWidget::currentChanged, this, &CPreferencePropSheet::OnTabChanged);
 }
 
-CPreferencePropSheet::~CPreferencePropSheet() = default;
+CPreferencePropSheet::~CPreferencePropSheet()
+{
+    // The tabs go with the sheet's children after this object's own
+    // members: their last changes of page must not reach it.
+    disconnect(m_pTabs, nullptr, this, nullptr);
+}
 
 void CPreferencePropSheet::AddPage(CPreferenceSheetPage* page)
 {

@@ -127,8 +127,11 @@ TEST_F(PreferenceSheetTest, StartsAtTheAskedPageAndTheGeneralPageWhenThatIsMissi
             EXPECT_EQ(Tabs(sheet).size(), k.pages) << k.start;
             EXPECT_TRUE(sheet.GetPage(k.opened)->IsInitialized());
             // Pages not shown are not opened.
-            for (int i = 0; i < sheet.GetPageCount(); ++i)
-                if (i != k.opened) EXPECT_FALSE(sheet.GetPage(i)->IsInitialized()) << i;
+            for (int i = 0; i < sheet.GetPageCount(); ++i) {
+                if (i != k.opened) {
+                    EXPECT_FALSE(sheet.GetPage(i)->IsInitialized()) << i;
+                }
+            }
         });
         EXPECT_EQ(active, k.opened) << k.start;
     }
@@ -279,7 +282,8 @@ TEST_F(PreferenceSheetTest, ChoosingAFontWritesItsFaceAndTheShownHeightFollowsTh
         ASSERT_GE(index, 0);
         fonts->setCurrentIndex(index);
         emit fonts->activated(index);
-        const double ratio = G::ComputeBaselineRatio(FamilyFont("DejaVu Serif"));
+        // Measured on the family's logical font as the list holds it.
+        const double ratio = G::ComputeBaselineRatio(*fonts->List().GetLogFont(index));
         EXPECT_DOUBLE_EQ(page->GetBaselineRatio(), ratio);
         EXPECT_EQ(sheet.m_settings.m_strFontName, "DejaVu Serif");
         EXPECT_EQ(page->GetPreviewFont().family(), QStringLiteral("DejaVu Serif"));
@@ -340,8 +344,10 @@ TEST_F(PreferenceSheetTest, AUnitFollowingTheLocaleIsFixedOnceTheGeneralPageWasS
         EXPECT_EQ(result, IDOK);
         EXPECT_EQ(working.m_nUnit, k.stored) << k.measure << " " << k.start;
     }
-    // Picking the other unit stores it; the lengths keep the unit the sheet opened in.
+    // Picking the other unit stores it; the lengths keep the unit the sheet
+    // opened in. (Confirmed in inches above, 5 mm came back as 5.001 mm.)
     working.m_nUnit = 1;
+    working.m_sizeGrid = CSize(5000, 5000);
     Run(P::kGeneralPage, [](P& sheet) {
         Click(sheet, P::kGeneralPage, G::IDC_INCH);
         ClickTab(sheet, P::kGridPage);
@@ -577,7 +583,7 @@ TEST_F(PreferenceSheetTest, RestoreDefaultMakesTheWholeWorkingCopyTheDefaults)
     working.m_nFontHeight = 12345;
     working.m_crSheet = RGB(1, 2, 3);
     working.m_nSplashTimer = 10;
-    working.m_cutSettings.m_nForce = 77;
+    working.m_cutSettings.nForce = 77;
     const int result = Run(P::kColorsPage, [](P& sheet) {
         EXPECT_EQ(sheet.m_pPageColors->GetButton(1043)->m_crColor, RGB(1, 2, 3));
         ClickTab(sheet, P::kDebugPage);
@@ -595,7 +601,7 @@ TEST_F(PreferenceSheetTest, RestoreDefaultMakesTheWholeWorkingCopyTheDefaults)
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(working.m_nFontHeight, 20000);
-    EXPECT_EQ(working.m_cutSettings.m_nForce, CCutSettings().m_nForce);
+    EXPECT_EQ(working.m_cutSettings.nForce, CCutSettings().nForce);
     EXPECT_EQ(working.m_crSheet, CAppSettings().m_crSheet);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/CommandIds.h"
+#include "app/view/VantreliaView.h"
 #include "app/ui/dialogs/AdvancedPage.h"
 #include "app/ui/dialogs/ColorsPage.h"
 #include "app/ui/dialogs/DebugPage.h"
@@ -178,4 +179,22 @@ TEST_F(PreferencesWindowTest, TheDebugPageComesWithDebuggingAndNotAtTheNextOpeni
         EXPECT_EQ(sheet.GetPageCount(), 5);
     });
     EXPECT_EQ(app.m_nLastPreferencePage, P::kGeneralPage);
+}
+
+TEST_F(PreferencesWindowTest, AMinimumCurveLengthOf10MakesTheNextStartForgetTheStoredPreferences)
+{
+    app.m_settings.m_bDebug = TRUE;
+    Open(ID_PREFERENCES, [](P& sheet) {
+        Type(sheet, P::kGeneralPage, CPreferencePage::IDC_DENSITY, "55");
+        ClickTab(sheet, P::kDebugPage);
+        Type(sheet, P::kDebugPage, CDebugPage::IDC_CURVE_MIN_LENGTH, "10");
+        PressOK(sheet);
+    });
+    EXPECT_EQ(app.m_settings.m_nPictureDensity, 55);
+    EXPECT_EQ(app.m_settings.m_nCurveMinLength, 10);
+    // The next run reads the file and keeps the defaults.
+    settings.Reopen();
+    CAppSettings next;
+    next.Load();
+    EXPECT_TRUE(next == CAppSettings());
 }
