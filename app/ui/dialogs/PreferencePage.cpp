@@ -1,5 +1,6 @@
 #include "app/ui/dialogs/PreferencePage.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -85,7 +86,8 @@ CPreferencePage::CPreferencePage(CPreferencePropSheet* sheet, bool inch)
 
     m_pPreview = new CFontPreviewFrame(this);
     m_pPreview->setObjectName(QString::number(IDC_PREVIEW));
-    m_pPreview->setMinimumSize(220, 64);
+    m_pPreview->setMinimumWidth(220);
+    m_pPreview->setFixedHeight(64);
     textGrid->addWidget(m_pPreview, 1, 1, 1, 3);
 
     m_pPicture = new QLabel(this);
@@ -192,7 +194,11 @@ void CPreferencePage::OnSelChangeFont()
         preview.setFamily(QString::fromStdString(name));
         preview.setWeight(family->lfWeight >= 600 ? QFont::Bold : QFont::Normal);
         preview.setItalic(family->lfItalic != 0);
-        if (family->lfHeight != 0) preview.setPixelSize(std::abs(static_cast<int>(family->lfHeight)));
+        // A family listed without a height of its own fills about two
+        // thirds of the preview.
+        const int pixels = family->lfHeight != 0 ? std::abs(static_cast<int>(family->lfHeight))
+                                                 : std::max(8, (m_pPreview->height() - 10) * 2 / 3);
+        preview.setPixelSize(pixels);
         m_previewFont = preview;
         m_dBaselineRatio = ComputeBaselineRatio(*family);
     }
