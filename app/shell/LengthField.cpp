@@ -207,14 +207,25 @@ BOOL ParseInteger(std::string_view text, int& value)
     return TRUE;
 }
 
-void DDX_Int(CDataExchange* pDX, int id, int& value)
+namespace {
+
+// The common part of the integer fields: filling shows the value in
+// decimal; true when the field is to be read (saving, not read-only).
+bool ReadsIntegerField(CDataExchange* pDX, int id, int value)
 {
     pDX->PrepareEditCtrl(id);
     if (!pDX->m_bSaveAndValidate) {
         pDX->m_pDlg->SetControlText(id, std::to_string(value));
-        return;
+        return false;
     }
-    if (pDX->m_pDlg->IsControlReadOnly(id))
+    return !pDX->m_pDlg->IsControlReadOnly(id);
+}
+
+}  // namespace
+
+void DDX_Int(CDataExchange* pDX, int id, int& value)
+{
+    if (!ReadsIntegerField(pDX, id, value))
         return;
     if (!ParseInteger(pDX->m_pDlg->GetControlText(id), value))
         FailParse(pDX, AFX_IDP_PARSE_INT);
@@ -222,12 +233,7 @@ void DDX_Int(CDataExchange* pDX, int id, int& value)
 
 void DDX_UInt(CDataExchange* pDX, int id, int& value)
 {
-    pDX->PrepareEditCtrl(id);
-    if (!pDX->m_bSaveAndValidate) {
-        pDX->m_pDlg->SetControlText(id, std::to_string(value));
-        return;
-    }
-    if (pDX->m_pDlg->IsControlReadOnly(id))
+    if (!ReadsIntegerField(pDX, id, value))
         return;
     const std::string text = pDX->m_pDlg->GetControlText(id);
     const std::size_t first = text.find_first_not_of(" \t");

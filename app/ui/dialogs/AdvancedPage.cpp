@@ -5,24 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-// The value within the limits; true when it had to be moved.
-bool Clamp(int& value, int low, int high)
-{
-    if (value < low) {
-        value = low;
-        return true;
-    }
-    if (value > high) {
-        value = high;
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 CAdvancedPage::CAdvancedPage(CPreferencePropSheet* sheet, bool inch)
     : CPreferenceSheetPage(sheet, QStringLiteral("Curve"), inch)
 {
@@ -66,8 +48,8 @@ bool CAdvancedPage::OnKillActive()
 {
     if (!UpdateData(true)) return false;
     CAppSettings& s = Settings();
-    const bool angle = Clamp(s.m_nCurveAngle, kMinAngle, kMaxAngle);
-    const bool tolerance = Clamp(s.m_nCurveTolerance, kMinTolerance, kMaxTolerance);
+    const bool angle = ClampInto(s.m_nCurveAngle, kMinAngle, kMaxAngle);
+    const bool tolerance = ClampInto(s.m_nCurveTolerance, kMinTolerance, kMaxTolerance);
     if (!angle && !tolerance) return true;
     UpdateData(false);
     FocusControl(tolerance ? IDC_TOLERANCE : IDC_ANGLE);

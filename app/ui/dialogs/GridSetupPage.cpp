@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGridLayout>
-#include <QLabel>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -13,20 +13,6 @@ namespace {
 constexpr int kLinesBit = 2;
 constexpr int kLineRadio = 0;
 constexpr int kPointRadio = 1;
-
-// The interval within 0 .. the limit; true when it had to be moved.
-bool ClampInterval(LONG& value)
-{
-    if (value < 0) {
-        value = 0;
-        return true;
-    }
-    if (value > CGridSetupPage::kMaxInterval) {
-        value = CGridSetupPage::kMaxInterval;
-        return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -81,8 +67,8 @@ bool CGridSetupPage::OnKillActive()
 {
     if (!UpdateData(true)) return false;
     CSize& interval = Settings().m_sizeGrid;
-    const bool y = ClampInterval(interval.cy);
-    const bool x = ClampInterval(interval.cx);
+    const bool y = ClampInto(interval.cy, 0, kMaxInterval);
+    const bool x = ClampInto(interval.cx, 0, kMaxInterval);
     if (!x && !y) return true;
     UpdateData(false);
     FocusControl(x ? IDC_INTERVAL_X : IDC_INTERVAL_Y);

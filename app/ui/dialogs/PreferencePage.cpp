@@ -224,13 +224,7 @@ bool CPreferencePage::OnKillActive()
     if (!UpdateData(true)) return false;
     CAppSettings& s = Settings();
     s.m_nHeightMode = m_nMode;
-    int height = s.m_nFontHeight;
-    if (height < kMinFontHeight)
-        height = kMinFontHeight;
-    else if (height > kMaxFontHeight)
-        height = kMaxFontHeight;
-    if (height == s.m_nFontHeight) return true;
-    s.m_nFontHeight = height;
+    if (!ClampInto(s.m_nFontHeight, kMinFontHeight, kMaxFontHeight)) return true;
     UpdateData(false);
     FocusControl(IDC_FONT_HEIGHT);
     return false;

@@ -125,6 +125,14 @@ QAbstractButton* CPreferenceSheetPage::MakeCheck(int id, const char* text)
     return box;
 }
 
+bool CPreferenceSheetPage::ClampInto(int& value, int low, int high)
+{
+    const int clamped = value < low ? low : (value > high ? high : value);
+    const bool moved = clamped != value;
+    value = clamped;
+    return moved;
+}
+
 void CPreferenceSheetPage::DDX_Check(CDataExchange* pDX, int id, BOOL& value)
 {
     auto* box = qobject_cast<QAbstractButton*>(Control(id));

@@ -68,6 +68,9 @@ protected:
     QButtonGroup* MakeRadioGroup(std::initializer_list<std::pair<int, const char*>> radios);
     QAbstractButton* MakeCheck(int id, const char* text);
 
+    // Moves the value into low .. high; true when it had to be moved.
+    static bool ClampInto(int& value, int low, int high);
+
     // Check boxes and radio groups exchanged as 0 / 1 or the radio's number.
     void DDX_Check(CDataExchange* pDX, int id, BOOL& value);
     static void DDX_Radio(CDataExchange* pDX, QButtonGroup* group, int& value);
