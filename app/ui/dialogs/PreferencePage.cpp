@@ -134,6 +134,15 @@ double CPreferencePage::ComputeBaselineRatio(const LOGFONT& family)
     return above / whole;
 }
 
+bool CPreferencePage::OnSetActive()
+{
+    if (IsInitialized()) {
+        m_nMode = Settings().m_nHeightMode == 1 ? 1 : 0;
+        ShowHeightPicture();
+    }
+    return CPreferenceSheetPage::OnSetActive();
+}
+
 void CPreferencePage::OnInitDialog()
 {
     CAppSettings& s = Settings();

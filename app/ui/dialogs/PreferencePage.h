@@ -54,6 +54,9 @@ public:
     // Raises or lowers the text height into its limits; a correction keeps
     // the page with the focus on the height.
     bool OnKillActive() override;
+    // Coming back, the page shows the working copy's mode: the Debug page
+    // may have put the whole record back to its defaults meanwhile.
+    bool OnSetActive() override;
 
     CPolyFontComboCtrl* GetFontList() const { return m_pFontList; }
     int GetHeightMode() const { return m_nMode; }

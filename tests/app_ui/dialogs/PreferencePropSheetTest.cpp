@@ -584,7 +584,10 @@ TEST_F(PreferenceSheetTest, RestoreDefaultMakesTheWholeWorkingCopyTheDefaults)
     working.m_crSheet = RGB(1, 2, 3);
     working.m_nSplashTimer = 10;
     working.m_cutSettings.nForce = 77;
-    const int result = Run(P::kColorsPage, [](P& sheet) {
+    working.m_nHeightMode = 1;
+    const int result = Run(P::kGeneralPage, [](P& sheet) {
+        EXPECT_TRUE(Control<QRadioButton>(sheet, P::kGeneralPage, G::IDC_DESCENDER)->isChecked());
+        ClickTab(sheet, P::kColorsPage);
         EXPECT_EQ(sheet.m_pPageColors->GetButton(1043)->m_crColor, RGB(1, 2, 3));
         ClickTab(sheet, P::kDebugPage);
         EXPECT_EQ(Text(sheet, P::kDebugPage, CDebugPage::IDC_SPLASH_TIMER), "10");
@@ -597,9 +600,13 @@ TEST_F(PreferenceSheetTest, RestoreDefaultMakesTheWholeWorkingCopyTheDefaults)
         EXPECT_EQ(sheet.m_pPageColors->GetButton(1043)->m_crColor, CAppSettings().m_crSheet);
         ClickTab(sheet, P::kCurvePage);
         EXPECT_EQ(Text(sheet, P::kCurvePage, CAdvancedPage::IDC_TOLERANCE), "0.5");
+        ClickTab(sheet, P::kGeneralPage);
+        EXPECT_TRUE(Control<QRadioButton>(sheet, P::kGeneralPage, G::IDC_BASELINE)->isChecked());
+        EXPECT_EQ(Text(sheet, P::kGeneralPage, G::IDC_FONT_HEIGHT), "20");
         PressOK(sheet);
     });
     EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(working.m_nHeightMode, 0);
     EXPECT_EQ(working.m_nFontHeight, 20000);
     EXPECT_EQ(working.m_cutSettings.nForce, CCutSettings().nForce);
     EXPECT_EQ(working.m_crSheet, CAppSettings().m_crSheet);
