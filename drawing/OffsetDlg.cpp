@@ -15,6 +15,8 @@ COffsetDlgRunner* SetOffsetDlgRunner(COffsetDlgRunner* runner)
     return previous;
 }
 
+COffsetDlgRunner* GetOffsetDlgRunner() { return g_offsetDlgRunner; }
+
 int COffsetDlg::DoModal()
 {
     if (g_offsetDlgRunner == nullptr) return IDCANCEL;

@@ -13,6 +13,8 @@ public:
 
 // Installs the runner (null removes it); returns the previous one.
 COffsetDlgRunner* SetOffsetDlgRunner(COffsetDlgRunner* runner);
+// The installed runner, or null: the Offset command waits for one.
+COffsetDlgRunner* GetOffsetDlgRunner();
 
 // The Offset dialog's values: the direction (0 inside, anything else
 // outside) and the distance in micrometres.

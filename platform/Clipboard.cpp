@@ -29,3 +29,11 @@ bool MemoryClipboard::SetData(UINT format, std::vector<BYTE> data)
     formats[format] = std::move(data);
     return true;
 }
+
+int Clipboard::GetPriorityFormat(const UINT* formats, int count) const
+{
+    if (!HasAnyFormat()) return 0;
+    for (int i = 0; i < count; ++i)
+        if (IsFormatAvailable(formats[i])) return static_cast<int>(formats[i]);
+    return -1;
+}

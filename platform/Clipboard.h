@@ -35,6 +35,12 @@ public:
     virtual bool GetData(UINT format, std::vector<BYTE>& data) const = 0;
     // While open: adds or replaces the block of the format.
     virtual bool SetData(UINT format, std::vector<BYTE> data) = 0;
+    // Whether the clipboard holds anything at all.
+    virtual bool HasAnyFormat() const = 0;
+
+    // The first format of the list the clipboard holds; 0 when the clipboard
+    // is empty, -1 when it holds data in none of them.
+    int GetPriorityFormat(const UINT* formats, int count) const;
 };
 
 // A clipboard in memory that never touches the desktop's.
@@ -46,6 +52,7 @@ public:
     bool Empty() override;
     bool GetData(UINT format, std::vector<BYTE>& data) const override;
     bool SetData(UINT format, std::vector<BYTE> data) override;
+    bool HasAnyFormat() const override { return !formats.empty(); }
     bool IsOpen() const { return m_open; }
 
     std::map<UINT, std::vector<BYTE>> formats;

@@ -1,3 +1,4 @@
+// Registered clipboard formats by name and number.
 #pragma once
 
 #include <string>
@@ -8,3 +9,6 @@
 // same number for the life of the process, starting at 0xC000 like the
 // system's registered formats.
 UINT RegisterClipboardFormat(const std::string& name);
+
+// The name a registered format was given; empty for an unknown number.
+std::string GetClipboardFormatName(UINT format);

@@ -1,6 +1,9 @@
 #include "DeviceContext.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "DibFormat.h"
 
@@ -94,4 +97,27 @@ void DeviceContext::FrameRect(const CRect& rect, COLORREF color)
     FillSolidRect(CRect(r.left, r.bottom - 1, r.right, r.bottom), color);
     FillSolidRect(CRect(r.left, r.top, r.left + 1, r.bottom), color);
     FillSolidRect(CRect(r.right - 1, r.top, r.right, r.bottom), color);
+}
+
+BOOL DeviceContext::PolyBezier(const CPoint* points, int count)
+{
+    if (points == nullptr || count < 4 || (count - 1) % 3 != 0) return FALSE;
+    constexpr int kSteps = 16;
+    std::vector<CPoint> flat;
+    flat.reserve(static_cast<std::size_t>((count - 1) / 3) * kSteps + 1);
+    flat.push_back(points[0]);
+    for (int i = 0; i + 3 < count; i += 3) {
+        const double x0 = points[i].x, y0 = points[i].y;
+        const double x1 = points[i + 1].x, y1 = points[i + 1].y;
+        const double x2 = points[i + 2].x, y2 = points[i + 2].y;
+        const double x3 = points[i + 3].x, y3 = points[i + 3].y;
+        for (int k = 1; k <= kSteps; ++k) {
+            const double t = static_cast<double>(k) / kSteps;
+            const double u = 1.0 - t;
+            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+            flat.emplace_back(static_cast<int>(std::lround(a * x0 + b * x1 + c * x2 + d * x3)),
+                              static_cast<int>(std::lround(a * y0 + b * y1 + c * y2 + d * y3)));
+        }
+    }
+    return Polyline(flat.data(), static_cast<int>(flat.size()));
 }

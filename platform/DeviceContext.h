@@ -89,6 +89,10 @@ public:
     virtual CPoint MoveTo(int x, int y) = 0;
     virtual BOOL LineTo(int x, int y) = 0;
     virtual BOOL Polyline(const CPoint* points, int count) = 0;
+    // Cubic Bezier segments through 3k + 1 points: a start point, then two
+    // control points and an end point per segment. The base draws them as a
+    // polyline of flattened segments.
+    virtual BOOL PolyBezier(const CPoint* points, int count);
     virtual BOOL Polygon(const CPoint* points, int count) = 0;
     virtual BOOL PolyPolygon(const CPoint* points, const int* counts, int polygons) = 0;
     virtual BOOL Rectangle(int l, int t, int r, int b) = 0;

@@ -73,6 +73,14 @@ BOOL RecordingDC::Polyline(const CPoint* points, int count)
     return count >= 2 ? result : FALSE;
 }
 
+BOOL RecordingDC::PolyBezier(const CPoint* points, int count)
+{
+    Call c = Make(Op::PolyBezier);
+    if (points && count > 0) c.points.assign(points, points + count);
+    calls.push_back(c);
+    return count >= 4 && (count - 1) % 3 == 0 ? result : FALSE;
+}
+
 BOOL RecordingDC::Polygon(const CPoint* points, int count)
 {
     Call c = Make(Op::Polygon);

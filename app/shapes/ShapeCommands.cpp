@@ -9,8 +9,11 @@
 #include "app/shell/CommandIds.h"
 #include "app/view/PropertyControllerLink.h"
 #include "app/view/VantreliaView.h"
+#include "app/view/ViewNodeCommands.h"
 #include "drawing/CombineShapes.h"
 #include "drawing/DrawObject.h"
+#include "drawing/DrawPicture.h"
+#include "drawing/PictureImage.h"
 #include "platform/DeviceCapabilities.h"
 
 namespace {

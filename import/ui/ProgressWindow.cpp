@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include "import/ui/DialogUnits.h"
+
 namespace {
 
 // The dialog itself: Cancel, Esc and closing through the title bar only ask
@@ -29,26 +31,6 @@ protected:
 
 private:
     CProgressDlg& m_dlg;
-};
-
-// Dialog units of the dialog's font: a quarter of the average character
-// width across, an eighth of the character height down.
-struct DialogUnits {
-    explicit DialogUnits(const QFont& font)
-    {
-        const QFontMetrics metrics(font);
-        const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-        across = (metrics.horizontalAdvance(letters) / 26.0 + 1.0) / 2.0;
-        down = metrics.height();
-    }
-    QRect Rect(int x, int y, int cx, int cy) const
-    {
-        return QRect(X(x), Y(y), X(cx), Y(cy));
-    }
-    int X(int units) const { return static_cast<int>(units * across / 4.0 + 0.5); }
-    int Y(int units) const { return static_cast<int>(units * down / 8.0 + 0.5); }
-    double across = 6.0;
-    double down = 13.0;
 };
 
 }  // namespace

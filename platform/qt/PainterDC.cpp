@@ -157,6 +157,25 @@ BOOL PainterDC::Polyline(const CPoint* points, int count)
     return TRUE;
 }
 
+BOOL PainterDC::PolyBezier(const CPoint* points, int count)
+{
+    if (points == nullptr || count < 4 || (count - 1) % 3 != 0) return FALSE;
+    QPainterPath single;
+    QPainterPath& path = m_inPath ? m_path : single;
+    path.moveTo(points[0].x + 0.5, points[0].y + 0.5);
+    for (int i = 1; i + 2 < count; i += 3) {
+        path.cubicTo(points[i].x + 0.5, points[i].y + 0.5, points[i + 1].x + 0.5, points[i + 1].y + 0.5,
+                     points[i + 2].x + 0.5, points[i + 2].y + 0.5);
+    }
+    if (m_inPath) {
+        m_figureOpen = false;
+        return TRUE;
+    }
+    if (!PrepareToDraw()) return m_painter.isActive();
+    m_painter.strokePath(path, m_painter.pen());
+    return TRUE;
+}
+
 BOOL PainterDC::Polygon(const CPoint* points, int count)
 {
     if (points == nullptr || count < 2) return FALSE;

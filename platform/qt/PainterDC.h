@@ -38,6 +38,7 @@ public:
     CPoint MoveTo(int x, int y) override;
     BOOL LineTo(int x, int y) override;
     BOOL Polyline(const CPoint* points, int count) override;
+    BOOL PolyBezier(const CPoint* points, int count) override;
     BOOL Polygon(const CPoint* points, int count) override;
     BOOL PolyPolygon(const CPoint* points, const int* counts, int polygons) override;
     BOOL Rectangle(int l, int t, int r, int b) override;

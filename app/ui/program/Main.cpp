@@ -16,6 +16,7 @@
 #include "app/ui/dialogs/ConnectDialog.h"
 #include "app/ui/dialogs/CutLineTypeDialog.h"
 #include "app/ui/dialogs/LineColorChooser.h"
+#include "app/ui/dialogs/MakeOutlineRunner.h"
 #include "app/ui/dialogs/ReplaceFontDialog.h"
 #include "import/TwainSession.h"
 #include "import/ui/SaneDialogs.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv)
     // The shape commands show their dialogs through these.
     CSubtractShapeRunner subtractShapeRunner;
     CWeedingRunner weedingRunner;
+    // Image Outline traces a picture in its dialog and welds the contours.
+    CMakeOutlineRunner makeOutlineRunner;
     // The cutter driver's own settings ("Change Size...", "Property...").
     CQtDocumentPropertiesRunner driverProperties;
     CCutLineTypeRunner cutLineTypeRunner;

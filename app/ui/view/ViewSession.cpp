@@ -24,6 +24,9 @@
 #include "app/view/ViewPropertyCommands.h"
 #include "app/view/ViewTextCommands.h"
 #include "app/shapes/ShapeCommands.h"
+#include "app/edit/ClipboardCommands.h"
+#include "app/edit/EditCommands.h"
+#include "platform/qt/QtClipboard.h"
 #include "app/view/ViewOutputCommands.h"
 #include "app/ui/view/ViewWidget.h"
 #include "app/ui/frame/MainFrame.h"
@@ -119,9 +122,12 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
     QObject::connect(m_pWidget, &QObject::destroyed, this, [this] { m_pWidget = nullptr; });
 
     AddNavigationCommands(m_viewTarget, *m_pView, m_settings);
+    m_pClipboard = std::make_unique<QtClipboard>();
+    AddClipboardCommands(m_viewTarget, *m_pView, *m_pClipboard);
     AddNodeCommands(m_viewTarget, *m_pView);
     AddTextCommands(m_viewTarget, *m_pView);
     AddShapeCommands(m_viewTarget, *m_pView);
+    AddEditCommands(m_viewTarget, *m_pView);
     AddPropertyCommands(m_viewTarget, *m_pView);
     AddOutputCommands(m_viewTarget, *m_pView, [this](COutputDialog& dialog) {
         COutputDialogWidget widget(dialog, m_settings.IsInch() != FALSE, m_pWidget ? m_pWidget->window() : nullptr);

@@ -14,6 +14,7 @@
 #include "app/shell/MenuResources.h"
 
 class CAppSettings;
+class Clipboard;
 class COutputDialogWidget;
 class CPreviewDivcutDlgWidget;
 class CPrintProgressWnd;
@@ -86,6 +87,7 @@ public:
     std::string GetPathName() const override;
     std::string GetTitle() const override;
     CCmdTarget* GetViewTarget() override { return &m_viewTarget; }
+    Clipboard& GetClipboard() { return *m_pClipboard; }
     CCmdTarget* GetDocumentTarget() override { return &m_docTarget; }
     bool GetViewStatus(tagViewStatus& status) override;
     void RefreshFromPreferences() override;
@@ -101,6 +103,9 @@ private:
     std::unique_ptr<CVantreliaView> m_pView;
     CViewWidget* m_pWidget = nullptr;  // owned by its parent once shown
     std::unique_ptr<CViewWidget> m_pOwnedWidget;
+    // The desktop's clipboard for Copy and Paste; declared before the
+    // targets whose commands use it.
+    std::unique_ptr<Clipboard> m_pClipboard;
     CCmdTarget m_viewTarget;
     CCmdTarget m_docTarget;
     bool m_bDefaultFontLoaded = false;

@@ -15,6 +15,7 @@
 #include "import/VantreliaDib.h"
 #include "tests/PictureTestSupport.h"
 #include "tests/TempFolder.h"
+#include "tests/app/FakeSymbolPane.h"
 #include "tests/app/ShapeCommandFixture.h"
 
 namespace {
@@ -108,25 +109,6 @@ TEST_F(DocumentCommandsTest, SetLineColorIsOneStep)
 }
 
 // ---------------------------------------------------------------- Add Symbol
-
-struct FakeSymbolPane : ISymbolPane {
-    std::string NewSymbolPath() override { return path; }
-    BOOL AddSymbolFile(const std::string& file) override
-    {
-        added.push_back(file);
-        return TRUE;
-    }
-    BOOL IsPaneShown() const override { return shown; }
-    void ShowPane() override
-    {
-        ++showCalls;
-        shown = TRUE;
-    }
-    std::string path;
-    BOOL shown = TRUE;
-    int showCalls = 0;
-    std::vector<std::string> added;
-};
 
 class AddSymbolTest : public DocumentCommandsTest {
 protected:

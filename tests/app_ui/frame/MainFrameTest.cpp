@@ -21,6 +21,7 @@
 #include "tests/app/TempSettings.h"
 #include "tests/app_ui/ViewFrameFixture.h"
 #include "app/shell/CmdUI.h"
+#include "app/ui/dialogs/MakeOutlineRunner.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/StatusPanes.h"
 #include "app/tools/DrawTool.h"
@@ -472,6 +473,7 @@ TEST_F(ViewFrameFixture, ContextMenuOnTheEmptySheetPastesThere)
 
 TEST_F(ViewFrameFixture, APicturesContextMenuOffersWhatTheProgramCanDo)
 {
+    CMakeOutlineRunner outlineRunner;
     // A document with one picture, opened in the program's window.
     CVantreliaDib red;
     Make24Bit(red, 20, 10, [](int, int) { return RGB(200, 0, 0); });
@@ -508,10 +510,10 @@ TEST_F(ViewFrameFixture, APicturesContextMenuOffersWhatTheProgramCanDo)
     std::vector<UINT> ids;
     for (const auto& [id, enabled] : shown) ids.push_back(id);
     EXPECT_EQ(ids, (std::vector<UINT>{57635, 57634, 57632, 32800, 32928, 32914}));
-    // Tracing the picture's outline comes with its own work: not offered yet.
+    // With the program's outline dialog the picture can be traced.
     for (const auto& [id, enabled] : shown) {
         if (id == 32928) {
-            EXPECT_FALSE(enabled);
+            EXPECT_TRUE(enabled);
         }
     }
 }

@@ -117,10 +117,11 @@ TEST_F(CurveNodeMenuTest, CurveMenuClosesTheCurve)
     CDrawCurve* curve = AddSelectedCurve({::Path({Node(20000, 20000), Node(60000, 20000), Node(60000, 60000)}, false)});
     choose = 33097;
     RightClickAt(CPoint(60000, 20000));
-    // "Curve": one subpath cannot be broken; the clipboard, Multiple Copy
-    // and Add Symbol wait for their own work; Properties shows the panes.
+    // "Curve": one subpath cannot be broken; the clipboard commands take the
+    // curve; Multiple Copy and Add Symbol wait for their own work;
+    // Properties shows the panes.
     ASSERT_EQ(shown.size(), 8u);
-    const std::map<UINT, bool> enabled = {{57635, false}, {57634, false}, {57632, false}, {32800, false},
+    const std::map<UINT, bool> enabled = {{57635, true}, {57634, true}, {57632, true}, {32800, false},
                                           {32882, false}, {33097, true},  {33102, false}, {32914, true}};
     for (const auto& [id, on] : enabled) EXPECT_EQ(shown[id].enabled, on) << id;
     EXPECT_EQ(Describe(*curve), "C[20000,20000 60000,20000 60000,60000]");

@@ -171,16 +171,17 @@ TEST_F(TextEditWindowTest, ATextBeingEditedShowsItsSelectionAndItsMenu)
     const QPoint a = At(bounds.TopLeft()), b = At(bounds.BottomRight());
     EXPECT_GT(selected, caretOnly + std::abs((b.x() - a.x()) * (b.y() - a.y())) / 3);
 
-    // The right button gives the edit menu; the clipboard and Multiple Copy
-    // wait for their own work, Properties shows the panes.
+    // The right button gives the edit menu: the selected characters can be
+    // cut, copied and erased, nothing is there to paste; Multiple Copy waits
+    // for its own work, Properties shows the panes.
     const CPoint inside((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
     const QPoint at = At(inside);
     QWidget* viewport = Widget()->viewport();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
     Settle();
-    const std::map<UINT, bool> expected = {{57635, false}, {57634, false}, {57637, false},
-                                           {57632, false}, {32800, false}, {32914, true}};
+    const std::map<UINT, bool> expected = {{57635, true}, {57634, true}, {57637, false},
+                                           {57632, true}, {32800, false}, {32914, true}};
     EXPECT_EQ(shown, expected);
 
     // Out of edit mode the text has the objects' menu with Convert to Polyline.
