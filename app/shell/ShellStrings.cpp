@@ -165,6 +165,7 @@ const StringResource kEnglish[] = {
     {61713, "Enter a number."},
     {61714, "Enter an integer between %1 and %2."},
     {61715, "Enter a number between %1 and %2."},
+    {61719, "Enter a positive integer."},
 };
 
 }  // namespace
