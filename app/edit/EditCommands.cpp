@@ -80,6 +80,11 @@ BOOL CanUseOffset(CVantreliaView& view)
     return GetOffsetDlgRunner() != nullptr && CanApplyToSingleObject(view, ID_OBJECT_OFFSET);
 }
 
+BOOL CanMakeImageOutline(CVantreliaView& view)
+{
+    return GetMakeOutlineDlgRunner() != nullptr && CanApplyToSingleObject(view, ID_IMAGE_OUTLINE);
+}
+
 BOOL CanMirror(CVantreliaView& view)
 {
     const std::vector<CDrawObject*> selected = view.GetSelectedObjects();
@@ -117,6 +122,19 @@ void OnOffset(CVantreliaView& view)
 {
     if (CDrawObject* first = view.GetSelectionHead()) first->OnCommand(ID_OBJECT_OFFSET);
     view.InvalidateAll(true);
+}
+
+void OnImageOutline(CVantreliaView& view)
+{
+    CVantreliaDoc* document = DocOf(view);
+    const std::vector<CDrawObject*> selected = view.GetSelectedObjects();
+    if (document == nullptr || selected.size() != 1) return;
+    auto* picture = dynamic_cast<CDrawPicture*>(selected.front());
+    if (picture == nullptr || picture->GetImage() == nullptr || !picture->GetImage()->HasImage()) return;
+    if (document->MakeImageOutline(picture) != 0) {
+        TellController(view);
+        view.InvalidateAll(true);
+    }
 }
 
 void OnAddSymbol(CVantreliaView& view)
@@ -423,7 +441,9 @@ void AddEditCommands(CCmdTarget& target, CVantreliaView& view)
     // Disabled until the window installs the offset dialog.
     target.OnCommand(ID_OBJECT_OFFSET, [v](UINT) { OnOffset(*v); },
                      [v](CCmdUI* ui) { ui->Enable(CanUseOffset(*v)); });
-    // Image Outline (32928) is the shape commands' (ShapeCommands.cpp).
+    // Disabled until the image-outline dialog is installed.
+    target.OnCommand(ID_IMAGE_OUTLINE, [v](UINT) { OnImageOutline(*v); },
+                     [v](CCmdUI* ui) { ui->Enable(CanMakeImageOutline(*v)); });
     target.OnCommand(ID_ALIGN_LEFT, ID_ALIGN_BOTTOM, [v](UINT id) { OnAlign(*v, id); }, several);
     target.OnCommand(ID_SPACE_HORIZONTAL, ID_SPACE_VERTICAL, [v](UINT id) { OnSpacing(*v, id); }, several);
     target.OnCommand(ID_OBJECT_MIRROR, [v](UINT) { OnMirror(*v); }, [v](CCmdUI* ui) {

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/document/ImageOutlineRunner.h"
 #include "app/document/VantreliaDoc.h"
 #include "app/shapes/SelectionWorkers.h"
 #include "app/shell/CmdTarget.h"
@@ -124,18 +123,6 @@ void OnPerforatedLine(CVantreliaView& view)
     view.InvalidateAll(true);
 }
 
-void OnImageOutline(CVantreliaView& view)
-{
-    CVantreliaDoc* document = DocOf(view);
-    const std::vector<CDrawObject*> selected = view.GetSelectedObjects();
-    if (document == nullptr || selected.size() != 1) return;
-    auto* picture = dynamic_cast<CDrawPicture*>(selected.front());
-    if (picture == nullptr || picture->GetImage() == nullptr || !picture->GetImage()->HasImage()) return;
-    if (document->MakeImageOutline(picture) == 0) return;
-    SelectionChanged(view);
-    view.InvalidateAll(true);
-}
-
 void OnWeeding(CVantreliaView& view)
 {
     CVantreliaDoc* document = DocOf(view);
@@ -181,8 +168,4 @@ void AddShapeCommands(CCmdTarget& target, CVantreliaView& view)
     });
     target.OnCommand(ID_OBJECT_WEEDING, [v](UINT) { OnWeeding(*v); },
                      [v](CCmdUI* ui) { ui->Enable(CanWeedSelection(*v)); });
-    // Disabled while no outline dialog is installed (tests without windows).
-    target.OnCommand(ID_IMAGE_OUTLINE, [v](UINT) { OnImageOutline(*v); }, [v](CCmdUI* ui) {
-        ui->Enable(GetMakeOutlineDlgRunner() != nullptr && CanApplyToSingleObject(*v, ui->m_nID));
-    });
 }

@@ -40,10 +40,7 @@ void OnPerforatedLine(CVantreliaView& view);
 // Weeding: a grouped selection is ungrouped, weeded and grouped again
 // under one new frame, all in one undo step.
 void OnWeeding(CVantreliaView& view);
-// Image Outline 32928 over the one selected picture.
-void OnImageOutline(CVantreliaView& view);
 
 // Adds Weld 33140, Minus 33141, Overlap 33142, Line colour 32779,
-// Perforated Cut Line 33153, Weeding 33173 and Image Outline 32928 with
-// their update rules.
+// Perforated Cut Line 33153 and Weeding 33173 with their update rules.
 void AddShapeCommands(CCmdTarget& target, CVantreliaView& view);

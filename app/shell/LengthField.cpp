@@ -207,17 +207,41 @@ BOOL ParseInteger(std::string_view text, int& value)
     return TRUE;
 }
 
-void DDX_Int(CDataExchange* pDX, int id, int& value)
+namespace {
+
+// The common part of the integer fields: filling shows the value in
+// decimal; true when the field is to be read (saving, not read-only).
+bool ReadsIntegerField(CDataExchange* pDX, int id, int value)
 {
     pDX->PrepareEditCtrl(id);
     if (!pDX->m_bSaveAndValidate) {
         pDX->m_pDlg->SetControlText(id, std::to_string(value));
-        return;
+        return false;
     }
-    if (pDX->m_pDlg->IsControlReadOnly(id))
+    return !pDX->m_pDlg->IsControlReadOnly(id);
+}
+
+}  // namespace
+
+void DDX_Int(CDataExchange* pDX, int id, int& value)
+{
+    if (!ReadsIntegerField(pDX, id, value))
         return;
     if (!ParseInteger(pDX->m_pDlg->GetControlText(id), value))
         FailParse(pDX, AFX_IDP_PARSE_INT);
+}
+
+void DDX_UInt(CDataExchange* pDX, int id, int& value)
+{
+    if (!ReadsIntegerField(pDX, id, value))
+        return;
+    const std::string text = pDX->m_pDlg->GetControlText(id);
+    const std::size_t first = text.find_first_not_of(" \t");
+    // The value is a signed field: a number beyond it would come back negative.
+    int v = 0;
+    if (first == std::string::npos || text[first] == '+' || text[first] == '-' || !ParseInteger(text, v) || v < 0)
+        FailParse(pDX, AFX_IDP_PARSE_UINT);
+    value = v;
 }
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum)

@@ -17,6 +17,7 @@ enum : UINT {
     AFX_IDP_PARSE_REAL = 61713,        // "Enter a number."
     AFX_IDP_PARSE_INT_RANGE = 61714,   // "Enter an integer between %1 and %2."
     AFX_IDP_PARSE_REAL_RANGE = 61715,  // "Enter a number between %1 and %2."
+    AFX_IDP_PARSE_UINT = 61719,        // "Enter a positive integer."
 };
 
 // Edit control of the numbers in hundredths.
@@ -91,6 +92,10 @@ void DDV_MinMaxLength(CDataExchange* pDX, int micrometres, int minimum, int maxi
 // integer."; shown in decimal.
 BOOL ParseInteger(std::string_view text, int& value);
 void DDX_Int(CDataExchange* pDX, int id, int& value);
+// An unsigned integer: digits with blanks and tabs around them, no sign;
+// anything else (and a number the value cannot hold) is refused with
+// "Enter a positive integer.".
+void DDX_UInt(CDataExchange* pDX, int id, int& value);
 // Range check; refusal: "Enter an integer between %1 and %2." The value was
 // already stored by DDX_Int, as a dialog's other handlers may read it.
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum);

@@ -42,7 +42,7 @@ const StringResource kEnglish[] = {
     {32788, "View the cutting image\nCutting Preview"},
     {32789, "Set up the cutting machine\nCutting Setup"},
     {32794, "Change the preferences\nPreferences"},
-    {32800, "Copy the selection several times\nMultiple Copy"},
+    {32800, "Copy the selected shape and arrange copies in a grid\nMultiple Copy"},
     {32816, "Fit the shape to fill the screen\nFit to screen\nFit"},
     {32817, "Show full view of the media\nView All"},
     {32818, "View/hide cutting lines\nCutting Lines"},
@@ -165,6 +165,7 @@ const StringResource kEnglish[] = {
     {61713, "Enter a number."},
     {61714, "Enter an integer between %1 and %2."},
     {61715, "Enter a number between %1 and %2."},
+    {61719, "Enter a positive integer."},
 };
 
 }  // namespace

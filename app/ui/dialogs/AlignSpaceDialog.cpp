@@ -12,7 +12,7 @@
 #include "platform/Prompter.h"
 
 CAlignSpaceDialog::CAlignSpaceDialog(CAlignSpaceDlg& model, QWidget* parent)
-    : CPropertyPageDlg(model.IsInch() != FALSE, parent), m_model(model)
+    : CFieldDialog(model.IsInch() != FALSE, parent), m_model(model)
 {
     setWindowTitle(QString::fromUtf8(model.GetCaption()));
     auto* box = new QGroupBox(this);
@@ -58,28 +58,9 @@ QWidget* CAlignSpaceDialog::Control(int id) const
     }
 }
 
-std::string CAlignSpaceDialog::GetControlText(int id) const
+void CAlignSpaceDialog::DoDataExchange(CDataExchange* pDX)
 {
-    return id == CAlignSpaceDlg::IDC_SPACING ? m_pSpacing->text().toStdString() : std::string();
-}
-
-void CAlignSpaceDialog::SetControlText(int id, const std::string& text)
-{
-    if (id == CAlignSpaceDlg::IDC_SPACING) m_pSpacing->setText(QString::fromStdString(text));
-}
-
-void CAlignSpaceDialog::FocusControl(int id)
-{
-    if (id != CAlignSpaceDlg::IDC_SPACING) return;
-    m_pSpacing->setFocus();
-    m_pSpacing->selectAll();
-}
-
-bool CAlignSpaceDialog::UpdateData(bool save)
-{
-    return RunDataExchange(*this, save ? TRUE : FALSE, [this](CDataExchange* pDX) {
-        DDX_Length(pDX, CAlignSpaceDlg::IDC_SPACING, m_model.m_nSpacing, IsInch() ? TRUE : FALSE);
-    }) != FALSE;
+    DDX_Length(pDX, CAlignSpaceDlg::IDC_SPACING, m_model.m_nSpacing, IsInch() ? TRUE : FALSE);
 }
 
 void CAlignSpaceDialog::accept()

@@ -1,30 +1,24 @@
 // The horizontal and vertical spacing dialogs' window and their runner.
 #pragma once
 
-#include <string>
-
 #include "app/shapes/AlignSpaceDlg.h"
-#include "app/shell/LengthField.h"
-#include "platform/qt/PropertyPageDlg.h"
+#include "app/ui/dialogs/FieldDialog.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // Dialog 288 or 289 over a spacing: the picture, the length and its unit.
-class CAlignSpaceDialog : public CPropertyPageDlg, public IDialogControls {
+class CAlignSpaceDialog : public CFieldDialog {
 public:
     explicit CAlignSpaceDialog(CAlignSpaceDlg& model, QWidget* parent = nullptr);
 
     // A control by its dialog id (1, 2, 1000, 1061, 1118).
     QWidget* Control(int id) const;
-    bool UpdateData(bool save);
     void accept() override;
 
-    std::string GetControlText(int id) const override;
-    void SetControlText(int id, const std::string& text) override;
-    bool IsControlReadOnly(int id) const override { return false; }
-    void FocusControl(int id) override;
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     CAlignSpaceDlg& m_model;

@@ -34,7 +34,7 @@ QLineEdit* AddRow(QGridLayout* grid, int row, const char* text, int id, QLabel*&
 }  // namespace
 
 CMultiCopyDialog::CMultiCopyDialog(CMultiCopyDlg& model, QWidget* parent)
-    : CPropertyPageDlg(model.IsInch() != FALSE, parent), m_model(model)
+    : CFieldDialog(model.IsInch() != FALSE, parent), m_model(model)
 {
     setWindowTitle(QStringLiteral("Multiple Copy"));
     auto* content = new QWidget(this);
@@ -70,12 +70,6 @@ CMultiCopyDialog::CMultiCopyDialog(CMultiCopyDlg& model, QWidget* parent)
     FocusControl(CMultiCopyDlg::IDC_HORZ_COUNT);
 }
 
-QLineEdit* CMultiCopyDialog::Edit(int id) const
-{
-    if (id < CMultiCopyDlg::IDC_HORZ_COUNT || id > CMultiCopyDlg::IDC_VERT_SPACE) return nullptr;
-    return m_pEdit[id - CMultiCopyDlg::IDC_HORZ_COUNT];
-}
-
 QWidget* CMultiCopyDialog::Control(int id) const
 {
     switch (id) {
@@ -90,33 +84,10 @@ QWidget* CMultiCopyDialog::Control(int id) const
     case CMultiCopyDlg::IDC_PICTURE:
         return m_pPicture;
     default:
-        return Edit(id);
+        if (id >= CMultiCopyDlg::IDC_HORZ_COUNT && id <= CMultiCopyDlg::IDC_VERT_SPACE)
+            return m_pEdit[id - CMultiCopyDlg::IDC_HORZ_COUNT];
+        return nullptr;
     }
-}
-
-std::string CMultiCopyDialog::GetControlText(int id) const
-{
-    QLineEdit* edit = Edit(id);
-    return edit != nullptr ? edit->text().toStdString() : std::string();
-}
-
-void CMultiCopyDialog::SetControlText(int id, const std::string& text)
-{
-    if (QLineEdit* edit = Edit(id)) edit->setText(QString::fromStdString(text));
-}
-
-void CMultiCopyDialog::FocusControl(int id)
-{
-    QLineEdit* edit = Edit(id);
-    if (edit == nullptr) return;
-    edit->setFocus();
-    edit->selectAll();
-}
-
-bool CMultiCopyDialog::UpdateData(bool save)
-{
-    return RunDataExchange(*this, save ? TRUE : FALSE, [this](CDataExchange* pDX) { m_model.DoDataExchange(pDX); }) !=
-           FALSE;
 }
 
 void CMultiCopyDialog::accept()

@@ -1,34 +1,26 @@
 // The "Multiple Copy" dialog's window and its runner.
 #pragma once
 
-#include <string>
-
 #include "app/edit/MultiCopyDlg.h"
-#include "app/shell/LengthField.h"
-#include "platform/qt/PropertyPageDlg.h"
+#include "app/ui/dialogs/FieldDialog.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // Dialog 207 over the copy counts and gaps, with the picture of the grid.
-class CMultiCopyDialog : public CPropertyPageDlg, public IDialogControls {
+class CMultiCopyDialog : public CFieldDialog {
 public:
     explicit CMultiCopyDialog(CMultiCopyDlg& model, QWidget* parent = nullptr);
 
     // A control by its dialog id (1, 2, 1001, 1002, 1067 to 1070, 1166).
     QWidget* Control(int id) const;
-    bool UpdateData(bool save);
     void accept() override;
 
-    std::string GetControlText(int id) const override;
-    void SetControlText(int id, const std::string& text) override;
-    bool IsControlReadOnly(int id) const override { return false; }
-    void FocusControl(int id) override;
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { m_model.DoDataExchange(pDX); }
 
 private:
-    QLineEdit* Edit(int id) const;
-
     CMultiCopyDlg& m_model;
     QLabel* m_pPicture;
     QLineEdit* m_pEdit[4];  // 1067 to 1070

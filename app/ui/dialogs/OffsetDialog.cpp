@@ -15,7 +15,7 @@
 #include "platform/Prompter.h"
 
 COffsetDialog::COffsetDialog(COffsetDlg& model, bool inch, QWidget* parent)
-    : CPropertyPageDlg(inch, parent), m_model(model)
+    : CFieldDialog(inch, parent), m_model(model)
 {
     setWindowTitle(QStringLiteral("Offset"));
     auto* content = new QWidget(this);
@@ -89,32 +89,13 @@ QWidget* COffsetDialog::Control(int id) const
     }
 }
 
-std::string COffsetDialog::GetControlText(int id) const
+void COffsetDialog::DoDataExchange(CDataExchange* pDX)
 {
-    return id == COffsetDlg::IDC_DISTANCE ? m_pDistance->text().toStdString() : std::string();
-}
-
-void COffsetDialog::SetControlText(int id, const std::string& text)
-{
-    if (id == COffsetDlg::IDC_DISTANCE) m_pDistance->setText(QString::fromStdString(text));
-}
-
-void COffsetDialog::FocusControl(int id)
-{
-    if (id != COffsetDlg::IDC_DISTANCE) return;
-    m_pDistance->setFocus();
-    m_pDistance->selectAll();
-}
-
-bool COffsetDialog::UpdateData(bool save)
-{
-    if (save)
+    if (pDX->m_bSaveAndValidate)
         m_model.m_nDirection = m_pOutside->isChecked() ? 1 : 0;
     else
         (m_model.m_nDirection != 0 ? m_pOutside : m_pInside)->setChecked(true);
-    return RunDataExchange(*this, save ? TRUE : FALSE, [this](CDataExchange* pDX) {
-        DDX_Length(pDX, COffsetDlg::IDC_DISTANCE, m_model.m_nDistance, IsInch() ? TRUE : FALSE);
-    }) != FALSE;
+    DDX_Length(pDX, COffsetDlg::IDC_DISTANCE, m_model.m_nDistance, IsInch() ? TRUE : FALSE);
 }
 
 void COffsetDialog::accept()

@@ -1,11 +1,8 @@
 // The Offset dialog's window and its runner.
 #pragma once
 
-#include <string>
-
-#include "app/shell/LengthField.h"
+#include "app/ui/dialogs/FieldDialog.h"
 #include "drawing/OffsetDlg.h"
-#include "platform/qt/PropertyPageDlg.h"
 
 class CAppSettings;
 class QButtonGroup;
@@ -16,19 +13,17 @@ class QRadioButton;
 
 // Dialog 209 over an offset: the distance, inside or outside, and the
 // picture of the chosen side.
-class COffsetDialog : public CPropertyPageDlg, public IDialogControls {
+class COffsetDialog : public CFieldDialog {
 public:
     COffsetDialog(COffsetDlg& model, bool inch, QWidget* parent = nullptr);
 
     // A control by its dialog id (1, 2, 1000, 1097, 1098, 1099, 1142).
     QWidget* Control(int id) const;
-    bool UpdateData(bool save);
     void accept() override;
 
-    std::string GetControlText(int id) const override;
-    void SetControlText(int id, const std::string& text) override;
-    bool IsControlReadOnly(int id) const override { return false; }
-    void FocusControl(int id) override;
+protected:
+    // The side from the radios, the distance as a length.
+    void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     void ShowSide();

@@ -15,6 +15,7 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/ShellStrings.h"
 #include "app/shell/StatusPanes.h"
+#include "app/ui/dialogs/PreferencePropSheet.h"
 #include "app/ui/frame/MainFrame.h"
 #include "app/ui/frame/SplashWnd.h"
 #include "app/ui/frame/VantreliaStatusBar.h"
@@ -40,8 +41,10 @@ CQtAppHost::CQtAppHost(CVantreliaApp& app, IDocumentSession& session) : m_app(ap
 
 CQtAppHost::~CQtAppHost()
 {
-    if (m_app.GetHost() == this)
+    if (m_app.GetHost() == this) {
         m_app.SetHost(nullptr);
+        m_app.m_runPreferenceSheet = nullptr;
+    }
 }
 
 std::string CQtAppHost::CreateCommonDataFolder(const std::string& appName)
@@ -220,6 +223,10 @@ void CQtAppHost::AddAppCommands()
         CSplashWnd::ShowSplashScreen(m_pFrame.get());
     });
     m_app.OnCommand(ID_HELP_CONTENTS, [this](UINT) { OnHelp(); });
+    // Preferences and Grid Setup open the preference sheet over the window.
+    m_app.m_runPreferenceSheet = [this](CAppSettings& working, int startPage, int& activePage) {
+        return RunPreferenceSheet(m_pFrame.get(), working, startPage, activePage);
+    };
 }
 
 void CQtAppHost::OnFileOpen()

@@ -258,6 +258,29 @@ TEST(LengthFieldTest, IntegerExchange)
     EXPECT_EQ(dlg.texts[kEdit], "42");
 }
 
+TEST(LengthFieldTest, UnsignedExchangeTakesDigitsOnly)
+{
+    struct Case {
+        const char* text;
+        BOOL ok;
+        int value;
+    } cases[] = {
+        {"1500", TRUE, 1500},   {" \t0 ", TRUE, 0},     {"2147483647", TRUE, 2147483647},
+        {"-5", FALSE, 777},     {"+5", FALSE, 777},      {"2147483648", FALSE, 777},
+        {"4294967295", FALSE, 777}, {"", FALSE, 777},    {"1.5", FALSE, 777},
+    };
+    for (const Case& c : cases) {
+        const SaveResult r = SaveField(c.text, 777, [](CDataExchange* dx, int& value) { DDX_UInt(dx, kEdit, value); });
+        EXPECT_EQ(r.ok, c.ok) << c.text;
+        EXPECT_EQ(r.value, c.value) << c.text;
+        if (!c.ok) {
+            ASSERT_EQ(r.messages.size(), 1u) << c.text;
+            EXPECT_EQ(r.messages[0].text, "Enter a positive integer.");
+            EXPECT_EQ(r.focused, kEdit);
+        }
+    }
+}
+
 TEST(LengthFieldTest, IntegerRangeKeepsTheValueReadAndPointsAtTheField)
 {
     FakeControls dlg;

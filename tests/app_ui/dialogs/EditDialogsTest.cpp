@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -15,23 +14,10 @@
 #include "app/ui/dialogs/OffsetDialog.h"
 #include "app/ui/dialogs/StaticBitmap.h"
 #include "platform/Prompter.h"
+#include "tests/app_ui/ModalWindow.h"
 #include "tests/app_ui/ProgramFixture.h"
 
 namespace {
-
-// Works the modal window of type W once it is up; a window left open is
-// cancelled.
-template <class W>
-void WhenShown(const std::function<void(W&)>& act, bool* shown)
-{
-    QTimer::singleShot(0, [act, shown] {
-        auto* window = dynamic_cast<W*>(QApplication::activeModalWidget());
-        if (window == nullptr) return;
-        *shown = true;
-        act(*window);
-        if (window->isVisible()) window->reject();
-    });
-}
 
 void Click(QWidget* button) { static_cast<QPushButton*>(button)->click(); }
 
@@ -45,10 +31,6 @@ QImage PictureOf(QWidget* control) { return static_cast<QLabel*>(control)->pixma
 
 class EditDialogsTest : public ProgramFixture {
 protected:
-    EditDialogsTest() { SetPrompter(&prompter); }
-    ~EditDialogsTest() override { SetPrompter(nullptr); }
-
-    ScriptedPrompter prompter;
     CNewSymbolGroupRunner groupRunner;
     CMultiCopyRunner multiCopyRunner;
     COffsetRunner offsetRunner{app.m_settings};

@@ -18,22 +18,10 @@
 #include "app/ui/dialogs/StaticBitmap.h"
 #include "app/ui/dialogs/WeedingDlg.h"
 #include "app/ui/frame/MenuBuilder.h"
+#include "tests/app_ui/ModalWindow.h"
 #include "tests/app_ui/dialogs/ShapeDialogFixture.h"
 
 namespace {
-
-// Works the modal window of type W once it is up.
-template <class W>
-void WhenShown(const std::function<void(W&)>& act, bool* shown)
-{
-    QTimer::singleShot(0, [act, shown] {
-        auto* window = dynamic_cast<W*>(QApplication::activeModalWidget());
-        if (window == nullptr) return;
-        *shown = true;
-        act(*window);
-        if (window->isVisible()) window->reject();
-    });
-}
 
 class SmallDialogsTest : public ShapeDialogFixture {
 protected:

@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +20,7 @@
 #include "app/ui/dialogs/OffsetDialog.h"
 #include "app/ui/frame/MenuBuilder.h"
 #include "tests/app_ui/GestureFixture.h"
+#include "tests/app_ui/ModalWindow.h"
 
 namespace {
 
@@ -109,18 +109,17 @@ TEST_F(EditMenuTest, MultipleCopyAsksForTheGridAndKeepsTheAnswers)
     app.m_settings.m_sizeMultiCopy = CSize(1, 1);
     app.m_settings.m_sizeMultiCopySpace = CSize(5000, 5000);
     bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-        auto* window = dynamic_cast<CMultiCopyDialog*>(QApplication::activeModalWidget());
-        if (window == nullptr) return;
-        shown = true;
-        EXPECT_EQ(static_cast<QLineEdit*>(window->Control(CMultiCopyDlg::IDC_HORZ_SPACE))->text().toStdString(), "5");
-        static_cast<QLineEdit*>(window->Control(CMultiCopyDlg::IDC_HORZ_COUNT))->setText(QStringLiteral("3"));
-        static_cast<QLineEdit*>(window->Control(CMultiCopyDlg::IDC_VERT_COUNT))->setText(QStringLiteral("2"));
-        static_cast<QLineEdit*>(window->Control(CMultiCopyDlg::IDC_HORZ_SPACE))->setText(QStringLiteral("2"));
-        static_cast<QLineEdit*>(window->Control(CMultiCopyDlg::IDC_VERT_SPACE))->setText(QStringLiteral("-1"));
-        static_cast<QPushButton*>(window->Control(IDOK))->click();
-        if (window->isVisible()) window->reject();
-    });
+    WhenShown<CMultiCopyDialog>(
+        [](CMultiCopyDialog& w) {
+            auto edit = [&w](int id) { return static_cast<QLineEdit*>(w.Control(id)); };
+            EXPECT_EQ(edit(CMultiCopyDlg::IDC_HORZ_SPACE)->text().toStdString(), "5");
+            edit(CMultiCopyDlg::IDC_HORZ_COUNT)->setText(QStringLiteral("3"));
+            edit(CMultiCopyDlg::IDC_VERT_COUNT)->setText(QStringLiteral("2"));
+            edit(CMultiCopyDlg::IDC_HORZ_SPACE)->setText(QStringLiteral("2"));
+            edit(CMultiCopyDlg::IDC_VERT_SPACE)->setText(QStringLiteral("-1"));
+            static_cast<QPushButton*>(w.Control(IDOK))->click();
+        },
+        &shown);
     const int steps = UndoSteps();
     ASSERT_TRUE(Choose(ID_MULTI_COPY));
     EXPECT_TRUE(shown);
@@ -145,15 +144,13 @@ TEST_F(EditMenuTest, TheOffsetCommandOfAShapeAsksWithTheOffsetDialog)
     COffsetRunner offsetRunner(app.m_settings);
     CDrawCurve* box = AddBox(20000, 20000, 20000, 10000);
     bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-        auto* window = dynamic_cast<COffsetDialog*>(QApplication::activeModalWidget());
-        if (window == nullptr) return;
-        shown = true;
-        static_cast<QLineEdit*>(window->Control(COffsetDlg::IDC_DISTANCE))->setText(QStringLiteral("2"));
-        static_cast<QAbstractButton*>(window->Control(COffsetDlg::IDC_OUTSIDE))->click();
-        static_cast<QPushButton*>(window->Control(IDOK))->click();
-        if (window->isVisible()) window->reject();
-    });
+    WhenShown<COffsetDialog>(
+        [](COffsetDialog& w) {
+            static_cast<QLineEdit*>(w.Control(COffsetDlg::IDC_DISTANCE))->setText(QStringLiteral("2"));
+            static_cast<QAbstractButton*>(w.Control(COffsetDlg::IDC_OUTSIDE))->click();
+            static_cast<QPushButton*>(w.Control(IDOK))->click();
+        },
+        &shown);
     EXPECT_TRUE(box->OnCommand(ID_OBJECT_OFFSET));
     EXPECT_TRUE(shown);
     ASSERT_EQ(PageObjects().size(), 2u);
