@@ -9,6 +9,7 @@ struct tagViewStatus;
 
 class CCmdTarget;
 class CPropertyController;
+class ISymbolPane;
 
 // The open document and its view as the frame and the application see them:
 // the file commands and the two command targets of the route.
@@ -45,4 +46,7 @@ public:
     // The frame's property controller follows this document and view: it is
     // told of every selection change and edits through them.
     virtual void SetPropertyController(CPropertyController* controller) { (void)controller; }
+    // The frame's symbol pane: the view's initial update hands it the
+    // document and the symbol folder; null when the pane goes.
+    virtual void SetSymbolPane(ISymbolPane* pane) { (void)pane; }
 };

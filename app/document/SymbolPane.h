@@ -5,11 +5,21 @@
 
 #include "platform/Types.h"
 
+class CVantreliaDoc;
+
 // The symbol pane as Add Symbol uses it. The pane implements it; the
 // document holds it without owning it, and null means there is no pane.
 class ISymbolPane {
 public:
     virtual ~ISymbolPane() = default;
+    // The view's initial update: the pane takes the document each time (an
+    // open may have replaced it) and sets up the symbol folder (ending with
+    // "/") and its groups the first time only.
+    virtual void SetFolder(CVantreliaDoc* doc, const std::string& folder)
+    {
+        (void)doc;
+        (void)folder;
+    }
     // A free path for a new symbol in the current group's folder ("New
     // Symbol.vnl", then "New Symbol(2).vnl" ...); empty when no group is
     // selected.

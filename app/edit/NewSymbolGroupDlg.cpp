@@ -9,6 +9,8 @@ CNewSymbolGroupDlgRunner* g_newSymbolGroupRunner = nullptr;
 
 constexpr std::string_view kBadCharacters = "\\/:*?\"<>|";
 
+}  // namespace
+
 void RegisterNewSymbolGroupStrings()
 {
     static const bool registered = [] {
@@ -22,8 +24,6 @@ void RegisterNewSymbolGroupStrings()
     }();
     (void)registered;
 }
-
-}  // namespace
 
 CNewSymbolGroupDlgRunner* SetNewSymbolGroupDlgRunner(CNewSymbolGroupDlgRunner* runner)
 {

@@ -23,6 +23,9 @@ CNewSymbolGroupDlgRunner* SetNewSymbolGroupDlgRunner(CNewSymbolGroupDlgRunner* r
 inline constexpr UINT IDS_BAD_GROUP_NAME = 180;
 // Caption of the dialog when it renames a group.
 inline constexpr UINT IDS_RENAME_GROUP = 178;
+// Adds the texts of 178 and 180 (the symbol pane shows them too); later
+// calls do nothing.
+void RegisterNewSymbolGroupStrings();
 
 // Dialog 208: the name of a new or renamed group of the symbol library. The
 // name becomes a folder name, so the characters no file system of the

@@ -117,6 +117,15 @@ const std::vector<tagMenuItem>& GetViewContextMenu(int popup)
     return popup == 1 ? multi : (popup == 2 ? none : empty);
 }
 
+const std::vector<tagMenuItem>& GetSymbolContextMenu()
+{
+    static const std::vector<tagMenuItem> menu = {
+        Item(33098, "&Insert Symbol"), Item(33104, "&Rename Symbol\tF2"), Item(33103, "&Delete Symbol"), Separator(),
+        Popup("&Arrange", {Item(33105, "&Name"), Item(33106, "&Date")}),
+    };
+    return menu;
+}
+
 const std::vector<UINT>& GetStandardToolbar()
 {
     static const std::vector<UINT> bar = {57600, 57601, 57603, 32784, 0,     32787, 57607, 0,     57643, 57644, 0,

@@ -23,6 +23,9 @@ const std::vector<tagMenuItem>& GetStatusPopupMenu();
 // sub-menu 1 "Multi" (a selection) and 2 "None" (Paste, nothing selected).
 const std::vector<tagMenuItem>& GetViewContextMenu(int popup);
 
+// Menu 137, sub-menu 0: the symbol pane's context menu.
+const std::vector<tagMenuItem>& GetSymbolContextMenu();
+
 // Toolbars 132 (Standard) and 133 (Object): command ids, 0 a separator.
 const std::vector<UINT>& GetStandardToolbar();
 const std::vector<UINT>& GetObjectToolbar();

@@ -8,7 +8,9 @@
 #include "app/view/PropertyControllerLink.h"
 #include "app/view/ViewDevice.h"
 #include "app/view/ViewNavigation.h"
+#include "app/document/SymbolPane.h"
 #include "app/document/VantreliaDoc.h"
+#include "app/shell/VantreliaApp.h"
 #include "app/view/ViewPaint.h"
 #include "output/AppPrinter.h"
 #include "drawing/DrawDocument.h"
@@ -176,6 +178,12 @@ void CVantreliaView::OnInitialUpdate()
         m_pViewHost->ScrollToPosition(CPoint(0, m_bOriginLower ? bottom : 0));
     }
     m_nPasteCount = 0;
+
+    // The symbol library lives in the data folder; without one the pane
+    // stays empty.
+    const CVantreliaApp* app = GetVantreliaApp();
+    if (m_pSymbolPane != nullptr && doc != nullptr && app != nullptr && !app->m_strDataFolder.empty())
+        m_pSymbolPane->SetFolder(doc, app->m_strDataFolder + "/Symbol/");
 }
 
 void CVantreliaView::OnUpdate(CDrawView*, long hint, CObject* hintObject)

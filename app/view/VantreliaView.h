@@ -26,6 +26,7 @@ class CDrawObject;
 class CDrawPage;
 class CObject;
 class IPropertyControllerLink;
+class ISymbolPane;
 
 // Update hints the document and the objects send to the view.
 enum : long {
@@ -70,6 +71,10 @@ public:
     CDrawDocument* GetDocument() const { return m_pDocument; }
     void SetController(IPropertyControllerLink* controller) { m_pController = controller; }
     IPropertyControllerLink* GetController() const { return m_pController; }
+    // The symbol pane the initial update hands the document and the symbol
+    // folder ("Symbol/" in the application's data folder); null: no pane.
+    void SetSymbolPane(ISymbolPane* pane) { m_pSymbolPane = pane; }
+    ISymbolPane* GetSymbolPane() const { return m_pSymbolPane; }
     const CAppSettings& GetSettings() const;
 
     void OnInitialUpdate();
@@ -330,6 +335,7 @@ protected:
     IViewHost* m_pViewHost = nullptr;
     CDrawDocument* m_pDocument = nullptr;
     IPropertyControllerLink* m_pController = nullptr;
+    ISymbolPane* m_pSymbolPane = nullptr;
     const CAppSettings* m_pSettings = nullptr;
     std::unique_ptr<CAppSettings> m_defaultSettings;
     CDrawObjectList m_selection;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../drawing/DrawTestSupport.h"
@@ -64,6 +65,22 @@ public:
 inline CDrawCurve* NewBox(int x, int y, int w, int h)
 {
     return new CDrawCurve(Path({Node(x, y), Node(x + w, y), Node(x + w, y + h), Node(x, y + h)}, true), nullptr);
+}
+
+// A symbol file at `path` holding one box, written by a document of its own;
+// FALSE when it could not be written.
+inline BOOL WriteBoxSymbol(const std::string& path, int x, int y, int w, int h)
+{
+    CVantreliaDoc source;
+    source.OnNewDocument();
+    CDrawObjectList objects;
+    CDrawCurve* box = NewBox(x, y, w, h);
+    box->m_pDocument = &source;
+    objects.AddTail(box);
+    const BOOL written = source.WriteSymbolFile(path, &objects);
+    objects.RemoveAll();
+    delete box;
+    return written;
 }
 
 // A document with a view and a fresh page of 100 x 200 mm.

@@ -26,6 +26,8 @@
 #include "app/ui/frame/MenuBuilder.h"
 #include "app/ui/frame/SplashWnd.h"
 #include "app/ui/frame/VantreliaStatusBar.h"
+#include "app/ui/symbols/SymbolBar.h"
+#include "app/shell/CmdUI.h"
 #include "app/properties/PropertyController.h"
 #include "app/ui/properties/PropertyPanes.h"
 #include "app/ui/properties/PropertyPosDialog.h"
@@ -50,6 +52,7 @@ CMainFrame::CMainFrame(CVantreliaApp* app, IDocumentSession* session, QWidget* p
 
 CMainFrame::~CMainFrame()
 {
+    if (m_pSession != nullptr && m_pSymbolBar != nullptr) m_pSession->SetSymbolPane(nullptr);
     // The view, the tools and the document outlive the controller.
     if (m_pSession != nullptr && m_pPropertyController != nullptr) m_pSession->SetPropertyController(nullptr);
 }
@@ -74,12 +77,17 @@ BOOL CMainFrame::OnCreate()
     setStatusBar(m_pStatusBar);
 
     // The symbol library docks at the right or left only and starts hidden.
-    m_pSymbolPane = new QDockWidget(QString::fromStdString(LoadString(IDS_SYMBOL)), this);
+    m_pSymbolBar = new CSymbolBar(m_pApp != nullptr ? &m_pApp->m_settings : nullptr, this);
+    m_pSymbolPane = m_pSymbolBar;
+    m_pSymbolPane->setWindowTitle(QString::fromStdString(LoadString(IDS_SYMBOL)));
     m_pSymbolPane->setObjectName(QStringLiteral("SymbolPane"));
     m_pSymbolPane->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    m_pSymbolPane->setWidget(new QWidget(m_pSymbolPane));
     addDockWidget(Qt::RightDockWidgetArea, m_pSymbolPane);
     m_pSymbolPane->hide();
+    // Add Symbol is the view's and the document's command.
+    m_pSymbolBar->m_sendCommand = [this](UINT id) { ExecuteCommand(id); };
+    m_pSymbolBar->m_updateCommand = [this](CCmdUI* ui) { UpdateCommand(ui); };
+    if (m_pSession != nullptr) m_pSession->SetSymbolPane(m_pSymbolBar);
     setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::North);
     CreatePropertyPanes();
 
@@ -154,12 +162,7 @@ void CMainFrame::AddFrameCommands()
     auto visible = [](QWidget* w) { return [w](CCmdUI* ui) { ui->SetCheck(w != nullptr && w->isVisible() ? 1 : 0); }; };
     m_frameTarget.OnCommand(ID_VIEW_TOOLBAR, [this](UINT) { ToggleWidget(m_pStandardBar); }, visible(m_pStandardBar));
     m_frameTarget.OnCommand(ID_VIEW_OBJECT_BAR, [this](UINT) { ToggleWidget(m_pObjectBar); }, visible(m_pObjectBar));
-    // The symbol pane is an empty dock until the symbol library fills it:
-    // its command stays disabled so that nobody opens an empty pane.
-    m_frameTarget.OnCommand(ID_VIEW_SYMBOL, [this](UINT) { ToggleWidget(m_pSymbolPane); }, [this](CCmdUI* ui) {
-        ui->SetCheck(m_pSymbolPane != nullptr && m_pSymbolPane->isVisible() ? 1 : 0);
-        ui->Enable(FALSE);
-    });
+    m_frameTarget.OnCommand(ID_VIEW_SYMBOL, [this](UINT) { ToggleWidget(m_pSymbolPane); }, visible(m_pSymbolPane));
     const UINT paneCommands[] = {ID_PANE_SIZE, ID_PANE_POSITION, ID_PANE_FORMAT, ID_PANE_LINKS, ID_PANE_LINE_STYLE};
     for (std::size_t i = 0; i < m_propertyPanes.size(); ++i) {
         CPropertyPane* pane = m_propertyPanes[i];
@@ -233,8 +236,12 @@ void CMainFrame::ToggleWidget(QWidget* widget)
 
 void CMainFrame::SetSession(IDocumentSession* session)
 {
-    if (m_pSession != nullptr && m_pSession != session) m_pSession->SetPropertyController(nullptr);
+    if (m_pSession != nullptr && m_pSession != session) {
+        m_pSession->SetPropertyController(nullptr);
+        m_pSession->SetSymbolPane(nullptr);
+    }
     m_pSession = session;
+    if (m_pSession != nullptr && m_pSymbolBar != nullptr) m_pSession->SetSymbolPane(m_pSymbolBar);
     if (m_pSession != nullptr && m_pPropertyController != nullptr)
         m_pSession->SetPropertyController(m_pPropertyController.get());
     RefreshRoute();
@@ -271,6 +278,8 @@ void CMainFrame::OnIdle()
     for (const auto& [id, a] : m_actions)
         if (id != 0 && !a->shortcut().isEmpty())
             ApplyUpdate(a, update);
+    if (m_pSymbolBar != nullptr && m_pSymbolBar->isVisible())
+        m_pSymbolBar->UpdateControls();
     OnUpdateFrameTitle();
     if (m_onIdleStatus)
         m_onIdleStatus(this);
@@ -374,6 +383,9 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 void CMainFrame::OnClose()
 {
+    // The symbol pane keeps its sort and group in the preferences.
+    if (m_pSymbolBar != nullptr)
+        m_pSymbolBar->OnClose();
     if (m_pApp == nullptr)
         return;
     CWindowSettings& ws = m_pApp->m_windowSettings;

@@ -14,6 +14,7 @@
 
 class CPropertyController;
 class CPropertyPane;
+class CSymbolBar;
 class CVantreliaApp;
 class CVantreliaStatusBar;
 class IDocumentSession;
@@ -78,6 +79,7 @@ public:
     QToolBar* GetStandardBar() const { return m_pStandardBar; }
     QToolBar* GetObjectBar() const { return m_pObjectBar; }
     QDockWidget* GetSymbolPane() const { return m_pSymbolPane; }
+    CSymbolBar* GetSymbolBar() const { return m_pSymbolBar; }
     // The property panes in the order size, position, format, links, line
     // style, and the controller they work through.
     const std::vector<CPropertyPane*>& GetPropertyPanes() const { return m_propertyPanes; }
@@ -109,6 +111,7 @@ private:
     QToolBar* m_pStandardBar = nullptr;
     QToolBar* m_pObjectBar = nullptr;
     QDockWidget* m_pSymbolPane = nullptr;
+    CSymbolBar* m_pSymbolBar = nullptr;
     std::unique_ptr<CPropertyController> m_pPropertyController;
     std::vector<CPropertyPane*> m_propertyPanes;
     QMenu* m_pFileMenu = nullptr;

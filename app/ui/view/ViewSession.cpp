@@ -310,6 +310,12 @@ void CViewSession::SetPropertyController(CPropertyController* controller)
         m_pDoc->m_selectionChanged = nullptr;
 }
 
+void CViewSession::SetSymbolPane(ISymbolPane* pane)
+{
+    m_pView->SetSymbolPane(pane);
+    if (pane == nullptr || m_pDoc->m_pSymbolPane != pane) m_pDoc->m_pSymbolPane = nullptr;
+}
+
 void CViewSession::RefreshFromPreferences()
 {
     m_pDoc->RebuildAll();

@@ -92,6 +92,7 @@ public:
     bool GetViewStatus(tagViewStatus& status) override;
     void RefreshFromPreferences() override;
     void SetPropertyController(CPropertyController* controller) override;
+    void SetSymbolPane(ISymbolPane* pane) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -4,6 +4,10 @@
 #include <cstdlib>
 
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -14,6 +18,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "app/document/VantreliaDoc.h"
+#include "app/ui/symbols/SymbolDragData.h"
 #include "app/ui/view/ToolCursors.h"
 #include "app/view/VantreliaView.h"
 #include "platform/CodePage.h"
@@ -47,6 +53,7 @@ CViewWidget::CViewWidget(QWidget* parent) : QAbstractScrollArea(parent)
     // The view paints every pixel itself.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
+    viewport()->setAcceptDrops(true);
     if (const char* dpi = std::getenv("VANTRELIA_SCREEN_DPI")) m_nScreenDpiOverride = std::max(0, std::atoi(dpi));
 }
 
@@ -451,4 +458,38 @@ CPoint CViewWidget::GetScreenCursorPos() const
     if (m_screenCursorPos) return m_screenCursorPos();
     const QPoint p = QCursor::pos();
     return CPoint(p.x(), p.y());
+}
+
+void CViewWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Other drags (files) belong to the main window.
+    if (m_pView != nullptr && event->mimeData()->hasFormat(QString::fromLatin1(kSymbolMimeType)))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CViewWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (m_pView != nullptr && event->mimeData()->hasFormat(QString::fromLatin1(kSymbolMimeType)))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CViewWidget::dropEvent(QDropEvent* event)
+{
+    tagSymbolDrag drag;
+    auto* doc = m_pView != nullptr ? dynamic_cast<CVantreliaDoc*>(m_pView->GetDocument()) : nullptr;
+    if (doc == nullptr || !DecodeSymbolDrag(event->mimeData(), drag)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The document adds the scroll position when it maps the client point.
+    const QPoint at = event->position().toPoint() + drag.dropOffset;
+    const CPoint client(at.x(), at.y());
+    for (const std::string& path : drag.paths) doc->InsertSymbol(path, &client);
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
 }

@@ -80,6 +80,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     // Tab belongs to the tools (it walks the objects), not to the focus chain.
     bool focusNextPrevChild(bool next) override;
+    // Symbols dragged from the symbol pane are inserted where they are let go.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void UpdateScrollBars();

@@ -165,8 +165,8 @@ TEST_F(FrameFixture, UpdateRulesEnableAndCheck)
     // The frame's toggles check while their bar is shown.
     EXPECT_EQ(Update(ID_VIEW_TOOLBAR).m_nCheck, 1);
     EXPECT_EQ(Update(ID_VIEW_SYMBOL).m_nCheck, 0);
-    // The symbol pane is empty until the symbol library fills it.
-    EXPECT_FALSE(Update(ID_VIEW_SYMBOL).m_bEnabled);
+    // The symbol library pane can be shown.
+    EXPECT_TRUE(Update(ID_VIEW_SYMBOL).m_bEnabled);
     EXPECT_TRUE(frame->ExecuteCommand(ID_VIEW_TOOLBAR));
     EXPECT_FALSE(frame->GetStandardBar()->isVisible());
     EXPECT_EQ(Update(ID_VIEW_TOOLBAR).m_nCheck, 0);

@@ -118,7 +118,7 @@ TEST_F(CurveNodeMenuTest, CurveMenuClosesTheCurve)
     choose = 33097;
     RightClickAt(CPoint(60000, 20000));
     // "Curve": one subpath cannot be broken; the clipboard commands and
-    // Multiple Copy take the curve; Add Symbol waits for its own work;
+    // Multiple Copy take the curve; Add Symbol waits for a symbol pane;
     // Properties shows the panes.
     ASSERT_EQ(shown.size(), 8u);
     const std::map<UINT, bool> enabled = {{57635, true}, {57634, true}, {57632, true}, {32800, true},
