@@ -86,7 +86,7 @@ std::vector<BYTE> CMetafileDC::Close(int width, int height)
     Put16(out, kHeaderWords);
     Put16(out, 0x0300);
     Put32(out, total);
-    Put16(out, m_objects);
+    Put16(out, 0);  // objects: the picture creates no pens, brushes or fonts
     Put32(out, m_maxRecord);
     Put16(out, 0);
     out.insert(out.end(), m_records.begin(), m_records.end());

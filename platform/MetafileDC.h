@@ -30,5 +30,4 @@ private:
 
     std::vector<BYTE> m_records;
     DWORD m_maxRecord = 0;
-    WORD m_objects = 0;
 };
