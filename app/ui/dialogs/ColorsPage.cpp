@@ -1,12 +1,13 @@
 #include "app/ui/dialogs/ColorsPage.h"
 
+#include <iterator>
+
 #include <QGridLayout>
 #include <QLabel>
 
 #include "app/ui/controls/ColorButton.h"
 #include "app/ui/dialogs/PreferencePictures.h"
 
-const std::array<int, 10> CColorsPage::kButtonIds = {1041, 1042, 1043, 1044, 1045, 1047, 1048, 1049, 1050, 1051};
 const std::array<std::pair<int, int>, 8> CColorsPage::kSamples = {{
     {1154, 279}, {1155, 280}, {1156, 281}, {1279, 315}, {1159, 284}, {1160, 285}, {1161, 286}, {1162, 287},
 }};
@@ -16,16 +17,23 @@ namespace {
 struct tagColorRow {
     int id;
     const char* label;
-    int sample;  // the picture control beside it, 0 for none
+    int sample;                     // the picture control beside it, 0 for none
+    COLORREF CAppSettings::*field;  // the working copy's colour the button edits
 };
 
-// The rows in page order; both background colours share a picture, as do
-// both kinds of curve handle.
+// The rows in page order, 1041 to 1045 and 1047 to 1051; both background
+// colours share a picture, as do both kinds of curve handle.
 const tagColorRow kRows[] = {
-    {1041, "Background (t&op)", 1154}, {1042, "Background (&bottom)", 0}, {1043, "&Sheet", 1155},
-    {1044, "&Grid", 1156},             {1045, "Perforated Cut Line(&C)", 1279}, {1047, "Shape &handles", 1159},
-    {1048, "Selected &vertices", 1160}, {1049, "Curve handles (&lines)", 1161}, {1050, "Curve handles (&points)", 0},
-    {1051, "&Insert points", 1162},
+    {1041, "Background (t&op)", 1154, &CAppSettings::m_crBackground},
+    {1042, "Background (&bottom)", 0, &CAppSettings::m_crBackground2},
+    {1043, "&Sheet", 1155, &CAppSettings::m_crSheet},
+    {1044, "&Grid", 1156, &CAppSettings::m_crGrid},
+    {1045, "Perforated Cut Line(&C)", 1279, &CAppSettings::m_crPerforation},
+    {1047, "Shape &handles", 1159, &CAppSettings::m_crTracker},
+    {1048, "Selected &vertices", 1160, &CAppSettings::m_crSelectPoint},
+    {1049, "Curve handles (&lines)", 1161, &CAppSettings::m_crSupport},
+    {1050, "Curve handles (&points)", 0, &CAppSettings::m_crHandle},
+    {1051, "&Insert points", 1162, &CAppSettings::m_crInsert},
 };
 
 }  // namespace
@@ -60,19 +68,10 @@ CColorButton* CColorsPage::GetButton(int id) const { return dynamic_cast<CColorB
 
 COLORREF& CColorsPage::ColorOf(int id) const
 {
-    CAppSettings& s = Settings();
-    switch (id) {
-    case 1041: return s.m_crBackground;
-    case 1042: return s.m_crBackground2;
-    case 1043: return s.m_crSheet;
-    case 1044: return s.m_crGrid;
-    case 1045: return s.m_crPerforation;
-    case 1047: return s.m_crTracker;
-    case 1048: return s.m_crSelectPoint;
-    case 1049: return s.m_crSupport;
-    case 1050: return s.m_crHandle;
-    default: return s.m_crInsert;
-    }
+    for (const tagColorRow& r : kRows)
+        if (r.id == id) return Settings().*(r.field);
+    // An id of no row falls to the last one, the insert points.
+    return Settings().*(kRows[std::size(kRows) - 1].field);
 }
 
 void CColorsPage::OnInitDialog()
@@ -88,9 +87,9 @@ void CColorsPage::DoDataExchange(CDataExchange* pDX)
     // working copy again, so colours the Debug page put back to their
     // defaults are what the buttons show.
     if (pDX->m_bSaveAndValidate) return;
-    for (int id : kButtonIds) {
-        CColorButton* button = GetButton(id);
-        button->m_crColor = ColorOf(id);
+    for (const tagColorRow& r : kRows) {
+        CColorButton* button = GetButton(r.id);
+        button->m_crColor = Settings().*(r.field);
         button->update();
     }
 }

@@ -13,8 +13,6 @@ class CColorButton;
 // working copy's colours. Shadow, Object and SelectObject have no button.
 class CColorsPage : public CPreferenceSheetPage {
 public:
-    // The buttons' ids in page order, 1041 to 1045 and 1047 to 1051.
-    static const std::array<int, 10> kButtonIds;
     // The sample pictures' control ids and their bitmaps.
     static const std::array<std::pair<int, int>, 8> kSamples;
 
