@@ -115,7 +115,6 @@ void CSymbolLibrary::FillGroups(int index)
     if (m_groups.empty()) return;
     m_nGroup = index >= 0 && index < static_cast<int>(m_groups.size()) ? index : 0;
     LoadGroup();
-    m_bGroupsExist = TRUE;
 }
 
 void CSymbolLibrary::SelectGroup(int index)
@@ -213,7 +212,6 @@ BOOL CSymbolLibrary::CreateGroup(const std::string& name)
     }
     InsertGroupSorted(name);
     LoadGroup();
-    m_bGroupsExist = TRUE;
     return TRUE;
 }
 
@@ -248,7 +246,6 @@ BOOL CSymbolLibrary::DeleteGroup(CTrashCan& trash)
     if (m_groups.empty()) {
         m_nGroup = -1;
         ClearItems();
-        m_bGroupsExist = FALSE;
     } else {
         m_nGroup = 0;
         LoadGroup();

@@ -42,7 +42,7 @@ public:
     void FillGroups(int index);
     const std::vector<std::string>& GetGroups() const { return m_groups; }
     int GetSelectedGroup() const { return m_nGroup; }
-    BOOL GroupsExist() const { return m_bGroupsExist; }
+    BOOL GroupsExist() const { return m_groups.empty() ? FALSE : TRUE; }
     // Selects a listed group and loads it.
     void SelectGroup(int index);
     // The folder of the selected group, ending with "/"; empty without one.
@@ -113,7 +113,6 @@ private:
     int m_nSortKey = 0;
     BOOL m_bSortReverse = FALSE;
     BOOL m_bInitialised = FALSE;
-    BOOL m_bGroupsExist = FALSE;
 };
 
 // Compares two UTF-8 texts without regard to case; <0, 0 or >0.

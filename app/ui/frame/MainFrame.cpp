@@ -78,12 +78,11 @@ BOOL CMainFrame::OnCreate()
 
     // The symbol library docks at the right or left only and starts hidden.
     m_pSymbolBar = new CSymbolBar(m_pApp != nullptr ? &m_pApp->m_settings : nullptr, this);
-    m_pSymbolPane = m_pSymbolBar;
-    m_pSymbolPane->setWindowTitle(QString::fromStdString(LoadString(IDS_SYMBOL)));
-    m_pSymbolPane->setObjectName(QStringLiteral("SymbolPane"));
-    m_pSymbolPane->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    addDockWidget(Qt::RightDockWidgetArea, m_pSymbolPane);
-    m_pSymbolPane->hide();
+    m_pSymbolBar->setWindowTitle(QString::fromStdString(LoadString(IDS_SYMBOL)));
+    m_pSymbolBar->setObjectName(QStringLiteral("SymbolPane"));
+    m_pSymbolBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, m_pSymbolBar);
+    m_pSymbolBar->hide();
     // Add Symbol is the view's and the document's command.
     m_pSymbolBar->m_sendCommand = [this](UINT id) { ExecuteCommand(id); };
     m_pSymbolBar->m_updateCommand = [this](CCmdUI* ui) { UpdateCommand(ui); };
@@ -162,7 +161,7 @@ void CMainFrame::AddFrameCommands()
     auto visible = [](QWidget* w) { return [w](CCmdUI* ui) { ui->SetCheck(w != nullptr && w->isVisible() ? 1 : 0); }; };
     m_frameTarget.OnCommand(ID_VIEW_TOOLBAR, [this](UINT) { ToggleWidget(m_pStandardBar); }, visible(m_pStandardBar));
     m_frameTarget.OnCommand(ID_VIEW_OBJECT_BAR, [this](UINT) { ToggleWidget(m_pObjectBar); }, visible(m_pObjectBar));
-    m_frameTarget.OnCommand(ID_VIEW_SYMBOL, [this](UINT) { ToggleWidget(m_pSymbolPane); }, visible(m_pSymbolPane));
+    m_frameTarget.OnCommand(ID_VIEW_SYMBOL, [this](UINT) { ToggleWidget(m_pSymbolBar); }, visible(m_pSymbolBar));
     const UINT paneCommands[] = {ID_PANE_SIZE, ID_PANE_POSITION, ID_PANE_FORMAT, ID_PANE_LINKS, ID_PANE_LINE_STYLE};
     for (std::size_t i = 0; i < m_propertyPanes.size(); ++i) {
         CPropertyPane* pane = m_propertyPanes[i];
@@ -233,6 +232,8 @@ void CMainFrame::ToggleWidget(QWidget* widget)
         widget->raise();
     }
 }
+
+QDockWidget* CMainFrame::GetSymbolPane() const { return m_pSymbolBar; }
 
 void CMainFrame::SetSession(IDocumentSession* session)
 {

@@ -78,7 +78,7 @@ public:
     CVantreliaStatusBar* GetStatusBar() const { return m_pStatusBar; }
     QToolBar* GetStandardBar() const { return m_pStandardBar; }
     QToolBar* GetObjectBar() const { return m_pObjectBar; }
-    QDockWidget* GetSymbolPane() const { return m_pSymbolPane; }
+    QDockWidget* GetSymbolPane() const;
     CSymbolBar* GetSymbolBar() const { return m_pSymbolBar; }
     // The property panes in the order size, position, format, links, line
     // style, and the controller they work through.
@@ -110,7 +110,6 @@ private:
     CVantreliaStatusBar* m_pStatusBar = nullptr;
     QToolBar* m_pStandardBar = nullptr;
     QToolBar* m_pObjectBar = nullptr;
-    QDockWidget* m_pSymbolPane = nullptr;
     CSymbolBar* m_pSymbolBar = nullptr;
     std::unique_ptr<CPropertyController> m_pPropertyController;
     std::vector<CPropertyPane*> m_propertyPanes;

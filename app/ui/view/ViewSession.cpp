@@ -170,28 +170,25 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
     };
     // The printer is given back once the preview window is gone.
     hooks.postLater = [this](std::function<void()> call) { QTimer::singleShot(0, this, std::move(call)); };
-    hooks.runTilingDialog = [this, owner](CTilingDlg& dialog) {
-        auto window = MakeTilingWindow(dialog, owner());
+    // Opens a dialog model's window modally; true on OK.
+    auto runModel = [this](std::unique_ptr<CModelDialog> window) {
         window->Initialize();
         return ExecWindow(*window) == QDialog::Accepted;
     };
-    hooks.runCutSetupDialog = [this, owner](CCutSetupDlg& dialog) {
-        auto window = MakeCutSetupWindow(dialog, owner());
-        window->Initialize();
-        return ExecWindow(*window) == QDialog::Accepted;
+    hooks.runTilingDialog = [runModel, owner](CTilingDlg& dialog) {
+        return runModel(MakeTilingWindow(dialog, owner()));
+    };
+    hooks.runCutSetupDialog = [runModel, owner](CCutSetupDlg& dialog) {
+        return runModel(MakeCutSetupWindow(dialog, owner()));
     };
     m_docTarget.OnCommand(
         ID_PRINTING_SETUP,
-        [this, owner](UINT) {
-            RunPrintingSetup(*m_pDoc, m_pView.get(), [this, owner](CPrintSetupDlg& dialog) {
-                dialog.m_runCropMarkDialog = [this, owner](CCropMarkDlg& page) {
-                    auto window = MakeCropMarkWindow(page, owner());
-                    window->Initialize();
-                    return ExecWindow(*window) == QDialog::Accepted;
+        [this, runModel, owner](UINT) {
+            RunPrintingSetup(*m_pDoc, m_pView.get(), [runModel, owner](CPrintSetupDlg& dialog) {
+                dialog.m_runCropMarkDialog = [runModel, owner](CCropMarkDlg& page) {
+                    return runModel(MakeCropMarkWindow(page, owner()));
                 };
-                auto window = MakePrintSetupWindow(dialog, owner());
-                window->Initialize();
-                return ExecWindow(*window) == QDialog::Accepted;
+                return runModel(MakePrintSetupWindow(dialog, owner()));
             });
         },
         [this](CCmdUI* ui) { UpdatePrintingCommand(ui, m_pDoc.get(), m_settings); });

@@ -460,17 +460,11 @@ CPoint CViewWidget::GetScreenCursorPos() const
     return CPoint(p.x(), p.y());
 }
 
-void CViewWidget::dragEnterEvent(QDragEnterEvent* event)
-{
-    // Other drags (files) belong to the main window.
-    if (m_pView != nullptr && event->mimeData()->hasFormat(QString::fromLatin1(kSymbolMimeType)))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
+void CViewWidget::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void CViewWidget::dragMoveEvent(QDragMoveEvent* event)
 {
+    // Other drags (files) belong to the main window.
     if (m_pView != nullptr && event->mimeData()->hasFormat(QString::fromLatin1(kSymbolMimeType)))
         event->acceptProposedAction();
     else
