@@ -21,6 +21,7 @@
 #include "import/WMFDecode.h"
 #include "platform/Archive.h"
 #include "platform/Clipboard.h"
+#include "platform/DeviceCapabilities.h"
 #include "platform/DocVersion.h"
 #include "platform/Exception.h"
 #include "platform/File.h"
@@ -45,7 +46,6 @@ void RegisterClipboardStrings()
 }
 
 constexpr int kPasteStep = 5000;  // micrometres per repeated paste
-constexpr unsigned kOriginLower = 0x2;
 
 std::vector<CDrawObject*> ListMembers(const CDrawObjectList& list)
 {
@@ -199,7 +199,7 @@ void PasteObjects(CVantreliaView& view, CVantreliaDoc* doc, std::vector<CDrawObj
         ++view.m_nPasteCount;
         dx = kPasteStep * view.m_nPasteCount;
         dy = kPasteStep * view.m_nPasteCount;
-        if (view.GetDeviceFlags() & kOriginLower) dy = -dy;
+        if (view.GetDeviceFlags() & DEVCAP_ORIGIN_LOWER) dy = -dy;
     }
 
     // Pasted groups get fresh ids, one above the page's highest and on.
