@@ -66,8 +66,6 @@ const tagControlSpec kCropMarkControls[] = {
     {IDCANCEL, ControlKind::Button, "Cancel"},
 };
 
-int Clamp64(std::int64_t v) { return ClampToInt32(v); }
-
 void SetUnitLabels(CDialogModel& dialog, BOOL inch, int first, int last)
 {
     if (!inch) return;
@@ -209,7 +207,7 @@ void CPrintSetupDlg::SwitchFineAdjustmentOff()
 
 bool CPrintSetupDlg::ClampWidth()
 {
-    const int paper = Clamp64(std::int64_t{m_rcPrinterMargins.right} + m_rcPrinterMargins.left + m_nPrintableWidth);
+    const int paper = ClampToInt32(std::int64_t{m_rcPrinterMargins.right} + m_rcPrinterMargins.left + m_nPrintableWidth);
     const bool changed = m_info.ClampWidth(paper, m_bFourMarks != FALSE);
     if (changed && m_info.m_bFineAdjustment) SwitchFineAdjustmentOff();
     return changed;
@@ -217,7 +215,7 @@ bool CPrintSetupDlg::ClampWidth()
 
 bool CPrintSetupDlg::ClampLength()
 {
-    const int paper = Clamp64(std::int64_t{m_rcPrinterMargins.bottom} + m_rcPrinterMargins.top + m_nPrintableHeight);
+    const int paper = ClampToInt32(std::int64_t{m_rcPrinterMargins.bottom} + m_rcPrinterMargins.top + m_nPrintableHeight);
     const bool changed = m_info.ClampLength(paper, m_bFourMarks != FALSE);
     if (changed && m_info.m_bFineAdjustment) SwitchFineAdjustmentOff();
     return changed;
@@ -263,7 +261,7 @@ void CPrintSetupDlg::OnMarginLeft(int id)
     auto limit = [&changed](LONG& value, LONG minimum, std::int64_t maximum) {
         const LONG before = value;
         if (value < minimum) value = minimum;
-        if (value > maximum) value = Clamp64(maximum);
+        if (value > maximum) value = ClampToInt32(maximum);
         changed = changed || value != before;
     };
     switch (id) {
@@ -349,8 +347,8 @@ void CPrintSetupDlg::OnFit()
     CSize page;
     if (m_pDocument != nullptr)
         page = m_pDocument->GetCurrentPage() != nullptr ? m_pDocument->GetPageSize() : m_pDocument->m_sizeMedia;
-    m_info.m_nWidth = Clamp64(std::int64_t{page.cx} - m_nAllowanceX);
-    m_info.m_nLength = Clamp64(std::int64_t{page.cy} - m_nAllowanceY);
+    m_info.m_nWidth = ClampToInt32(std::int64_t{page.cx} - m_nAllowanceX);
+    m_info.m_nLength = ClampToInt32(std::int64_t{page.cy} - m_nAllowanceY);
     ClampWidth();
     ClampLength();
     SwitchFineAdjustmentOff();

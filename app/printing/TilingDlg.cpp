@@ -113,10 +113,7 @@ void CTilingDlg::OnInitDialog()
     if (m_bInch)
         for (int id = IDC_UNIT_FIRST; id <= IDC_UNIT_LAST; ++id) SetControlText(id, GetInchText());
     m_bTiled = m_nColumns > 1 || m_nRows > 1 ? TRUE : FALSE;
-    const CSize paper = m_pDevice != nullptr ? GetDevicePaperSize(m_pDevice->m_hDevMode, DevNamesDriver(m_pDevice->m_hDevNames),
-                                                                  DevNamesDevice(m_pDevice->m_hDevNames),
-                                                                  DevNamesOutput(m_pDevice->m_hDevNames))
-                                             : CSize(0, 0);
+    const CSize paper = m_pDevice != nullptr ? m_pDevice->GetPaperSize() : CSize(0, 0);
     m_nSegmentWidth = paper.cx;
     m_nSegmentLength = paper.cy;
     UpdateControls();

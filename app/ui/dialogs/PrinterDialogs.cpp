@@ -39,6 +39,15 @@ const tagPaper kPapers[] = {
 // tenths of a millimetre.
 constexpr int kMaxDevModePaper = 32767;
 
+// A paper of the user's size, in tenths of a millimetre.
+void SetUserPaper(DEVMODEA& fields, int width, int length)
+{
+    fields.dmPaperSize = DMPAPER_USER;
+    fields.dmPaperWidth = static_cast<std::int16_t>(width);
+    fields.dmPaperLength = static_cast<std::int16_t>(length);
+    fields.dmFields |= DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
+}
+
 QDialogButtonBox* OkCancel(QDialog* dialog)
 {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
@@ -233,10 +242,7 @@ void CPrintSetupWindow::accept()
     if (!ReadDevMode(mode, fields)) return;
     if (paper.isValid()) {
         const QSize size = paper.toSize();
-        fields.dmPaperSize = DMPAPER_USER;
-        fields.dmPaperWidth = static_cast<std::int16_t>(size.width());
-        fields.dmPaperLength = static_cast<std::int16_t>(size.height());
-        fields.dmFields |= DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
+        SetUserPaper(fields, size.width(), size.height());
     }
     fields.dmOrientation = m_pLandscape->isChecked() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     fields.dmFields |= DM_ORIENTATION;
@@ -334,10 +340,10 @@ void CDriverPropertiesWindow::accept()
         struct Field {
             QLineEdit* edit;
             int maximum;
-            std::int16_t DEVMODEA::*member;
+            int tenths = 0;
         };
-        for (const Field& f : {Field{m_pWidth, m_nMaxWidth, &DEVMODEA::dmPaperWidth},
-                               Field{m_pLength, m_nMaxLength, &DEVMODEA::dmPaperLength}}) {
+        Field sides[] = {{m_pWidth, m_nMaxWidth}, {m_pLength, m_nMaxLength}};
+        for (Field& f : sides) {
             double mm = 0;
             const bool number = ParseNumber(f.edit->text().toStdString(), mm);
             if (!number || mm * 10 < 10 || mm * 10 > f.maximum) {
@@ -346,16 +352,12 @@ void CDriverPropertiesWindow::accept()
                 f.edit->selectAll();
                 return;
             }
-            fields.*f.member = static_cast<std::int16_t>(mm * 10 + 0.5);
+            f.tenths = static_cast<int>(mm * 10 + 0.5);
         }
-        fields.dmPaperSize = DMPAPER_USER;
-        fields.dmFields |= DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
+        SetUserPaper(fields, sides[0].tenths, sides[1].tenths);
     } else if (m_pMedia->count() > 0) {
         const QSize size = m_pMedia->currentData().toSize();
-        fields.dmPaperSize = DMPAPER_USER;
-        fields.dmPaperWidth = static_cast<std::int16_t>(size.width());
-        fields.dmPaperLength = static_cast<std::int16_t>(size.height());
-        fields.dmFields |= DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
+        SetUserPaper(fields, size.width(), size.height());
     }
     fields.dmOrientation = m_pLandscape->isChecked() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     fields.dmFields |= DM_ORIENTATION;
