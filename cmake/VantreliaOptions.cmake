@@ -4,16 +4,31 @@
 # multiply-adds: geometry compares doubles against fixed tolerances.
 add_compile_options(-ffp-contract=off)
 
-# Fuzzing builds instrument everything for libFuzzer (clang only) and always
-# carry the address and undefined-behaviour sanitizers.
-if(VANTRELIA_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
-elseif(VANTRELIA_SANITIZE)
+# The sanitizer build carries the address and undefined-behaviour sanitizers.
+# Fuzzing needs the same sanitizers and clang: with VANTRELIA_FUZZ the
+# libraries also carry libFuzzer's coverage counters (the test folders take
+# them off again, see tests/CMakeLists.txt), so one build serves the tests
+# and the fuzz targets.
+if(VANTRELIA_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "The fuzz targets need clang (CC=clang CXX=clang++).")
+endif()
+if(VANTRELIA_SANITIZE OR VANTRELIA_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(VANTRELIA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# Large test programs link much faster with lld where it is installed.
+include(CheckLinkerFlag)
+find_program(VANTRELIA_LLD ld.lld)
+if(VANTRELIA_LLD)
+  check_linker_flag(CXX -fuse-ld=lld VANTRELIA_HAS_LLD)
+  if(VANTRELIA_HAS_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 # Warnings for the project's own targets (not for third-party code).
@@ -30,7 +45,7 @@ endif()
 # build tree and fontconfig on the private test fonts. Test discovery hands a
 # property on as separate arguments, so a list of variables in ENVIRONMENT
 # would set only the first one: the variables are set by running every test
-# (and its discovery) through `cmake -E env`.
+# through `cmake -E env`.
 set(VANTRELIA_TEST_ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen"
   "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config"
@@ -43,17 +58,3 @@ set(VANTRELIA_TEST_ENVIRONMENT
   "PRINTER="
   "LPDEST=")
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home/config ${CMAKE_BINARY_DIR}/test-home/data)
-
-# Registers a GoogleTest suite built from the given sources.
-#   vantrelia_test(NAME name SOURCES ... LIBS ...)
-function(vantrelia_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
-  vantrelia_warnings(${T_NAME})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${T_NAME} PRIVATE
-    VANTRELIA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-  set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR
-    ${CMAKE_COMMAND} -E env ${VANTRELIA_TEST_ENVIRONMENT})
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60)
-endfunction()
