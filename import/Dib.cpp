@@ -1,5 +1,6 @@
 #include "import/Dib.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -22,7 +23,10 @@ std::uint64_t CDib::GetSizeLimit() { return g_sizeLimit; }
 BITMAPINFO* AllocBitmapInfo(int entries)
 {
     if (entries < 0) entries = 0;
-    void* block = std::calloc(1, kDibHeaderSize + 4 * static_cast<std::size_t>(entries));
+    // Never less than the structure itself (header and one table entry), so
+    // that a header without a table is still a whole BITMAPINFO to write to.
+    const std::size_t size = std::max(sizeof(BITMAPINFO), kDibHeaderSize + 4 * static_cast<std::size_t>(entries));
+    void* block = std::calloc(1, size);
     if (block == nullptr) CMemoryException().ReportError();
     return static_cast<BITMAPINFO*>(block);
 }
