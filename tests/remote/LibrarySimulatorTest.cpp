@@ -5,6 +5,7 @@
 #include "IpcTestNamespace.h"
 #include "RemoteControlApi.h"
 #include "../TempFolder.h"
+#include "../WaitUntil.h"
 
 #include <dlfcn.h>
 #include <gmock/gmock.h>
@@ -14,10 +15,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -26,14 +25,6 @@ std::vector<std::string> ReadLines(const std::string& path) {
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-bool WaitForFile(const std::string& path, int ms) {
-    for (int waited = 0; waited < ms; waited += 10) {
-        if (access(path.c_str(), F_OK) == 0) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
 }
 
 // True when `wanted` appears in `lines` in this order (not necessarily
@@ -87,7 +78,7 @@ protected:
             _exit(127);
         }
         ASSERT_GT(child_, 0);
-        ASSERT_TRUE(WaitForFile(ready_, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return access(ready_.c_str(), F_OK) == 0; }));
     }
 
     // A second copy of the single-model library, standing in for the other
@@ -147,13 +138,10 @@ TEST_F(LibrarySimulatorTest, SingleModelLibraryReadsValuesFromTheSimulatorProgra
 
     EXPECT_TRUE(api->Close());
     EXPECT_EQ(notify.count, 2);
-    bool disconnected = false;
-    for (int i = 0; i < 100 && !disconnected; ++i) {
-        std::vector<std::string> lines = ReadLines(log_);
-        disconnected = std::find(lines.begin(), lines.end(), "DISCONNECT") != lines.end();
-        if (!disconnected) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(disconnected);
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> lines = ReadLines(log_);
+        return std::find(lines.begin(), lines.end(), "DISCONNECT") != lines.end();
+    }, 1000));
     EXPECT_EQ(api->GetPenForce(), -1) << "closed: back on the real USB transport";
     dlclose(lib);
 }
