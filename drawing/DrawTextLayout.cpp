@@ -26,6 +26,18 @@ void AppendCode(std::string& s, int code)
     if (code != 0) s.push_back(static_cast<char>(code & 0xFF));
 }
 
+// The distance from a to b. The differences are taken in 64 bits: points
+// at opposite edges of the coordinate range lie further apart than an int holds.
+double Distance(const CPoint& a, const CPoint& b)
+{
+    const double dx = static_cast<double>(std::int64_t{b.x} - a.x);
+    const double dy = static_cast<double>(std::int64_t{b.y} - a.y);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// A negated coordinate that stays in range (the lowest int has no opposite).
+int Negate(int v) { return ClampToInt32(-std::int64_t{v}); }
+
 // A segment of the base curve's path in document units.
 struct PathSegment {
     CPoint p0, p1;
@@ -168,7 +180,7 @@ BOOL CDrawText::LayoutText(int coarse, bool updateBaseCurve)
     auto curveShift = [&](double length) {
         if (m_pBaseCurve == nullptr) return 0;
         int shift = DocToLocalVector(TruncToInt(length), 0).x;
-        return m_bMirrored ? -shift : shift;
+        return m_bMirrored ? Negate(shift) : shift;
     };
     auto lineWidth = [&](std::size_t line) {
         if (line >= boxes.size()) ThrowInvalidArgException();
@@ -261,7 +273,7 @@ BOOL CDrawText::LayoutText(int coarse, bool updateBaseCurve)
             std::int64_t total = 0;
             for (int i = 0; i + 1 < path->GetSize(); ++i) {
                 const CPoint p0 = path->GetAt(i), p1 = path->GetAt(i + 1);
-                const int length = TruncToInt(PointLength(CPoint(p1.x - p0.x, p1.y - p0.y)));
+                const int length = TruncToInt(Distance(p0, p1));
                 // A segment without length in either frame has no direction.
                 if (length == 0) continue;
                 const CPoint l0 = DocToLocal(p0), l1 = DocToLocal(p1);
@@ -289,9 +301,9 @@ BOOL CDrawText::LayoutText(int coarse, bool updateBaseCurve)
                 dx += m_nCurveOffset;
                 CPoint w = LocalToDocVector(c.m_rcCell.right - c.m_rcCell.left, s);
                 int wx = TruncToInt(w.x * aspect);
-                if (m_bMirrored) wx = -wx;
+                if (m_bMirrored) wx = Negate(wx);
                 const int h = wx / 2;
-                const int p = m_bMirrored ? -w.y : w.y;
+                const int p = m_bMirrored ? Negate(w.y) : w.y;
                 double pos = static_cast<double>(h + dx);
                 const PathSegment* found = nullptr;
                 for (const PathSegment& seg : segments) {
@@ -306,10 +318,9 @@ BOOL CDrawText::LayoutText(int coarse, bool updateBaseCurve)
                     const double ux = (static_cast<double>(found->p1.x) - found->p0.x) / L;
                     const double uy = (static_cast<double>(found->p1.y) - found->p0.y) / L;
                     const CPoint l0 = DocToLocal(found->p0), l1 = DocToLocal(found->p1);
-                    const CPoint dir(l1.x - l0.x, l1.y - l0.y);
-                    const double len = PointLength(dir);
-                    c.m_dCos = dir.x / len;
-                    c.m_dSin = dir.y / len;
+                    const double len = Distance(l0, l1);
+                    c.m_dCos = static_cast<double>(std::int64_t{l1.x} - l0.x) / len;
+                    c.m_dSin = static_cast<double>(std::int64_t{l1.y} - l0.y) / len;
                     const std::int64_t X = std::int64_t{found->p0.x} + TruncToInt(ux * pos) - TruncToInt(uy * p + ux * h);
                     const std::int64_t Y = std::int64_t{found->p0.y} + TruncToInt(uy * pos) - TruncToInt(uy * h - ux * p);
                     const CPoint r = DocToLocal(ClampToInt32(X), ClampToInt32(Y));
@@ -390,7 +401,7 @@ int CDrawText::GetBaseCurveLength() const
     std::int64_t total = 0;
     for (int i = 0; i + 1 < path->GetSize(); ++i) {
         const CPoint p0 = path->GetAt(i), p1 = path->GetAt(i + 1);
-        total += TruncToInt(PointLength(CPoint(p1.x - p0.x, p1.y - p0.y)));
+        total += TruncToInt(Distance(p0, p1));
     }
     return ClampToInt32(total);
 }

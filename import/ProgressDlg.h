@@ -82,7 +82,6 @@ private:
     void SetPercentText(int position);
 
     std::unique_ptr<IProgressDlgWindow> m_pWindow;
-    int m_nTemplate = IDD_PROGRESS;
     int m_nLower = 0;
     int m_nUpper = 100;
     int m_nStep = 10;

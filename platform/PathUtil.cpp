@@ -79,12 +79,10 @@ std::string RelativeStoredPath(const std::string& from, const std::string& to)
     const std::vector<std::string> target = SplitParts(toFull);
     std::size_t common = 0;
     while (common < folder.size() && common + 1 < target.size() && folder[common] == target[common]) ++common;
+    // Up from the folder to the common part, or "." when the target lies below it.
     std::string out;
-    if (common == folder.size()) {
-        out = ".";
-    } else {
-        for (std::size_t i = common; i < folder.size(); ++i) out += i == common ? ".." : "\\..";
-    }
+    for (std::size_t i = common; i < folder.size(); ++i) out += i == common ? ".." : "\\..";
+    if (out.empty()) out.push_back('.');
     for (std::size_t i = common; i < target.size(); ++i) out += "\\" + target[i];
     return out;
 }

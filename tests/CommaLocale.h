@@ -3,22 +3,46 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+// A German locale compiled from the system's locale sources into a folder
+// of this process, once, removed when the process ends. Empty when it
+// cannot be compiled.
+inline const std::string& CompiledCommaLocaleFolder()
+{
+    struct Compiled {
+        Compiled()
+        {
+            std::string tmpl = (std::filesystem::path(::testing::TempDir()) / "vantrelia-locales-XXXXXX").string();
+            if (::mkdtemp(tmpl.data()) == nullptr) return;
+            made = tmpl;
+            const std::string command = "localedef -i de_DE -f UTF-8 '" + made + "/de_DE.UTF-8' >/dev/null 2>&1";
+            if (std::system(command.c_str()) == 0) dir = made;
+        }
+        ~Compiled()
+        {
+            std::error_code ec;
+            if (!made.empty()) std::filesystem::remove_all(made, ec);
+        }
+        std::string made;
+        std::string dir;
+    };
+    static const Compiled compiled;
+    return compiled.dir;
+}
+
 // Switches to a comma-decimal locale: an installed one, or else one compiled
-// from the system's locale sources into a temporary folder. Null when none
-// can be had.
+// from the system's locale sources. Null when none can be had.
 inline const char* UseCommaLocale()
 {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
         if (std::setlocale(LC_ALL, name) != nullptr)
             return name;
-    static const std::string dir = ::testing::TempDir() + "vantrelia-locales";
-    const std::string command = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
-                                "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
+    const std::string& dir = CompiledCommaLocaleFolder();
+    if (dir.empty())
         return nullptr;
     ::setenv("LOCPATH", dir.c_str(), 1);
     return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr ? "de_DE.UTF-8" : nullptr;

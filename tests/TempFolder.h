@@ -1,6 +1,7 @@
 // A private temporary folder for the files of one test, and whole files as bytes.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,8 +11,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include "platform/Types.h"
 
 // A fresh folder for the files of one test, removed afterwards; tests that
 // run at the same time get folders of their own.
@@ -60,13 +59,15 @@ private:
     std::filesystem::path m_dir;
 };
 
-inline std::vector<BYTE> ReadBytes(const std::string& path)
+// Bytes as std::uint8_t (the BYTE of the file formats), so that suites
+// built without the platform headers can use the folder too.
+inline std::vector<std::uint8_t> ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes)
+inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

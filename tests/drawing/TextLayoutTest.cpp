@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -292,6 +293,35 @@ TEST_F(TextLayoutTest, ZeroLengthSegmentsAreSkipped)
     ASSERT_TRUE(text->Layout(0));
     for (const CTextPolylineChar& c : text->GetChars()) EXPECT_FALSE(std::isnan(c.m_dCos));
     EXPECT_NEAR(text->GetChars()[1].m_ptPos.x, flat[1].x, 1);
+}
+
+TEST_F(TextLayoutTest, ACurveAcrossTheWholeCoordinateRangeStillCarriesTheText)
+{
+    // The ends of the path lie further apart than an int holds: in the
+    // frame of a half-size text only, or already on the page, where the
+    // length stops at the largest one there is.
+    struct Case {
+        const char* what;
+        double scale;
+        int reach;
+        int length;
+    } cases[] = {{"a half-size text", 0.5, 1000000000, 2000000000},
+                 {"ends near the edges of the page", 1.0, 2000000000, std::numeric_limits<int>::max()}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto text = MakeText("AB", &dejavu);
+        text->m_dScaleX = text->m_dScaleY = k.scale;
+        text->RecalcAspect();
+        text->m_pBaseCurve = Line({{-k.reach, 0}, {k.reach, 0}});
+        ASSERT_TRUE(text->Layout(0));
+        EXPECT_EQ(text->GetBaseCurveLength(), k.length);
+        // The characters run along the path from its start, left to right.
+        for (const CTextPolylineChar& c : text->GetChars()) {
+            EXPECT_DOUBLE_EQ(c.m_dCos, 1.0);
+            EXPECT_DOUBLE_EQ(c.m_dSin, 0.0);
+            EXPECT_LT(text->LocalToDoc(c.m_ptPos).x, -k.reach / 2);
+        }
+    }
 }
 
 TEST_F(TextLayoutTest, SpacingFromABoxSize)

@@ -12,6 +12,7 @@
 #include "platform/AddressMap.h"
 #include "platform/Archive.h"
 #include "tests/ArchiveTestUtil.h"
+#include "tests/TempFolder.h"
 #include "platform/Exception.h"
 #include "platform/File.h"
 
@@ -269,7 +270,8 @@ TEST(Archive, HugeCountsInSmallFilesAreRefusedAtOnce)
 
 TEST(Archive, WorksOverAFileOnDisk)
 {
-    std::string path = ::testing::TempDir() + "/archive-test.bin";
+    const CTempFolder folder;
+    const std::string path = folder.Path("archive-test.bin");
     {
         CStdFile f;
         ASSERT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeWrite));
@@ -310,7 +312,8 @@ TEST(Archive, RemainingBytesAreCountedAcrossBuffersAndLargeBlocks)
     // Small values, blocks larger than the archive's buffer and reads that
     // straddle its end: after each the archive knows exactly what is left,
     // and a count is refused only when its elements no longer fit.
-    const std::string path = ::testing::TempDir() + "archive_remaining_" + std::to_string(::getpid()) + ".bin";
+    const CTempFolder folder;
+    const std::string path = folder.Path("remaining.bin");
     std::vector<BYTE> block(200000);
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<BYTE>(i * 7);
     {
@@ -353,7 +356,6 @@ TEST(Archive, RemainingBytesAreCountedAcrossBuffersAndLargeBlocks)
     std::int16_t past = 0;
     EXPECT_THROW(ar >> past, CArchiveException);
     ar.Close();
-    std::remove(path.c_str());
 }
 
 TEST(AddressMap, FindsWhatWasInsertedAndKeepsTheFirstValue)

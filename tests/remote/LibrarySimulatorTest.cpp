@@ -4,7 +4,8 @@
 
 #include "IpcTestNamespace.h"
 #include "RemoteControlApi.h"
-#include "SimulatorChannel.h"
+#include "../TempFolder.h"
+#include "../WaitUntil.h"
 
 #include <dlfcn.h>
 #include <gmock/gmock.h>
@@ -14,9 +15,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <filesystem>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -25,14 +25,6 @@ std::vector<std::string> ReadLines(const std::string& path) {
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-bool WaitForFile(const std::string& path, int ms) {
-    for (int waited = 0; waited < ms; waited += 10) {
-        if (access(path.c_str(), F_OK) == 0) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
 }
 
 // True when `wanted` appears in `lines` in this order (not necessarily
@@ -44,22 +36,38 @@ bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<st
     return next == wanted.size();
 }
 
+// The single-model library, loaded by the test and freed with it. Loaded
+// from `path`, a copy of it elsewhere is a library of its own, with its own
+// copy of every variable, as the series library is beside it in the program.
+class LoadedLibrary {
+public:
+    explicit LoadedLibrary(const std::string& path = NB18_LIBRARY)
+        : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+    ~LoadedLibrary() {
+        if (handle_) dlclose(handle_);
+    }
+    LoadedLibrary(const LoadedLibrary&) = delete;
+    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+
+    bool Loaded() const { return handle_ != nullptr; }
+    int OpenSimulator(RemoteNotifyHandle notify) {
+        return reinterpret_cast<int (*)(RemoteNotifyHandle)>(dlsym(handle_, "OpenSimulator"))(notify);
+    }
+    RemoteControlApi* Api() {
+        return reinterpret_cast<RemoteControlApi* (*)()>(dlsym(handle_, "NB18RemoteControlAPI"))();
+    }
+
+private:
+    void* handle_;
+};
+
 class LibrarySimulatorTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string home = getenv("HOME") ? getenv("HOME") : "/tmp";
-        log_ = home + "/sim-" + std::to_string(getpid()) + ".log";
-        ready_ = home + "/sim-" + std::to_string(getpid()) + ".ready";
-        std::remove(log_.c_str());
-        std::remove(ready_.c_str());
-    }
     void TearDown() override {
         if (child_ > 0) {
             kill(child_, SIGTERM);
             waitpid(child_, nullptr, 0);
         }
-        std::remove(log_.c_str());
-        std::remove(ready_.c_str());
     }
     void StartSimulator() {
         child_ = fork();
@@ -70,11 +78,20 @@ protected:
             _exit(127);
         }
         ASSERT_GT(child_, 0);
-        ASSERT_TRUE(WaitForFile(ready_, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return access(ready_.c_str(), F_OK) == 0; }));
+    }
+
+    // A second copy of the single-model library, standing in for the other
+    // library of the program.
+    std::string OtherLibrary() {
+        const std::string copy = folder_.Path("libOtherRemoteControlAPI.so");
+        std::filesystem::copy_file(NB18_LIBRARY, copy);
+        return copy;
     }
 
     IpcTestNamespace ns_;
-    std::string log_, ready_;
+    CTempFolder folder_;
+    std::string log_ = folder_.Path("sim.log"), ready_ = folder_.Path("sim.ready");
     pid_t child_ = -1;
 };
 
@@ -121,42 +138,34 @@ TEST_F(LibrarySimulatorTest, SingleModelLibraryReadsValuesFromTheSimulatorProgra
 
     EXPECT_TRUE(api->Close());
     EXPECT_EQ(notify.count, 2);
-    bool disconnected = false;
-    for (int i = 0; i < 100 && !disconnected; ++i) {
-        std::vector<std::string> lines = ReadLines(log_);
-        disconnected = std::find(lines.begin(), lines.end(), "DISCONNECT") != lines.end();
-        if (!disconnected) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(disconnected);
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> lines = ReadLines(log_);
+        return std::find(lines.begin(), lines.end(), "DISCONNECT") != lines.end();
+    }, 1000));
     EXPECT_EQ(api->GetPenForce(), -1) << "closed: back on the real USB transport";
     dlclose(lib);
 }
 
 // The program loads both libraries into one process; each has its own
-// variables. This test program's own channel code stands in for the other
-// library: when it opens the area after the single-model library, that
-// library's close tells this program's target, the client that opened last.
+// variables. A second copy of the library stands in for the other library:
+// when it opens the area after the first, the first one's close tells the
+// second one's target, the client that opened last.
 TEST_F(LibrarySimulatorTest, CloseTellsTheClientThatOpenedLastInAnotherLibrary) {
     StartSimulator();
-    void* lib = dlopen(NB18_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_TRUE(lib) << dlerror();
-    using OpenSimulatorFn = int (*)(RemoteNotifyHandle);
-    auto openSimulator = reinterpret_cast<OpenSimulatorFn>(dlsym(lib, "OpenSimulator"));
-    auto api = reinterpret_cast<RemoteControlApi* (*)()>(dlsym(lib, "NB18RemoteControlAPI"))();
+    LoadedLibrary lib;
+    ASSERT_TRUE(lib.Loaded()) << dlerror();
+    LoadedLibrary other(OtherLibrary());
+    ASSERT_TRUE(other.Loaded()) << dlerror();
+    ASSERT_NE(lib.Api(), other.Api()) << "two libraries, two API objects";
     Notifications first, second;
-    ASSERT_EQ(openSimulator(&first.target), 1);
+    ASSERT_EQ(lib.OpenSimulator(&first.target), 1);
     EXPECT_EQ(first.count, 1);
-    {
-        SimulatorChannel other;
-        const DeviceHandle handle = other.Open("Corvane NB-18", &second.target);
-        ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-        EXPECT_EQ(second.count, 1);
-        EXPECT_TRUE(api->Close());
-        EXPECT_EQ(second.count, 2);
-        EXPECT_EQ(first.count, 1);
-        other.Close(handle);
-    }
-    dlclose(lib);
+    ASSERT_EQ(other.OpenSimulator(&second.target), 1);
+    EXPECT_EQ(second.count, 1);
+    EXPECT_TRUE(lib.Api()->Close());
+    EXPECT_EQ(second.count, 2);
+    EXPECT_EQ(first.count, 1);
+    other.Api()->Close();
 }
 
 // A library freed while the other stays loaded (the user picked another
@@ -165,30 +174,27 @@ TEST_F(LibrarySimulatorTest, CloseTellsTheClientThatOpenedLastInAnotherLibrary) 
 TEST_F(LibrarySimulatorTest, ALibraryLoadedAgainStillTellsTheClientThatOpenedLast) {
     StartSimulator();
     Notifications first, second;
-    SimulatorChannel other;
-    DeviceHandle handle = other.Open("Corvane NB-18", &second.target);
-    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-    other.Close(handle);
+    LoadedLibrary other(OtherLibrary());
+    ASSERT_TRUE(other.Loaded()) << dlerror();
+    ASSERT_EQ(other.OpenSimulator(&second.target), 1);
+    other.Api()->Close();
 
-    using OpenSimulatorFn = int (*)(RemoteNotifyHandle);
-    void* lib = dlopen(NB18_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_TRUE(lib) << dlerror();
-    ASSERT_EQ(reinterpret_cast<OpenSimulatorFn>(dlsym(lib, "OpenSimulator"))(&first.target), 1);
-    reinterpret_cast<RemoteControlApi* (*)()>(dlsym(lib, "NB18RemoteControlAPI"))()->Close();
-    dlclose(lib);
+    {
+        LoadedLibrary lib;
+        ASSERT_TRUE(lib.Loaded()) << dlerror();
+        ASSERT_EQ(lib.OpenSimulator(&first.target), 1);
+        lib.Api()->Close();
+    }
 
-    lib = dlopen(NB18_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_TRUE(lib) << dlerror();
-    auto api = reinterpret_cast<RemoteControlApi* (*)()>(dlsym(lib, "NB18RemoteControlAPI"))();
-    ASSERT_EQ(reinterpret_cast<OpenSimulatorFn>(dlsym(lib, "OpenSimulator"))(&first.target), 1);
-    handle = other.Open("Corvane NB-18", &second.target);
-    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    LoadedLibrary lib;
+    ASSERT_TRUE(lib.Loaded()) << dlerror();
+    ASSERT_EQ(lib.OpenSimulator(&first.target), 1);
+    ASSERT_EQ(other.OpenSimulator(&second.target), 1);
     const int firstBefore = first.count, secondBefore = second.count;
-    EXPECT_TRUE(api->Close());
+    EXPECT_TRUE(lib.Api()->Close());
     EXPECT_EQ(second.count, secondBefore + 1);
     EXPECT_EQ(first.count, firstBefore);
-    other.Close(handle);
-    dlclose(lib);
+    other.Api()->Close();
 }
 
 TEST_F(LibrarySimulatorTest, OpenSimulatorFailsWithoutTheProgram) {

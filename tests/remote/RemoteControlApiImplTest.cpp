@@ -6,14 +6,13 @@
 #include "RemoteControlApiImpl.h"
 #include "RemoteMessage.h"
 #include "ScriptedUsbDevice.h"
+#include "../TempFolder.h"
+#include "../WaitUntil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <thread>
 
 using testing::ElementsAre;
 
@@ -178,10 +177,10 @@ TEST_F(RemoteControlApiImplTest, SendPassesTheBytesToTheCutter) {
 
 TEST_F(RemoteControlApiImplTest, OutputFileGoesToThePrintPortOrReportsTheFileError) {
     OpenNetwork();
-    std::string path = std::string(getenv("HOME") ? getenv("HOME") : "/tmp") + "/api-job.plt";
-    std::ofstream(path) << "IN;PU0,0;";
+    const CTempFolder folder;
+    const std::string path = folder.Write("api-job.plt", "IN;PU0,0;");
     EXPECT_TRUE(api_->OutputFile(path.c_str(), "Job"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(WaitUntil([&] { return cutter_.PrintData().size() >= 9; }));
     std::vector<std::uint8_t> got = cutter_.PrintData();
     EXPECT_EQ(std::string(got.begin(), got.end()), "IN;PU0,0;");
     std::remove(path.c_str());

@@ -4,13 +4,12 @@
 #include "SimulatorSharedMemory.h"
 #include "SimulatorTransport.h"
 #include "StandInSimulator.h"
+#include "../TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <thread>
 
 using testing::ElementsAre;
@@ -282,15 +281,14 @@ TEST_F(SimulatorTransportTest, IdentificationIsAClassRequestWithALengthPrefix) {
 TEST_F(SimulatorTransportTest, PrintFilePassesTheFullPath) {
     StartSimulator();
     ASSERT_TRUE(OpenTransport());
-    std::string path = std::string(getenv("HOME") ? getenv("HOME") : "/tmp") + "/sim-job.plt";
-    std::ofstream(path) << "IN;PU0,0;";
+    const CTempFolder folder;
+    const std::string path = folder.Write("sim-job.plt", "IN;PU0,0;");
     RemoteFile file;
     ASSERT_TRUE(file.Open(path));
     EXPECT_TRUE(transport_->PrintFile(file, "ignored"));
     std::vector<std::string> log = simulator_->Log();
     EXPECT_THAT(log, testing::Contains("OUTPUTFILE " + file.GetFilePath() + " bytes=9"));
     EXPECT_EQ(file.GetFilePath().front(), '/');
-    std::remove(path.c_str());
 }
 
 TEST_F(SimulatorTransportTest, OutputPathThatDoesNotFitItsFieldIsRefused) {
@@ -298,14 +296,12 @@ TEST_F(SimulatorTransportTest, OutputPathThatDoesNotFitItsFieldIsRefused) {
     options.pathArea = 24;
     StartSimulator(options);
     ASSERT_TRUE(OpenTransport());
-    std::string path = std::string(getenv("HOME") ? getenv("HOME") : "/tmp") +
-                       "/a-rather-long-file-name-for-the-field.plt";
-    std::ofstream(path) << "x";
+    const CTempFolder folder;
+    const std::string path = folder.Write("a-rather-long-file-name-for-the-field.plt", "x");
     RemoteFile file;
     ASSERT_TRUE(file.Open(path));
     EXPECT_FALSE(transport_->PrintFile(file, nullptr));
     for (const std::string& line : simulator_->Log()) EXPECT_EQ(line.find("OUTPUTFILE"), std::string::npos);
-    std::remove(path.c_str());
 }
 
 TEST_F(SimulatorTransportTest, ReopenClosesTheMappingFirstAndKeepsLocks) {

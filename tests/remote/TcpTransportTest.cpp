@@ -5,6 +5,8 @@
 #include "StandInSimulator.h"
 #include "TcpTransport.h"
 #include "VTPRONetworkDevice.h"
+#include "../TempFolder.h"
+#include "../WaitUntil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,11 +14,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <thread>
 
 using testing::ElementsAre;
 
@@ -60,10 +60,22 @@ protected:
         cutter_.Stop();
         TcpTransport::SetPortsForTesting(9500, 9100);
     }
-    // The fake logs a disconnect when it notices it; give it a moment.
+    // The fake logs a disconnect when it notices it: the log once every
+    // connection it took has been closed again. (A connection that sent
+    // nothing may not have been taken yet.)
     std::vector<std::string> SettledLog() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        WaitUntil([&] { return Settled(cutter_.Log()); }, 5000);
         return cutter_.Log();
+    }
+    static bool Settled(const std::vector<std::string>& log) {
+        int control = 0, print = 0;
+        for (const std::string& line : log) {
+            if (line == "CONNECT control") ++control;
+            if (line == "DISCONNECT control") --control;
+            if (line == "CONNECT print") ++print;
+            if (line.rfind("PRINT bytes=", 0) == 0) --print;
+        }
+        return control == 0 && print == 0;
     }
 
     IpcTestNamespace ns_;
@@ -88,7 +100,7 @@ TEST_F(TcpTransportTest, PenForceTravelsAsTheExpectedFramesOnOneConnection) {
     VTPRONetworkDevice device;
     ASSERT_TRUE(device.Open("127.0.0.1"));
     EXPECT_STREQ(device.GetConnectionName(), "127.0.0.1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    SettledLog();
     cutter_.ClearLog();
     EXPECT_EQ(device.GetPenForce(), 250);
     std::vector<std::string> log = SettledLog();
@@ -300,7 +312,12 @@ TEST_F(TcpTransportTest, SilentCutterTimesOutAfterTheSocketTimeOut) {
 
 TEST_F(TcpTransportTest, IsConnectedMakesItsOwnShortConnection) {
     ASSERT_TRUE(transport_.Open());
-    SettledLog();
+    // Open's test connection sends nothing: the fake may take it only after
+    // Open has returned.
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> log = cutter_.Log();
+        return std::count(log.begin(), log.end(), "DISCONNECT control") == 1;
+    }));
     cutter_.ClearLog();
     EXPECT_TRUE(transport_.IsConnected());
     EXPECT_THAT(SettledLog(), ElementsAre("CONNECT control", "FRAME 03 00 06 00 00 01 01 00 08 EC",
@@ -312,21 +329,20 @@ TEST_F(TcpTransportTest, IsConnectedMakesItsOwnShortConnection) {
 }
 
 TEST_F(TcpTransportTest, PrintFileSendsTheFileUnframedToThePrintPort) {
-    std::string path = std::string(getenv("HOME") ? getenv("HOME") : "/tmp") + "/tcp-job.bin";
-    {
-        std::ofstream out(path, std::ios::binary);
-        for (int i = 0; i < 70000; ++i) out.put(static_cast<char>(i % 253));
-    }
+    const CTempFolder folder;
+    std::string bytes;
+    for (int i = 0; i < 70000; ++i) bytes.push_back(static_cast<char>(i % 253));
+    const std::string path = folder.Write("tcp-job.bin", bytes);
     RemoteFile file;
     ASSERT_TRUE(file.Open(path));
     EXPECT_TRUE(transport_.PrintFile(file, "doc"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(WaitUntil([&] { return cutter_.PrintData().size() >= 70000; }));
+    const std::vector<std::string> log = SettledLog();
     std::vector<std::uint8_t> got = cutter_.PrintData();
     ASSERT_EQ(got.size(), 70000u);
     for (size_t i = 0; i < got.size(); i += 1001) ASSERT_EQ(got[i], i % 253);
-    EXPECT_THAT(cutter_.Log(), testing::Contains("PRINT bytes=70000"));
-    EXPECT_TRUE(Frames(cutter_.Log(), "").empty()) << "no control traffic for a print job";
-    std::remove(path.c_str());
+    EXPECT_THAT(log, testing::Contains("PRINT bytes=70000"));
+    EXPECT_TRUE(Frames(log, "").empty()) << "no control traffic for a print job";
 }
 
 TEST_F(TcpTransportTest, EveryHostSharesOneMutexName) {

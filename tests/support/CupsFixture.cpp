@@ -104,9 +104,27 @@ bool CanConnect(const std::string& socketPath)
 
 }  // namespace
 
+namespace {
+
+// Puts the shared scheduler back to empty after each test.
+class QueueSweeper : public ::testing::EmptyTestEventListener {
+public:
+    explicit QueueSweeper(CupsFixture& fixture) : m_fixture(fixture) {}
+    void OnTestEnd(const ::testing::TestInfo&) override { m_fixture.RemoveAddedQueues(); }
+
+private:
+    CupsFixture& m_fixture;
+};
+
+}  // namespace
+
 CupsFixture& CupsFixture::Get()
 {
     static CupsFixture fixture;
+    // The test framework owns the listener from here on.
+    static const bool sweeping =
+        (::testing::UnitTest::GetInstance()->listeners().Append(new QueueSweeper(fixture)), true);
+    (void)sweeping;
     return fixture;
 }
 
@@ -286,12 +304,41 @@ bool CupsFixture::AddQueue(const std::string& name, const std::string& ppd, cons
         argv.push_back("-o");
         argv.push_back(option);
     }
-    return Run(argv);
+    if (!Run(argv)) return false;
+    m_queues.insert(name);
+    return true;
 }
 
 bool CupsFixture::RemoveQueue(const std::string& name)
 {
-    return Run({FirstExisting(kLpadmin, 2), "-x", name});
+    if (!Started()) return false;
+    PurgeJobs(name);
+    const bool removed = Run({FirstExisting(kLpadmin, 2), "-x", name});
+    if (removed) m_queues.erase(name);
+    std::error_code ec;
+    fs::remove(OutputFile(name), ec);
+    return removed;
+}
+
+void CupsFixture::RemoveAddedQueues()
+{
+    const std::set<std::string> queues = m_queues;
+    for (const std::string& name : queues) RemoveQueue(name);
+    m_queues.clear();
+}
+
+void CupsFixture::PurgeJobs(const std::string& name)
+{
+    // The scheduler keeps finished jobs in its history; a queue added again
+    // under the same name would list them.
+    ipp_t* request = ippNewRequest(IPP_OP_PURGE_JOBS);
+    char uri[1024];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     name.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddBoolean(request, IPP_TAG_OPERATION, "purge-jobs", 1);
+    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
 }
 
 bool CupsFixture::SetDefault(const std::string& name) { return Run({FirstExisting(kLpadmin, 2), "-d", name}); }

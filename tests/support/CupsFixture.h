@@ -1,6 +1,7 @@
 // A private CUPS scheduler for tests: queues that print into files of a temporary folder.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 // The scheduler is stopped by its process id when the fixture goes.
 //
 // One per process (libcups keeps its server for the process): use Get().
+// The tests of a program share it: every queue a test adds goes again when
+// the test ends, with its jobs and its output file, so the next test finds
+// the scheduler as empty as the first one did.
 class CupsFixture {
 public:
     // The process's scheduler, started on first use. Check Started().
@@ -38,7 +42,11 @@ public:
     // False (with Error()) when lpadmin failed.
     bool AddQueue(const std::string& name, const std::string& ppd, const std::string& comment = "",
                   const std::vector<std::string>& options = {}, const std::string& deviceUri = "");
+    // Removes the queue with every job it has held and its output file.
     bool RemoveQueue(const std::string& name);
+    // Removes every queue added since the scheduler started (at the end of
+    // each test).
+    void RemoveAddedQueues();
     bool SetDefault(const std::string& name);
     // Stops the queue from taking jobs (cupsreject) or lets it again.
     bool SetAccepting(const std::string& name, bool accepting);
@@ -62,10 +70,12 @@ private:
     bool Start();
     void Stop();
     bool Run(const std::vector<std::string>& argv);
+    void PurgeJobs(const std::string& name);
 
     std::string m_folder;
     std::string m_socket;
     std::string m_error;
     pid_t m_pid = -1;
     CupsPrintSystem m_system;
+    std::set<std::string> m_queues;
 };

@@ -339,10 +339,11 @@ struct ScriptedChooser : CLineColorChooser {
 TEST_F(ShapeCommandsTest, LineColourWaitsForAChooser)
 {
     CDrawCurve* a = Box(10000, 10000, 20000, 20000);
+    const COLORREF drawn = a->m_crColor;
     Select({a});
     EXPECT_FALSE(Enabled(ID_LINE_COLOR));
     EXPECT_TRUE(router.Execute(ID_LINE_COLOR));
-    EXPECT_EQ(a->m_crColor, 0u);
+    EXPECT_EQ(a->m_crColor, drawn);
 }
 
 TEST_F(ShapeCommandsTest, LineColourOKIsOneUndoStepAndCancelNone)
@@ -350,6 +351,8 @@ TEST_F(ShapeCommandsTest, LineColourOKIsOneUndoStepAndCancelNone)
     ScriptedChooser chooser;
     CDrawCurve* a = Box(10000, 10000, 20000, 20000);
     CDrawCurve* b = Box(30000, 10000, 40000, 20000);
+    const COLORREF drawn = a->m_crColor;
+    ASSERT_NE(drawn, chooser.answer);
     Select({a, b});
     Settle();
     ASSERT_TRUE(Enabled(ID_LINE_COLOR));
@@ -358,7 +361,7 @@ TEST_F(ShapeCommandsTest, LineColourOKIsOneUndoStepAndCancelNone)
     chooser.ok = FALSE;
     EXPECT_TRUE(router.Execute(ID_LINE_COLOR));
     EXPECT_EQ(Steps(), steps);
-    EXPECT_EQ(a->m_crColor, 0u);
+    EXPECT_EQ(a->m_crColor, drawn);
 
     chooser.ok = TRUE;
     EXPECT_TRUE(router.Execute(ID_LINE_COLOR));
@@ -366,7 +369,7 @@ TEST_F(ShapeCommandsTest, LineColourOKIsOneUndoStepAndCancelNone)
     EXPECT_EQ(b->m_crColor, RGB(255, 0, 0));
     EXPECT_EQ(Steps(), steps + 1);
     doc.OnEditUndo();
-    EXPECT_EQ(a->m_crColor, 0u);
+    EXPECT_EQ(a->m_crColor, drawn);
 
     // The command's palette, black current.
     ASSERT_EQ(chooser.seen.size(), 17u);

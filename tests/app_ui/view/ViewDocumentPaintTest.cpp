@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -6,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TempFolder.h"
 #include "tests/app/DocTestSupport.h"
 #include "tests/app_ui/view/DocumentWindow.h"
 #include "app/settings/AppSettings.h"
@@ -23,9 +23,9 @@ namespace {
 QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // Saves a document whose page holds a 9 x 9 mm box at (11 mm, 11 mm).
-std::string SaveBoxDocument(COLORREF& boxColor)
+std::string SaveBoxDocument(const CTempFolder& folder, COLORREF& boxColor)
 {
-    const std::string path = ::testing::TempDir() + "view-paint-box.vnl";
+    const std::string path = folder.Path("view-paint-box.vnl");
     CVantreliaDoc doc;
     EXPECT_TRUE(doc.OnNewDocument());
     EXPECT_NE(doc.m_pCurPage, nullptr);
@@ -50,8 +50,9 @@ bool NearPixel(const QImage& image, int x, int y, QRgb color)
 TEST(ViewDocumentPaint, ASavedDocumentShowsItsSheetGridAndStrokes)
 {
     ResetDrawTools();
+    const CTempFolder folder;
     COLORREF boxColor = 0;
-    const std::string path = SaveBoxDocument(boxColor);
+    const std::string path = SaveBoxDocument(folder, boxColor);
 
     CAppSettings prefs;
     CVantreliaDoc doc;
@@ -81,6 +82,5 @@ TEST(ViewDocumentPaint, ASavedDocumentShowsItsSheetGridAndStrokes)
     const CPoint inside = view.DocToClient(13000, 17000);
     EXPECT_EQ(image.pixel(inside.x, inside.y), Rgb(prefs.m_crSheet));
 
-    std::remove(path.c_str());
     ResetDrawTools();
 }
