@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -13,7 +14,6 @@
 #include <QScrollBar>
 
 #include "app/printing/CutSetupDlg.h"
-#include "app/shell/CommandIds.h"
 #include "app/printing/PrintSetupDlg.h"
 #include "app/ui/dialogs/PrinterDialogs.h"
 #include "app/ui/view/ViewWidget.h"
@@ -49,7 +49,9 @@ double Field(QWidget& dialog, int id)
 void ExpectNoLiteralAmpersand(QWidget& window)
 {
     for (QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->text().contains(QLatin1Char('&'))) EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+        if (label->text().contains(QLatin1Char('&'))) {
+            EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+        }
     }
 }
 
@@ -246,8 +248,9 @@ TEST_F(PrintAndCutPaperTest, PrintingAndPreviewsLeaveTheViewWhereItWas)
 {
     Trigger(33095);
     CViewWidget* widget = session.GetWidget();
-    // Close enough to see a part of the roll.
-    Trigger(ID_ZOOM_100);
+    // Close enough to see a part of the roll only.
+    session.GetView()->SetZoomAt(0, 0, FALSE, 0.5);
+    QApplication::processEvents();
     ASSERT_GT(widget->verticalScrollBar()->maximum(), 200);
     ASSERT_GT(widget->horizontalScrollBar()->maximum(), 200);
     const QPoint place(widget->horizontalScrollBar()->maximum() / 2, widget->verticalScrollBar()->maximum() / 3);
