@@ -296,7 +296,7 @@ TEST_F(RegPrinterTest, PaperSizesFromTheDevicesDots)
     ASSERT_TRUE(MakeDevModeAndNames("Office", &office.m_hDevNames, &office.m_hDevMode));
     // 4961 x 7016 dots at 600 dpi: A4 to the micrometre, not 42 micrometres a
     // dot (208.4 x 294.7 mm).
-    EXPECT_EQ(office.GetPaperSize(), CSize(210007, 297011));
+    EXPECT_EQ(office.GetPaperSize(), CSize(210016, 297011));
 
     CPrintinfoOperation& info = GetPrintinfoOperation();
     info.m_strName = "kept";
