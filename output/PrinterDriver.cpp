@@ -58,6 +58,10 @@ void MergePublicFields(DEVMODEA& out, const DEVMODEA& in)
     take(DM_PAPERLENGTH, &DEVMODEA::dmPaperLength, in.dmPaperLength > 0);
     take(DM_PRINTQUALITY, &DEVMODEA::dmPrintQuality, in.dmPrintQuality > 0);
     take(DM_YRESOLUTION, &DEVMODEA::dmYResolution, in.dmYResolution > 0);
+    // The medium's keyword goes with the paper it names: a new size without
+    // one is found by its size, not by the default's keyword.
+    const bool newPaper = (in.dmFields & (DM_PAPERWIDTH | DM_PAPERLENGTH | DM_FORMNAME)) != 0;
+    if (newPaper) SetDevModeFormName(out, DevModeFormName(in));
 }
 
 }  // namespace

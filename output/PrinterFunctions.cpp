@@ -76,8 +76,10 @@ CSize GetDevicePaperSize(const HGLOBAL& devMode, const std::string& driver, cons
     auto ic = CreatePrinterIC(driver, device, output, devMode);
     if (!ic) return CSize(0, 0);
     const int dpi = ic->GetDeviceCaps(LOGPIXELSX);
+    const int dpiY = ic->GetDeviceCaps(LOGPIXELSY);
     if (dpi <= 0) return CSize(0, 0);
-    const std::int64_t micrometresPerDot = 25400 / dpi;
-    return CSize(ClampToInt32(ic->GetDeviceCaps(PHYSICALWIDTH) * micrometresPerDot),
-                 ClampToInt32(ic->GetDeviceCaps(PHYSICALHEIGHT) * micrometresPerDot));
+    // Dots to micrometres exactly: whole micrometres a dot would make Letter
+    // on a 300 dpi printer 8.43 inches wide.
+    return CSize(MulDiv(ic->GetDeviceCaps(PHYSICALWIDTH), 25400, dpi),
+                 MulDiv(ic->GetDeviceCaps(PHYSICALHEIGHT), 25400, dpiY > 0 ? dpiY : dpi));
 }

@@ -38,7 +38,6 @@ CDocumentPropertiesRunner* SetDocumentPropertiesRunner(CDocumentPropertiesRunner
 // lives only in the caller's selection, so no administrator rights are needed.
 HGLOBAL RunDocumentProperties(const std::string& deviceName, const HGLOBAL& devMode);
 
-// The physical paper in micrometres, in whole micrometres per dot
-// (25400 / dpi, truncated); (0, 0) without a device or resolution.
+// The physical paper in micrometres; (0, 0) without a device or resolution.
 CSize GetDevicePaperSize(const HGLOBAL& devMode, const std::string& driver, const std::string& device,
                          const std::string& output);

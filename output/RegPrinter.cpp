@@ -1,5 +1,6 @@
 #include "output/RegPrinter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -86,10 +87,20 @@ BOOL CRegPrinter::Save(const char* key) const
     return GetProfileStore().WriteString(kSection, key, text) ? TRUE : FALSE;
 }
 
-void CRegPrinter::LoadDefaults()
+void CRegPrinter::LoadDefaults(bool forPrintDevice)
 {
     const PrintSystem::Reading reading;
-    const std::string name = GetPrintSystem().GetDefaultPrinter();
+    std::string name = GetPrintSystem().GetDefaultPrinter();
+    std::vector<tagPrinterInfo2> printers;
+    if (forPrintDevice && GetPrintSystem().EnumPrinters(printers) &&
+        std::none_of(printers.begin(), printers.end(), [](const tagPrinterInfo2& p) { return p.isDefault; })) {
+        // Without a default queue the first one would do for the print
+        // device: pictures and crop marks then go to a cutter, and the crop
+        // marks are laid out on its roll. An ordinary printer comes first.
+        const auto printer = std::find_if(printers.begin(), printers.end(),
+                                          [](const tagPrinterInfo2& p) { return !IsCutterDriver(p.driverName); });
+        if (printer != printers.end()) name = printer->printerName;
+    }
     if (name.empty()) return;
     HGLOBAL names, mode;
     if (!MakeDevModeAndNames(name, &names, &mode)) return;

@@ -31,8 +31,10 @@ public:
     // written and the result is FALSE.
     BOOL Save(const char* key) const;
     // The print dialog's default printer (the default queue, or the first
-    // one when none is marked); nothing changes when there is no queue.
-    void LoadDefaults();
+    // one when none is marked); nothing changes when there is no queue. For
+    // the print device, where no queue is marked, the first queue that is no
+    // cutter of the model table (a cutter only when there is nothing else).
+    void LoadDefaults(bool forPrintDevice = false);
 
     // The device text of the device names; empty without them.
     std::string GetDeviceName() const;

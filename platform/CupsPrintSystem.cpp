@@ -1,9 +1,14 @@
 #include "CupsPrintSystem.h"
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
+#include <cups/pwg.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 // The destinations of the server, freed when the list goes.
 class CupsDestList {
@@ -91,6 +96,138 @@ bool ReadMediaCol(cups_dest_t* dest, cups_dinfo_t* info, cups_size_t& size)
 
 int ToDpi(int value, ipp_res_t units) { return units == IPP_RES_PER_CM ? (value * 254 + 50) / 100 : value; }
 
+// The media the queue lists by their own keywords ("media-supported").
+std::vector<std::string> ListedKeywords(cups_dest_t* dest, cups_dinfo_t* info)
+{
+    std::vector<std::string> keywords;
+    ipp_attribute_t* attr = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media");
+    for (int i = 0; attr != nullptr && i < ippGetCount(attr); ++i) {
+        if (const char* keyword = ippGetString(attr, i, nullptr)) keywords.emplace_back(keyword);
+    }
+    return keywords;
+}
+
+// The size a self-describing keyword ("iso_a4_210x297mm") gives; false for
+// one that names none.
+bool KeywordSize(const std::string& keyword, int& width, int& length)
+{
+    const pwg_media_t* media = pwgMediaForPWG(keyword.c_str());
+    if (media == nullptr) return false;
+    width = media->width;
+    length = media->length;
+    return true;
+}
+
+// libcups names the media it reads from the queue's media database after
+// their size, and a borderless one with "_borderless" added: names the queue
+// does not list and so may not understand in a job. Each medium gets the
+// listed keyword: its own name when listed, else a listed keyword of its
+// size that no other medium has taken.
+void UseListedKeywords(std::vector<tagPrinterPaper>& papers, const std::vector<std::string>& listed)
+{
+    if (listed.empty()) return;
+    std::set<std::string> taken;
+    std::vector<bool> named(papers.size(), false);
+    for (std::size_t i = 0; i < papers.size(); ++i) {
+        if (std::find(listed.begin(), listed.end(), papers[i].keyword) != listed.end() &&
+            taken.insert(papers[i].keyword).second)
+            named[i] = true;
+    }
+    for (std::size_t i = 0; i < papers.size(); ++i) {
+        if (named[i]) continue;
+        for (const std::string& keyword : listed) {
+            int width = 0, length = 0;
+            if (taken.count(keyword) != 0 || !KeywordSize(keyword, width, length)) continue;
+            // Keywords carry their size to 0.01 mm or 0.001 in.
+            if (std::abs(width - papers[i].width) > 2 || std::abs(length - papers[i].length) > 2) continue;
+            papers[i].keyword = keyword;
+            taken.insert(keyword);
+            break;
+        }
+    }
+}
+
+// One page size of a queue's description: its name for the user, its size
+// and imageable margins in hundredths of a millimetre.
+struct tagDescribedSize {
+    std::string text;
+    int width = 0;
+    int length = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    int top = 0;
+};
+
+// The page sizes of the queue's printer description (PPD), where the
+// scheduler keeps one: the names its maker gave the media ("Roll 600 mm",
+// "A4 (Borderless)"), which the queue's IPP attributes do not carry.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+std::vector<tagDescribedSize> ReadDescribedSizes(const std::string& queue)
+{
+    std::vector<tagDescribedSize> sizes;
+    char path[1024] = "";
+    time_t modified = 0;
+    if (cupsGetPPD3(CUPS_HTTP_DEFAULT, queue.c_str(), &modified, path, sizeof path) != HTTP_STATUS_OK) {
+        if (path[0] != '\0') ::unlink(path);
+        return sizes;
+    }
+    ppd_file_t* ppd = ppdOpenFile(path);
+    ::unlink(path);
+    if (ppd == nullptr) return sizes;
+    if (ppd_option_t* option = ppdFindOption(ppd, "PageSize")) {
+        for (int i = 0; i < option->num_choices; ++i) {
+            const ppd_choice_t& choice = option->choices[i];
+            const ppd_size_t* size = ppdPageSize(ppd, choice.choice);
+            if (size == nullptr || size->width <= 0 || size->length <= 0) continue;
+            tagDescribedSize described;
+            described.text = choice.text[0] != '\0' ? choice.text : choice.choice;
+            described.width = PWG_FROM_POINTS(size->width);
+            described.length = PWG_FROM_POINTS(size->length);
+            described.left = PWG_FROM_POINTS(size->left);
+            described.bottom = PWG_FROM_POINTS(size->bottom);
+            described.right = PWG_FROM_POINTS(size->width - size->right);
+            described.top = PWG_FROM_POINTS(size->length - size->top);
+            sizes.push_back(described);
+        }
+    }
+    ppdClose(ppd);
+    return sizes;
+}
+#pragma GCC diagnostic pop
+
+// Whether a page size of the description is the medium: the same size and
+// the same margins (a borderless variant differs only in them), within the
+// rounding of points to hundredths of a millimetre.
+bool Describes(const tagDescribedSize& size, const tagPrinterPaper& paper)
+{
+    auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+    return near(size.width, paper.width) && near(size.length, paper.length) && near(size.left, paper.left) &&
+           near(size.bottom, paper.bottom) && near(size.right, paper.right) && near(size.top, paper.top);
+}
+
+// The listed keyword of the default medium: the user's choice for the
+// queue as libcups resolved it, else the queue's "media-default" when it is
+// the size read, else what libcups called the size.
+std::string DefaultKeyword(cups_dest_t* dest, cups_dinfo_t* info, const char* chosen, const cups_size_t& size)
+{
+    if (chosen == nullptr) {
+        ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media");
+        const char* keyword = attr != nullptr ? ippGetString(attr, 0, nullptr) : nullptr;
+        int width = 0, length = 0;
+        if (keyword != nullptr && KeywordSize(keyword, width, length) && std::abs(width - size.width) <= 2 &&
+            std::abs(length - size.length) <= 2)
+            return keyword;
+    }
+    std::vector<tagPrinterPaper> one(1);
+    one[0].keyword = size.media;
+    one[0].width = size.width;
+    one[0].length = size.length;
+    UseListedKeywords(one, ListedKeywords(dest, info));
+    return one[0].keyword;
+}
+
 std::string Base64(const HGLOBAL& devMode)
 {
     int length = 0;
@@ -116,6 +253,7 @@ void CupsPrintSystem::EndReading()
 {
     m_held.reset();
     m_heldMedia.clear();
+    m_heldPapers.clear();
 }
 
 bool CupsPrintSystem::EnumPrinters(std::vector<tagPrinterInfo2>& printers)
@@ -166,24 +304,66 @@ bool CupsPrintSystem::GetDefaultMedia(const std::string& name, tagPrinterMedia& 
     return read.has_value();
 }
 
-bool CupsPrintSystem::GetMediaList(const std::string& name, std::vector<tagPrinterPaper>& papers)
+bool CupsPrintSystem::GetMediaSizes(const std::string& name, std::vector<tagPrinterPaper>& papers)
 {
-    papers.clear();
+    std::optional<std::vector<tagPrinterPaper>> read;
+    if (const auto held = m_heldPapers.find(name); InReading() && held != m_heldPapers.end()) {
+        read = held->second;
+    } else {
+        read = ReadMediaSizes(name);
+        if (InReading()) m_heldPapers[name] = read;
+    }
+    papers = read ? *read : std::vector<tagPrinterPaper>();
+    return !papers.empty();
+}
+
+std::optional<std::vector<tagPrinterPaper>> CupsPrintSystem::ReadMediaSizes(const std::string& name)
+{
     const auto dests = Dests();
     cups_dest_t* dest = dests->Find(name);
-    if (dest == nullptr) return false;
+    if (dest == nullptr) return std::nullopt;
     cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
-    if (info == nullptr) return false;
+    if (info == nullptr) return std::nullopt;
+    std::vector<tagPrinterPaper> papers;
     const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
     for (int i = 0; i < count; ++i) {
         cups_size_t size;
         if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT, &size) == 0) continue;
         if (size.width <= 0 || size.length <= 0) continue;
+        tagPrinterPaper paper;
+        paper.keyword = size.media;
+        paper.width = size.width;
+        paper.length = size.length;
+        paper.left = size.left;
+        paper.bottom = size.bottom;
+        paper.right = size.right;
+        paper.top = size.top;
+        // Until the queue's own name is known, the user sees what libcups
+        // makes of the medium.
         const char* shown = cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
-        papers.push_back({shown != nullptr && *shown != '\0' ? shown : size.media, size.width, size.length});
+        paper.name = shown != nullptr && *shown != '\0' ? shown : size.media;
+        papers.push_back(paper);
     }
+    UseListedKeywords(papers, ListedKeywords(dest, info));
     cupsFreeDestInfo(info);
-    return !papers.empty();
+    return papers;
+}
+
+bool CupsPrintSystem::GetMediaList(const std::string& name, std::vector<tagPrinterPaper>& papers)
+{
+    const Reading reading(*this);
+    if (!GetMediaSizes(name, papers)) return false;
+    // The description's names where the queue has one; several media of one
+    // size and margins take its sizes in order.
+    std::vector<tagDescribedSize> described = ReadDescribedSizes(name);
+    for (tagPrinterPaper& paper : papers) {
+        const auto match = std::find_if(described.begin(), described.end(),
+                                        [&paper](const tagDescribedSize& size) { return Describes(size, paper); });
+        if (match == described.end()) continue;
+        paper.name = match->text;
+        described.erase(match);
+    }
+    return true;
 }
 
 std::optional<tagPrinterMedia> CupsPrintSystem::ReadDefaultMedia(const std::string& name)
@@ -197,10 +377,13 @@ std::optional<tagPrinterMedia> CupsPrintSystem::ReadDefaultMedia(const std::stri
     cups_size_t size;
     // A medium the user chose for the queue (lpoptions) comes first.
     const char* chosen = cupsGetOption("media", dest->num_options, dest->options);
-    const bool haveSize =
-        (chosen != nullptr && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, chosen, 0, &size) != 0) ||
-        ReadMediaCol(dest, info, size) || cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) != 0;
+    const bool byChoice =
+        chosen != nullptr && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, chosen, 0, &size) != 0;
+    if (!byChoice) chosen = nullptr;
+    const bool haveSize = byChoice || ReadMediaCol(dest, info, size) ||
+                          cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) != 0;
     if (haveSize) {
+        media.keyword = DefaultKeyword(dest, info, chosen, size);
         media.width = size.width;
         media.length = size.length;
         media.left = size.left;
@@ -229,6 +412,8 @@ int CupsPrintSystem::SubmitJob(const std::string& printer, const std::string& ti
     cups_option_t* options = nullptr;
     const std::string settings = Base64(devMode);
     if (!settings.empty()) numOptions = cupsAddOption(kDriverSettingsOption, settings.c_str(), numOptions, &options);
+    for (const auto& [option, value] : GetJobOptions(printer, format, devMode))
+        numOptions = cupsAddOption(option.c_str(), value.c_str(), numOptions, &options);
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.c_str(), title.c_str(), numOptions, options);
     cupsFreeOptions(numOptions, options);
     if (job <= 0) return 0;

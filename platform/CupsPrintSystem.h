@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "PrintSystem.h"
 
@@ -20,9 +21,12 @@ public:
     bool GetPrinter(const std::string& name, tagPrinterInfo2& info) override;
     std::string GetDefaultPrinter() override;
     bool GetDefaultMedia(const std::string& name, tagPrinterMedia& media) override;
-    // The sizes the queue's description or the printer lists, named as CUPS
-    // names them for the user.
+    // The sizes the queue's description or the printer lists, named as the
+    // queue's description names them for the user (as libcups names them
+    // where there is no description).
     bool GetMediaList(const std::string& name, std::vector<tagPrinterPaper>& papers) override;
+    // The same sizes without asking for the description.
+    bool GetMediaSizes(const std::string& name, std::vector<tagPrinterPaper>& papers) override;
     int SubmitJob(const std::string& printer, const std::string& title, const std::string& format,
                   const std::string& data, const HGLOBAL& devMode) override;
 
@@ -35,9 +39,13 @@ private:
     std::shared_ptr<const CupsDestList> Dests();
     // The queue's medium as the server states it now; nothing when unknown.
     std::optional<tagPrinterMedia> ReadDefaultMedia(const std::string& name);
+    // The media the queue offers, with the keywords it lists; nothing when
+    // the queue cannot be asked.
+    std::optional<std::vector<tagPrinterPaper>> ReadMediaSizes(const std::string& name);
 
     std::shared_ptr<const CupsDestList> m_held;
     // The media a reading has asked for, by queue (each one a request to the
     // server, or to the printer itself for a driverless queue).
     std::map<std::string, std::optional<tagPrinterMedia>> m_heldMedia;
+    std::map<std::string, std::optional<std::vector<tagPrinterPaper>>> m_heldPapers;
 };

@@ -31,6 +31,27 @@ HGLOBAL GlobalCopy(const BYTE* data, std::size_t bytes)
 
 std::size_t GlobalSize(const HGLOBAL& block) { return block ? block->size() : 0; }
 
+bool SetDevModeFormName(DEVMODEA& fields, const std::string& keyword)
+{
+    std::memset(fields.dmFormName, 0, sizeof fields.dmFormName);
+    fields.dmFields &= ~static_cast<DWORD>(DM_FORMNAME);
+    // A NUL inside would name another medium than the one meant.
+    if (keyword.empty() || keyword.size() >= sizeof fields.dmFormName || keyword.find('\0') != std::string::npos)
+        return false;
+    std::memcpy(fields.dmFormName, keyword.data(), keyword.size());
+    fields.dmFields |= DM_FORMNAME;
+    return true;
+}
+
+std::string DevModeFormName(const DEVMODEA& fields)
+{
+    if ((fields.dmFields & DM_FORMNAME) == 0) return {};
+    const char* text = reinterpret_cast<const char*>(fields.dmFormName);
+    std::size_t length = 0;
+    while (length < sizeof fields.dmFormName && text[length] != '\0') ++length;
+    return std::string(text, length);
+}
+
 HGLOBAL NewDevMode(const DEVMODEA& fields)
 {
     if (fields.dmSize < kMinimalPublicPart) return nullptr;

@@ -73,10 +73,18 @@ enum : DWORD {
     DM_PAPERWIDTH = 0x8,
     DM_PRINTQUALITY = 0x400,
     DM_YRESOLUTION = 0x2000,
+    DM_FORMNAME = 0x10000,
 };
 enum : std::int16_t { DMORIENT_PORTRAIT = 1, DMORIENT_LANDSCAPE = 2 };
 // The paper size of a device mode whose size is given by length and width.
 inline constexpr std::int16_t DMPAPER_USER = 256;
+
+// The form name of a device mode names the queue's medium by its own keyword.
+// False (and the field cleared, DM_FORMNAME off) when the keyword does not
+// fit the 31 characters the field holds: the medium is then found by size.
+bool SetDevModeFormName(DEVMODEA& fields, const std::string& keyword);
+// The form name when DM_FORMNAME is set; empty otherwise.
+std::string DevModeFormName(const DEVMODEA& fields);
 
 // A new device-mode block laid out as the fields say: the public part
 // (dmSize bytes, 156 at most taken from the fields) followed by a

@@ -57,6 +57,33 @@ bool FindQueue(CSettingsStore& store, const std::string& name)
     return false;
 }
 
+// "name=WxL;name=WxL": each medium's name is also its keyword; all share
+// the margins of the default medium.
+std::vector<tagPrinterPaper> ParseMediaList(const std::string& list, const tagPrinterMedia& margins)
+{
+    std::vector<tagPrinterPaper> papers;
+    std::size_t start = 0;
+    while (!list.empty() && start <= list.size()) {
+        const std::size_t end = std::min(list.find(';', start), list.size());
+        const std::string entry = list.substr(start, end - start);
+        const std::size_t equals = entry.rfind('=');
+        tagPrinterPaper paper;
+        if (equals != std::string::npos &&
+            std::sscanf(entry.c_str() + equals + 1, "%dx%d", &paper.width, &paper.length) == 2 && paper.width > 0 &&
+            paper.length > 0) {
+            paper.name = entry.substr(0, equals);
+            paper.keyword = paper.name;
+            paper.left = margins.left;
+            paper.bottom = margins.bottom;
+            paper.right = margins.right;
+            paper.top = margins.top;
+            papers.push_back(paper);
+        }
+        start = end + 1;
+    }
+    return papers;
+}
+
 bool WriteAll(const std::string& path, const std::string& bytes, bool exclusive)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC), 0644);
@@ -138,6 +165,13 @@ bool FixturePrintSystem::GetDefaultMedia(const std::string& name, tagPrinterMedi
     std::sscanf(Text(store, name, "Margins").c_str(), "%d,%d,%d,%d", &media.left, &media.bottom, &media.right,
                 &media.top);
     media.dpiX = media.dpiY = Int(store, name, "Resolution", 0);
+    // The listed medium of the default's size names it.
+    for (const tagPrinterPaper& paper : ParseMediaList(Text(store, name, "MediaList"), media)) {
+        if (paper.width == media.width && paper.length == media.length) {
+            media.keyword = paper.keyword;
+            break;
+        }
+    }
     return true;
 }
 
@@ -151,20 +185,9 @@ bool FixturePrintSystem::GetMediaList(const std::string& name, std::vector<tagPr
         list = Text(*description, name, "MediaList");
     }
     if (list.empty()) return PrintSystem::GetMediaList(name, papers);
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const std::size_t end = std::min(list.find(';', start), list.size());
-        const std::string entry = list.substr(start, end - start);
-        const std::size_t equals = entry.rfind('=');
-        tagPrinterPaper paper;
-        if (equals != std::string::npos &&
-            std::sscanf(entry.c_str() + equals + 1, "%dx%d", &paper.width, &paper.length) == 2 && paper.width > 0 &&
-            paper.length > 0) {
-            paper.name = entry.substr(0, equals);
-            papers.push_back(paper);
-        }
-        start = end + 1;
-    }
+    tagPrinterMedia media;
+    if (!GetDefaultMedia(name, media)) media = tagPrinterMedia{};
+    papers = ParseMediaList(list, media);
     return !papers.empty();
 }
 
@@ -181,8 +204,11 @@ int FixturePrintSystem::SubmitJob(const std::string& printer, const std::string&
             return 0;
         }
         const std::string modeBytes = devMode ? std::string(devMode->begin(), devMode->end()) : std::string();
+        std::string options;
+        for (const auto& [option, value] : GetJobOptions(printer, format, devMode)) options += option + "=" + value + "\n";
         const bool ok = WriteAll(base + ".title", title, false) && WriteAll(base + ".devmode", modeBytes, false) &&
-                        WriteAll(base + ".queue", printer + "\n" + format, false);
+                        WriteAll(base + ".queue", printer + "\n" + format, false) &&
+                        WriteAll(base + ".options", options, false);
         return ok ? job : 0;
     }
     return 0;

@@ -27,8 +27,9 @@ class CSettingsStore;
 // The file is read again for every question, so a test may change it (once
 // for all the questions of a reading, as the spooler is asked once). Each
 // job goes to the file's folder as job-N.data, with job-N.title (its title),
-// job-N.devmode (the device mode's bytes) and job-N.queue (queue name, a
-// line break, the document format) beside it; N counts up from 1.
+// job-N.devmode (the device mode's bytes), job-N.queue (queue name, a
+// line break, the document format) and job-N.options (the job's options, one
+// "name=value" a line) beside it; N counts up from 1.
 class FixturePrintSystem : public PrintSystem {
 public:
     explicit FixturePrintSystem(std::string descriptionFile);
@@ -43,7 +44,8 @@ public:
     bool GetPrinter(const std::string& name, tagPrinterInfo2& info) override;
     std::string GetDefaultPrinter() override;
     bool GetDefaultMedia(const std::string& name, tagPrinterMedia& media) override;
-    // "MediaList" = "name=WxL;name=WxL" (hundredths of a millimetre); the
+    // "MediaList" = "name=WxL;name=WxL" (hundredths of a millimetre; the name
+    // is also the medium's keyword, the margins are the default's); the
     // default medium alone without one.
     bool GetMediaList(const std::string& name, std::vector<tagPrinterPaper>& papers) override;
     int SubmitJob(const std::string& printer, const std::string& title, const std::string& format,

@@ -31,6 +31,15 @@ int ToDots(int hundredths, int dpi)
 // longer than 3.27 m cannot be named there and the queue's medium stands.
 bool FitsDevMode(int hundredths) { return hundredths > 0 && hundredths / 10 <= 0x7FFF; }
 
+// A device mode holds its paper in tenths of a millimetre and a queue's
+// description in points: sizes within a tenth of a millimetre are one paper.
+constexpr int kSameSizeTolerance = 10;
+
+bool SameSize(const tagPrinterPaper& paper, int width, int length)
+{
+    return std::abs(paper.width - width) <= kSameSizeTolerance && std::abs(paper.length - length) <= kSameSizeTolerance;
+}
+
 }  // namespace
 
 PrintSystem::Reading::Reading(PrintSystem& system) : m_system(system) { ++m_system.m_readings; }
@@ -47,8 +56,86 @@ bool PrintSystem::GetMediaList(const std::string& name, std::vector<tagPrinterPa
     papers.clear();
     tagPrinterMedia media;
     if (!GetDefaultMedia(name, media) || media.width <= 0 || media.length <= 0) return false;
-    papers.push_back({"Default", media.width, media.length});
+    tagPrinterPaper paper;
+    paper.name = "Default";
+    paper.keyword = media.keyword;
+    paper.width = media.width;
+    paper.length = media.length;
+    paper.left = media.left;
+    paper.bottom = media.bottom;
+    paper.right = media.right;
+    paper.top = media.top;
+    papers.push_back(paper);
     return true;
+}
+
+bool PrintSystem::GetMediaSizes(const std::string& name, std::vector<tagPrinterPaper>& papers)
+{
+    return GetMediaList(name, papers);
+}
+
+bool PrintSystem::FindPaper(const std::string& name, const HGLOBAL& devMode, tagPrinterPaper& paper)
+{
+    const Reading reading(*this);
+    std::vector<tagPrinterPaper> papers;
+    if (!GetMediaSizes(name, papers)) return false;
+    DEVMODEA dm;
+    const bool haveDevMode = ReadDevMode(devMode, dm);
+    const std::string form = haveDevMode ? DevModeFormName(dm) : std::string();
+    if (!form.empty()) {
+        for (const tagPrinterPaper& p : papers) {
+            if (p.keyword == form) {
+                paper = p;
+                return true;
+            }
+        }
+    }
+    if (haveDevMode && (dm.dmFields & DM_PAPERWIDTH) != 0 && (dm.dmFields & DM_PAPERLENGTH) != 0 &&
+        dm.dmPaperWidth > 0 && dm.dmPaperLength > 0) {
+        for (const tagPrinterPaper& p : papers) {
+            if (SameSize(p, dm.dmPaperWidth * 10, dm.dmPaperLength * 10)) {
+                paper = p;
+                return true;
+            }
+        }
+        return false;
+    }
+    // A device mode that names no paper prints on the queue's default.
+    tagPrinterMedia media;
+    if (!GetDefaultMedia(name, media)) return false;
+    for (const tagPrinterPaper& p : papers) {
+        if (!media.keyword.empty() && p.keyword == media.keyword) {
+            paper = p;
+            return true;
+        }
+    }
+    for (const tagPrinterPaper& p : papers) {
+        if (SameSize(p, media.width, media.length)) {
+            paper = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::pair<std::string, std::string>> PrintSystem::GetJobOptions(const std::string& printer,
+                                                                            const std::string& format,
+                                                                            const HGLOBAL& devMode)
+{
+    std::vector<std::pair<std::string, std::string>> options;
+    if (format == kRawFormat) return options;
+    const Reading reading(*this);
+    tagPrinterPaper paper;
+    if (FindPaper(printer, devMode, paper) && !paper.keyword.empty()) options.emplace_back("media", paper.keyword);
+    DEVMODEA dm;
+    const bool landscape = ReadDevMode(devMode, dm) && (dm.dmFields & DM_ORIENTATION) != 0 &&
+                           dm.dmOrientation == DMORIENT_LANDSCAPE;
+    options.emplace_back("orientation-requested", landscape ? "4" : "3");
+    // The page is drawn at the paper's true size: a queue that scales it to
+    // fit would move every crop mark.
+    options.emplace_back("print-scaling", "none");
+    options.emplace_back("fit-to-page", "false");
+    return options;
 }
 
 HGLOBAL PrintSystem::GetDefaultDevMode(const std::string& name)
@@ -73,6 +160,7 @@ HGLOBAL PrintSystem::GetDefaultDevMode(const std::string& name)
         dm.dmPaperSize = DMPAPER_USER;
         dm.dmPaperWidth = static_cast<std::int16_t>(media.width / 10);
         dm.dmPaperLength = static_cast<std::int16_t>(media.length / 10);
+        SetDevModeFormName(dm, media.keyword);
     }
     if (haveMedia && media.dpiX > 0 && media.dpiX <= 0x7FFF) {
         dm.dmFields |= DM_PRINTQUALITY | DM_YRESOLUTION;
@@ -106,9 +194,22 @@ bool PrintSystem::GetDeviceMetrics(const std::string& name, const HGLOBAL& devMo
         if ((dm.dmFields & DM_YRESOLUTION) != 0 && dm.dmYResolution > 0) dpiY = dm.dmYResolution;
     }
     int width = media.width, length = media.length;
-    if (haveDevMode && (dm.dmFields & DM_PAPERWIDTH) != 0 && dm.dmPaperWidth > 0) width = dm.dmPaperWidth * 10;
-    if (haveDevMode && (dm.dmFields & DM_PAPERLENGTH) != 0 && dm.dmPaperLength > 0) length = dm.dmPaperLength * 10;
     int left = media.left, top = media.top, right = media.right, bottom = media.bottom;
+    tagPrinterPaper paper;
+    if (FindPaper(name, devMode, paper)) {
+        // The sheet and the printable area the queue states for that paper.
+        width = paper.width;
+        length = paper.length;
+        left = paper.left;
+        top = paper.top;
+        right = paper.right;
+        bottom = paper.bottom;
+    } else {
+        // A size of the user's own: the queue's default margins are all
+        // that is known.
+        if (haveDevMode && (dm.dmFields & DM_PAPERWIDTH) != 0 && dm.dmPaperWidth > 0) width = dm.dmPaperWidth * 10;
+        if (haveDevMode && (dm.dmFields & DM_PAPERLENGTH) != 0 && dm.dmPaperLength > 0) length = dm.dmPaperLength * 10;
+    }
     if (haveDevMode && (dm.dmFields & DM_ORIENTATION) != 0 && dm.dmOrientation == DMORIENT_LANDSCAPE) {
         // The page turns a quarter counter-clockwise on the sheet: the
         // sheet's top edge becomes the page's left edge.

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DevMode.h"
@@ -36,6 +37,7 @@ struct tagPrinterInfo2 {
 
 // The queue's default medium. Lengths in hundredths of a millimetre.
 struct tagPrinterMedia {
+    std::string keyword;  // the medium's own name as the queue lists it; empty when unknown
     int width = 0;
     int length = 0;
     int left = 0;    // unprintable margins
@@ -46,12 +48,18 @@ struct tagPrinterMedia {
     int dpiY = 0;
 };
 
-// One medium a queue offers: its name as the queue shows it and its size in
-// hundredths of a millimetre.
+// One medium a queue offers: its name as the queue shows it to the user, its
+// own keyword as the queue lists it (what a job names), its size and the
+// unprintable margins the queue states for it, in hundredths of a millimetre.
 struct tagPrinterPaper {
     std::string name;
+    std::string keyword;
     int width = 0;
     int length = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    int top = 0;
 };
 
 // The spooler in place of the desktop's printer API. Backends: CUPS, and a
@@ -69,9 +77,14 @@ public:
     virtual std::string GetDefaultPrinter() = 0;
     // The queue's default medium and resolution; false when unknown.
     virtual bool GetDefaultMedia(const std::string& name, tagPrinterMedia& media) = 0;
-    // The media the queue offers, its default first when the backend knows
-    // no more. False (and an empty list) when the queue names none.
+    // The media the queue offers, named for the user, its default first when
+    // the backend knows no more. False (and an empty list) when the queue
+    // names none.
     virtual bool GetMediaList(const std::string& name, std::vector<tagPrinterPaper>& papers);
+    // The same media for measuring and printing: keywords, sizes and margins
+    // are what counts, a display name may be the keyword. A backend for which
+    // the names cost a further question of the spooler answers it without.
+    virtual bool GetMediaSizes(const std::string& name, std::vector<tagPrinterPaper>& papers);
     // Sends a finished job: data in the document format (CUPS names, e.g.
     // "application/vnd.cups-raw", "application/pdf"), titled as the spooler
     // shows it, with the device mode the job was drawn with. Returns the job
@@ -88,6 +101,17 @@ public:
     bool GetDeviceMetrics(const std::string& name, const HGLOBAL& devMode, tagDeviceMetrics& metrics);
     // An information context for the queue and device mode; null without a queue.
     std::unique_ptr<CInfoDC> CreateInformationContext(const std::string& name, const HGLOBAL& devMode);
+    // The medium of the queue that a device mode names: by its keyword (the
+    // form name), else the first one of its size, else, for a device mode
+    // that names no paper, the queue's default medium. False when the queue
+    // offers no such medium (a roll of the user's own size).
+    bool FindPaper(const std::string& name, const HGLOBAL& devMode, tagPrinterPaper& paper);
+    // The options a job for the queue carries so that it prints as drawn:
+    // for every job that is not raw, the paper's keyword, the orientation,
+    // and no scaling to fit whatever the queue's default paper is. Raw jobs
+    // (a cutter's plotter text) carry none of these.
+    std::vector<std::pair<std::string, std::string>> GetJobOptions(const std::string& printer, const std::string& format,
+                                                                   const HGLOBAL& devMode);
 
     // Asking the spooler is slow (CUPS browses the network for every list of
     // queues), and one device query asks several questions of one queue. A

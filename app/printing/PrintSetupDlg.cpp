@@ -221,6 +221,18 @@ bool CPrintSetupDlg::ClampLength()
     return changed;
 }
 
+bool CPrintSetupDlg::KeepMarginsPrintable()
+{
+    CRect& m = m_info.m_rcMargins;
+    const CRect& p = m_rcPrinterMargins;
+    const CRect before = m;
+    m.left = std::max(m.left, p.left);
+    m.top = std::max(m.top, p.top);
+    m.right = std::max(m.right, p.right);
+    m.bottom = std::max(m.bottom, p.bottom);
+    return !(m == before);
+}
+
 void CPrintSetupDlg::ShowFineAdjustment()
 {
     EnableControl(IDC_ADJUST, m_info.m_bFineAdjustment != 0);
@@ -233,6 +245,9 @@ void CPrintSetupDlg::OnInitDialog()
     SetUnitLabels(*this, m_bInch, 1000, 1009);
     ChoosePicture();
     MeasurePrintDevice();
+    // Margins from another paper or from the cutter's shared area may lie in
+    // this paper's unprintable band: the marks would be cut off or moved.
+    KeepMarginsPrintable();
     ClampWidth();
     ClampLength();
 
@@ -372,6 +387,7 @@ void CPrintSetupDlg::OnPrinterSetup()
     if (m_runPrinterSetup) m_runPrinterSetup();
     // The values typed on this page stay; only the new paper limits them.
     MeasurePrintDevice();
+    KeepMarginsPrintable();
     ClampWidth();
     ClampLength();
     UpdateData(FALSE);

@@ -74,6 +74,10 @@ public:
     // adjustment is then switched off).
     bool ClampWidth();
     bool ClampLength();
+    // Raises each margin to at least the print device's unprintable margin
+    // on that side, so that no crop mark falls where the printer cannot
+    // print; true when one changed.
+    bool KeepMarginsPrintable();
 
     // The adjustment page, modal; true on OK.
     std::function<bool(CCropMarkDlg& dialog)> m_runCropMarkDialog;

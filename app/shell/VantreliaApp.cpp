@@ -70,7 +70,7 @@ BOOL CVantreliaApp::InitInstance(const std::vector<std::string>& args)
             m_cuttingDevice.LoadDefaults();
         GetAppPrinter().SelectPrinter(m_cuttingDevice.m_hDevNames, m_cuttingDevice.m_hDevMode);
         if (!m_printDevice.Load("PrintDevice"))
-            m_printDevice.LoadDefaults();
+            m_printDevice.LoadDefaults(true);
     }
     m_nPrintSetupTarget = 0;
     SetViewDeviceSource(&m_deviceSource);

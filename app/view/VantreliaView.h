@@ -324,6 +324,11 @@ protected:
     // After the print device was the printer: the cutting device, or no
     // printer at all when there is none.
     void RestoreCuttingDevice();
+    // Printing and previews lay the sheet out for their printer and back,
+    // which scrolls the view to the layout's edge: the view keeps where the
+    // user was before and returns there once the sheet is the cutter's again.
+    void RememberScrollPosition();
+    void ReturnToScrollPosition();
     // The message that there is no cutter to cut with.
     void ReportNoCutter();
 
@@ -331,6 +336,9 @@ protected:
     // Set by the progress window's Cancel while a page is drawn.
     bool m_bCancelJob = false;
     IPrintProgress* m_pProgress = nullptr;
+    // Where printing or a preview found the view; kept until it is over.
+    bool m_bReturnScroll = false;
+    CPoint m_ptReturnScroll;
 
     IViewHost* m_pViewHost = nullptr;
     CDrawDocument* m_pDocument = nullptr;

@@ -60,6 +60,9 @@ private:
 
 CVantreliaDoc* DocOf(CDrawDocument* document) { return dynamic_cast<CVantreliaDoc*>(document); }
 
+// The print dialog's title where no hook renames it.
+constexpr const char* kPrintDialogTitle = "Print";
+
 bool IsTiled(const CVantreliaDoc& doc) { return doc.m_divCut.m_ptTiles.x > 1 || doc.m_divCut.m_ptTiles.y > 1; }
 
 tagTileGrid TileGrid(const CVantreliaDoc& doc, const CSize& tile)
@@ -238,7 +241,11 @@ BOOL CVantreliaView::DoPreparePrinting(CPrintInfo* info)
         pd.nToPage = pd.nMaxPage;
     } else if (!info->m_bPreview && m_printHooks.runPrintDialog) {
         EnsureOutputStrings();
-        if (!m_printHooks.runPrintDialog(pd, LoadString(IDS_CUTTING_TITLE))) return FALSE;
+        // The dialog's hook names it after cutting; printing on the print
+        // device installs none and keeps the dialog's own title.
+        const std::string title =
+            (pd.Flags & PD_ENABLEPRINTHOOK) != 0 ? LoadString(IDS_CUTTING_TITLE) : std::string(kPrintDialogTitle);
+        if (!m_printHooks.runPrintDialog(pd, title)) return FALSE;
     }
     // The printer chosen is kept by the selection print setup works on.
     CVantreliaApp* app = GetVantreliaApp();

@@ -52,6 +52,24 @@ void CVantreliaView::EndPrintDeviceMode()
     RestoreCuttingDevice();
     PRINTDLG pd;
     if (GetAppPrinter().GetPrinterDeviceDefaults(&pd)) ApplyPrinterLayout(&pd, FALSE);
+    ReturnToScrollPosition();
+}
+
+void CVantreliaView::RememberScrollPosition()
+{
+    // A print from a preview's Print button keeps the place the preview found.
+    if (m_bReturnScroll || m_pViewHost == nullptr) return;
+    m_ptReturnScroll = m_pViewHost->GetScrollPosition();
+    m_bReturnScroll = true;
+}
+
+void CVantreliaView::ReturnToScrollPosition()
+{
+    if (!m_bReturnScroll) return;
+    m_bReturnScroll = false;
+    if (m_pViewHost == nullptr) return;
+    m_pViewHost->ScrollToPosition(m_ptReturnScroll);
+    InvalidateAll(true);
 }
 
 void CVantreliaView::OnPrintAndCut()
@@ -94,6 +112,7 @@ void CVantreliaView::OnFilePrint()
         OnCutting();
         return;
     }
+    RememberScrollPosition();
     m_nPrintDeviceMode = 1;
     SelectPrintDevice();
     m_bPreview = 0;
@@ -144,6 +163,7 @@ void CVantreliaView::DoPrintPreview()
 
 void CVantreliaView::OnFilePrintPreview()
 {
+    RememberScrollPosition();
     m_bPreview = 1;
     m_nPrintDeviceMode = 1;
     SelectPrintDevice();
@@ -152,6 +172,7 @@ void CVantreliaView::OnFilePrintPreview()
 
 void CVantreliaView::OnCuttingPreview()
 {
+    RememberScrollPosition();
     m_bPreview = 1;
     DoPrintPreview();
 }
@@ -168,7 +189,10 @@ void CVantreliaView::OnRefreshPrinter()
 {
     if (!m_bPreview) return;
     m_bPreview = 0;
-    if (m_nPrintDeviceMode) EndPrintDeviceMode();
+    if (m_nPrintDeviceMode)
+        EndPrintDeviceMode();
+    else
+        ReturnToScrollPosition();
 }
 
 void CVantreliaView::OnFilePrintSetup()

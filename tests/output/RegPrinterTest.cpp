@@ -286,7 +286,7 @@ TEST_F(RegPrinterTest, EachSelectionQueryLooksAtTheQueuesOnce)
     }
 }
 
-TEST_F(RegPrinterTest, PaperSizesInWholeMicrometresPerDot)
+TEST_F(RegPrinterTest, PaperSizesFromTheDevicesDots)
 {
     CRegPrinter cutter;
     EXPECT_EQ(cutter.GetPaperSize(), CSize(0, 0));
@@ -294,8 +294,9 @@ TEST_F(RegPrinterTest, PaperSizesInWholeMicrometresPerDot)
     EXPECT_EQ(cutter.GetPaperSize(), CSize(600000, 2000000));  // 25 micrometres a dot at 1016 dpi
     CRegPrinter office;
     ASSERT_TRUE(MakeDevModeAndNames("Office", &office.m_hDevNames, &office.m_hDevMode));
-    // 42 micrometres a dot (not 42.33) at 600 dpi: 4961 x 7016 dots.
-    EXPECT_EQ(office.GetPaperSize(), CSize(4961 * 42, 7016 * 42));
+    // 4961 x 7016 dots at 600 dpi: A4 to the micrometre, not 42 micrometres a
+    // dot (208.4 x 294.7 mm).
+    EXPECT_EQ(office.GetPaperSize(), CSize(210016, 297011));
 
     CPrintinfoOperation& info = GetPrintinfoOperation();
     info.m_strName = "kept";

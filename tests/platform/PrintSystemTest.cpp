@@ -187,6 +187,75 @@ TEST_F(FixturePrintSystemTest, TheDefaultDeviceModeNamesTheQueuesMediumAndResolu
     EXPECT_EQ(m.physHeight, 1000000);  // 25 m at 1016 dpi
 }
 
+// A device mode names the queue's paper by its keyword; without one (or
+// with one the queue no longer lists) by its size; without any paper it is
+// the queue's default. The paper found gives the margins, and what a job
+// says to the queue.
+TEST_F(FixturePrintSystemTest, ADeviceModeNamesItsPaperByKeywordThenBySize)
+{
+    FixturePrinters::Queue q;
+    q.name = "Office";
+    q.driver = "Generic Laser";
+    q.port = "FILE:";
+    q.media = "21000x29700";
+    q.mediaList = "A4=21000x29700;A4 plain=21000x29700;Letter=21590x27940";
+    printers.Add(q);
+    struct Case {
+        const char* form;  // null: none
+        int width, length; // tenths of a millimetre; 0: none
+        const char* keyword; // null: no paper of the queue
+    };
+    const Case cases[] = {
+        {"A4 plain", 2100, 2970, "A4 plain"},
+        {nullptr, 2100, 2970, "A4"},
+        {nullptr, 2159, 2794, "Letter"},
+        {"Gone", 2159, 2794, "Letter"},
+        {nullptr, 0, 0, "A4"},
+        {nullptr, 3000, 3000, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form != nullptr ? c.form : "-") + " " + std::to_string(c.width));
+        HGLOBAL mode = GetPrintSystem().GetDefaultDevMode("Office");
+        DEVMODEA fields;
+        ASSERT_TRUE(ReadDevMode(mode, fields));
+        EXPECT_EQ(DevModeFormName(fields), "A4");  // the default's keyword
+        SetDevModeFormName(fields, c.form != nullptr ? c.form : "");
+        fields.dmFields &= ~static_cast<DWORD>(DM_PAPERWIDTH | DM_PAPERLENGTH);
+        if (c.width > 0) {
+            fields.dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
+            fields.dmPaperWidth = static_cast<std::int16_t>(c.width);
+            fields.dmPaperLength = static_cast<std::int16_t>(c.length);
+        }
+        ASSERT_TRUE(WriteDevMode(mode, fields));
+        tagPrinterPaper paper;
+        ASSERT_EQ(GetPrintSystem().FindPaper("Office", mode, paper), c.keyword != nullptr);
+        if (c.keyword != nullptr) {
+            EXPECT_EQ(paper.keyword, c.keyword);
+        }
+
+        const auto options = GetPrintSystem().GetJobOptions("Office", kPdfFormat, mode);
+        std::vector<std::pair<std::string, std::string>> expected;
+        if (c.keyword != nullptr) expected.emplace_back("media", c.keyword);
+        expected.emplace_back("orientation-requested", "3");
+        expected.emplace_back("print-scaling", "none");
+        expected.emplace_back("fit-to-page", "false");
+        EXPECT_EQ(options, expected);
+    }
+    // A raw job (a cutter's plotter text) goes as it is.
+    EXPECT_TRUE(GetPrintSystem().GetJobOptions("Office", kRawFormat, GetPrintSystem().GetDefaultDevMode("Office")).empty());
+
+    // A job lands with its options beside it; landscape is asked for as such.
+    HGLOBAL mode = GetPrintSystem().GetDefaultDevMode("Office");
+    DEVMODEA fields;
+    ASSERT_TRUE(ReadDevMode(mode, fields));
+    fields.dmOrientation = DMORIENT_LANDSCAPE;
+    ASSERT_TRUE(WriteDevMode(mode, fields));
+    const int job = GetPrintSystem().SubmitJob("Office", "sheet", kPdfFormat, "%PDF-1.4", mode);
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(printers.JobFile(job, ".options"),
+              "media=A4\norientation-requested=4\nprint-scaling=none\nfit-to-page=false\n");
+}
+
 TEST_F(FixturePrintSystemTest, AReadingReadsTheDescriptionOnce)
 {
     printers.AddCutter("Cutter", "Corvane NB-18");

@@ -136,6 +136,14 @@ std::string CupsFixture::Ppd(const std::string& file) { return std::string(VANTR
 
 std::string CupsFixture::OfficePpd() { return std::string(VANTRELIA_TEST_PRINTERS) + "/office-pdf.ppd"; }
 
+std::string CupsFixture::GenericPdfPpd()
+{
+    for (const char* path : {"/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd",
+                             "/usr/local/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd"})
+        if (::access(path, R_OK) == 0) return path;
+    return {};
+}
+
 bool CupsFixture::Start()
 {
     fs::path base = ::testing::TempDir();

@@ -64,6 +64,11 @@ public:
     // An ordinary office printer that takes PDF jobs (raw queues print
     // nothing into a file: device).
     static std::string OfficePpd();
+    // The "Generic PDF Printer" description that cups-filters installs: an
+    // office printer whose jobs run through the real filter chain (pdftopdf
+    // places the page on the paper the job names, wrapped in the printer's
+    // job language). Empty when cups-filters is not installed.
+    static std::string GenericPdfPpd();
 
 private:
     CupsFixture();

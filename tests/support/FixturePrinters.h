@@ -43,7 +43,7 @@ public:
 
     FixturePrintSystem& System() { return *m_system; }
     std::string Folder() const { return m_folder.Dir().string(); }
-    // A file of a written job: ".data", ".title", ".devmode", ".queue".
+    // A file of a written job: ".data", ".title", ".devmode", ".queue", ".options".
     std::string JobFile(int job, const char* extension) const;
 
 private:

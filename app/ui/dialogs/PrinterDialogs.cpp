@@ -39,13 +39,33 @@ const tagPaper kPapers[] = {
 // tenths of a millimetre.
 constexpr int kMaxDevModePaper = 32767;
 
-// A paper of the user's size, in tenths of a millimetre.
-void SetUserPaper(DEVMODEA& fields, int width, int length)
+// A paper of the user's size, in tenths of a millimetre, named by the
+// queue's keyword for it (empty for a size of the user's own).
+void SetUserPaper(DEVMODEA& fields, int width, int length, const QString& keyword = QString())
 {
     fields.dmPaperSize = DMPAPER_USER;
     fields.dmPaperWidth = static_cast<std::int16_t>(width);
     fields.dmPaperLength = static_cast<std::int16_t>(length);
     fields.dmFields |= DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
+    SetDevModeFormName(fields, keyword.toStdString());
+}
+
+// Where a paper choice keeps the medium's keyword beside its size.
+constexpr int kKeywordRole = Qt::UserRole + 1;
+
+// The entry of a paper list that a device mode names: by the medium's
+// keyword, else by its size; -1 for none.
+int FindPaperEntry(const QComboBox* papers, const DEVMODEA& fields, int first)
+{
+    const QString form = Text(DevModeFormName(fields));
+    if (!form.isEmpty()) {
+        for (int i = first; i < papers->count(); ++i)
+            if (papers->itemData(i, kKeywordRole).toString() == form) return i;
+    }
+    if ((fields.dmFields & DM_PAPERWIDTH) == 0 || (fields.dmFields & DM_PAPERLENGTH) == 0) return -1;
+    for (int i = first; i < papers->count(); ++i)
+        if (papers->itemData(i).toSize() == QSize(fields.dmPaperWidth, fields.dmPaperLength)) return i;
+    return -1;
 }
 
 QDialogButtonBox* OkCancel(QDialog* dialog)
@@ -125,7 +145,10 @@ CPrintDialogWindow::CPrintDialogWindow(PRINTDLG& pd, const std::string& title, Q
     m_pSelection->setChecked((pd.Flags & PD_SELECTION) != 0);
 
     auto* form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("&Name:"), this), 0, 0);
+    auto* nameLabel = new QLabel(QStringLiteral("&Name:"), this);
+    // The label's key moves to the printer list and shows no "&".
+    nameLabel->setBuddy(m_pPrinter->Combo());
+    form->addWidget(nameLabel, 0, 0);
     form->addWidget(m_pPrinter->Combo(), 0, 1, 1, 3);
     form->addWidget(properties, 0, 4);
     form->addWidget(m_pPrinter->StatusLabel(), 1, 1, 1, 4);
@@ -201,17 +224,21 @@ void CPrintSetupWindow::ShowDevMode()
     // A queue that names no more than its default medium gets the usual papers.
     if (papers.size() < 2) {
         papers.clear();
-        for (const tagPaper& paper : kPapers) papers.push_back({paper.name, paper.width * 10, paper.length * 10});
+        for (const tagPaper& paper : kPapers) {
+            tagPrinterPaper usual;
+            usual.name = paper.name;
+            usual.width = paper.width * 10;
+            usual.length = paper.length * 10;
+            papers.push_back(usual);
+        }
     }
-    int current = 0;
     for (const tagPrinterPaper& paper : papers) {
         const int width = paper.width / 10, length = paper.length / 10;
         if (width > kMaxDevModePaper || length > kMaxDevModePaper) continue;
         m_pPaper->addItem(QString::fromStdString(paper.name), QSize(width, length));
-        if (haveFields && (fields.dmFields & DM_PAPERWIDTH) && (fields.dmFields & DM_PAPERLENGTH) &&
-            fields.dmPaperWidth == width && fields.dmPaperLength == length)
-            current = m_pPaper->count() - 1;
+        m_pPaper->setItemData(m_pPaper->count() - 1, Text(paper.keyword), kKeywordRole);
     }
+    int current = haveFields ? std::max(0, FindPaperEntry(m_pPaper, fields, 1)) : 0;
     if (current == 0 && haveFields && (fields.dmFields & DM_PAPERWIDTH) && (fields.dmFields & DM_PAPERLENGTH)) {
         m_pPaper->addItem(QStringLiteral("%1 x %2 mm")
                               .arg(fields.dmPaperWidth / 10.0)
@@ -242,7 +269,7 @@ void CPrintSetupWindow::accept()
     if (!ReadDevMode(mode, fields)) return;
     if (paper.isValid()) {
         const QSize size = paper.toSize();
-        SetUserPaper(fields, size.width(), size.height());
+        SetUserPaper(fields, size.width(), size.height(), m_pPaper->currentData(kKeywordRole).toString());
     }
     fields.dmOrientation = m_pLandscape->isChecked() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     fields.dmFields |= DM_ORIENTATION;
@@ -270,7 +297,6 @@ CDriverPropertiesWindow::CDriverPropertiesWindow(const tagPrinterInfo2& printer,
     m_pMedia = new QComboBox(this);
     std::vector<tagPrinterPaper> papers;
     GetPrintSystem().GetMediaList(printer.printerName, papers);
-    int current = -1;
     for (const tagPrinterPaper& paper : papers) {
         // Only what a device mode can carry is offered.
         if (paper.width / 10 > kMaxDevModePaper || paper.length / 10 > kMaxDevModePaper) continue;
@@ -279,9 +305,9 @@ CDriverPropertiesWindow::CDriverPropertiesWindow(const tagPrinterInfo2& printer,
                               .arg(paper.width / 100.0)
                               .arg(paper.length / 100.0),
                           QSize(paper.width / 10, paper.length / 10));
-        if (named && fields.dmPaperWidth == paper.width / 10 && fields.dmPaperLength == paper.length / 10)
-            current = m_pMedia->count() - 1;
+        m_pMedia->setItemData(m_pMedia->count() - 1, Text(paper.keyword), kKeywordRole);
     }
+    const int current = FindPaperEntry(m_pMedia, fields, 0);
     m_pCustom = new QRadioButton(QStringLiteral("&Roll of this size:"), this);
     auto* kind = new QButtonGroup(this);
     kind->addButton(m_pQueue);
@@ -357,7 +383,7 @@ void CDriverPropertiesWindow::accept()
         SetUserPaper(fields, sides[0].tenths, sides[1].tenths);
     } else if (m_pMedia->count() > 0) {
         const QSize size = m_pMedia->currentData().toSize();
-        SetUserPaper(fields, size.width(), size.height());
+        SetUserPaper(fields, size.width(), size.height(), m_pMedia->currentData(kKeywordRole).toString());
     }
     fields.dmOrientation = m_pLandscape->isChecked() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     fields.dmFields |= DM_ORIENTATION;

@@ -357,7 +357,7 @@ TEST_F(PrintCommandsTest, PrinterSetupFitsTheAdjustedDistancesToTheNewPaper)
     EXPECT_EQ(doc.m_printCutInfo.m_nLengthCopy, doc.m_printCutInfo.m_nLength);
     EXPECT_TRUE(doc.IsModified());
     // The print device keeps the new paper.
-    EXPECT_EQ(app.m_printDevice.GetPaperSize().cx / 1000, 146);
+    EXPECT_EQ(app.m_printDevice.GetPaperSize().cx, 147997);
     ExpectCuttingDeviceCurrent();
 
     // Cancel keeps everything.

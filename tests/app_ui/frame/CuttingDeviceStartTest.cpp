@@ -1,5 +1,7 @@
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QImage>
@@ -18,6 +20,8 @@
 #include "app/view/VantreliaView.h"
 #include "drawing/DrawColors.h"
 #include "drawing/DrawGlobals.h"
+#include "output/AppPrinter.h"
+#include "platform/DevMode.h"
 #include "platform/DeviceCapabilities.h"
 #include "platform/MathUtil.h"
 #include "tests/app/TempSettings.h"
@@ -119,5 +123,43 @@ TEST_F(StartUpFixture, WithoutPrintersTheProgramStartsOnItsFallbackSheet)
     EXPECT_FALSE(view->m_bOriginLower);
     app.ExitInstance();
 }
+
+// Where no queue is the default and nothing is stored, the print device is
+// the first queue that is no cutter: pictures and crop marks belong on paper.
+// A marked default stays the default, and with nothing but cutters the first
+// one serves as before.
+struct DefaultDevicesCase {
+    std::vector<std::pair<std::string, std::string>> queues;  // name, driver
+    std::string marked;                                       // the default queue, or none
+    std::string cuttingDevice;
+    std::string printDevice;
+};
+
+struct DefaultDevicesTest : StartUpFixture, ::testing::WithParamInterface<DefaultDevicesCase> {};
+
+TEST_P(DefaultDevicesTest, ThePrintDeviceIsAnOrdinaryPrinterWhereThereIsOne)
+{
+    const DefaultDevicesCase& c = GetParam();
+    for (const auto& [name, driver] : c.queues) {
+        FixturePrinters::Queue queue;
+        queue.name = name;
+        queue.driver = driver;
+        queue.isDefault = name == c.marked;
+        printers.Add(queue);
+    }
+    ASSERT_TRUE(app.InitInstance({"-nologo"}));
+    EXPECT_EQ(app.m_cuttingDevice.GetDeviceName(), c.cuttingDevice);
+    EXPECT_EQ(app.m_printDevice.GetDeviceName(), c.printDevice);
+    EXPECT_EQ(DevNamesDevice(GetAppPrinter().GetDevNames()), c.cuttingDevice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queues, DefaultDevicesTest,
+    ::testing::Values(
+        DefaultDevicesCase{{{"Cutter A", "Corvane VT-480"}, {"Office", "Generic PDF Printer"}}, "", "Cutter A", "Office"},
+        DefaultDevicesCase{{{"Cutter A", "Corvane VT-480"}, {"Office", "Generic PDF Printer"}}, "Cutter A", "Cutter A",
+                           "Cutter A"},
+        DefaultDevicesCase{{{"Office", "Generic PDF Printer"}, {"Cutter A", "Corvane VT-480"}}, "", "Office", "Office"},
+        DefaultDevicesCase{{{"Cutter A", "Corvane VT-480"}, {"Cutter B", "Corvane NB-18"}}, "", "Cutter A", "Cutter A"}));
 
 }  // namespace
