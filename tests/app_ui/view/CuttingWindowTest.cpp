@@ -209,6 +209,8 @@ struct CuttingCupsTest : CupsFirst, ProgramFixture {
     }
     ~CuttingCupsTest() override
     {
+        // The queue goes with its jobs: the next test counts only its own.
+        cups.RemoveQueue(kQueue);
         GetAppPrinter().SelectPrinter(nullptr, nullptr);
         SetPrintSystem(nullptr);
     }
