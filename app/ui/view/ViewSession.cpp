@@ -242,19 +242,22 @@ void CViewSession::AttachToHost(CQtAppHost& host)
     };
 }
 
-void CViewSession::LoadDefaultFontOnce()
+void CViewSession::TakeStartUpValuesOnce()
 {
-    // The document is made before start-up reads the preferences; the
-    // template's first document asks for the default face they name.
-    if (m_bDefaultFontLoaded)
+    // The document and its view are made before start-up reads the
+    // preferences. The first document takes them before anything is read or
+    // painted, as if both had been made then: the view its colours and its
+    // grid, the document the default face.
+    if (m_bStartUpValuesTaken)
         return;
-    m_bDefaultFontLoaded = true;
+    m_bStartUpValuesTaken = true;
+    m_pView->LoadColorsAndGrid();
     m_pDoc->LoadDefaultFont();
 }
 
 BOOL CViewSession::NewDocument()
 {
-    LoadDefaultFontOnce();
+    TakeStartUpValuesOnce();
     m_pView->DeselectObject(nullptr, FALSE);
     m_pDoc->DeleteContents();
     if (!m_pDoc->OnNewDocument())
@@ -265,7 +268,7 @@ BOOL CViewSession::NewDocument()
 
 BOOL CViewSession::OpenDocument(const std::string& path)
 {
-    LoadDefaultFontOnce();
+    TakeStartUpValuesOnce();
     // A file that cannot be read leaves the document, its view and its
     // selection as they were.
     if (!m_pDoc->OnOpenDocument(path))
@@ -281,7 +284,7 @@ BOOL CViewSession::DoFileSave() { return m_pDoc->DoFileSave(); }
 
 BOOL CViewSession::ImportFile(const std::string& path, BOOL report)
 {
-    LoadDefaultFontOnce();
+    TakeStartUpValuesOnce();
     return m_pDoc->ImportFile(path, report);
 }
 
