@@ -244,14 +244,18 @@ void CViewSession::AttachToHost(CQtAppHost& host)
 
 void CViewSession::TakeStartUpValuesOnce()
 {
-    // The document and its view are made before start-up reads the
-    // preferences. The first document takes them before anything is read or
-    // painted, as if both had been made then: the view its colours and its
-    // grid, the document the default face.
+    // The document and its view are made before start-up reads the devices
+    // and the preferences. The first document takes them before anything is
+    // read or painted, as if both had been made then: the view its colours,
+    // its grid and the cutting device with its sheet (an opened file's
+    // objects move to the other side of the material only when that
+    // device's side differs, and then by the sheet's height), the document
+    // the default face.
     if (m_bStartUpValuesTaken)
         return;
     m_bStartUpValuesTaken = true;
     m_pView->LoadColorsAndGrid();
+    m_pView->TakeCuttingDevice();
     m_pDoc->LoadDefaultFont();
 }
 

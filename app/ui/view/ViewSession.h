@@ -97,8 +97,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The preferences that start-up has read since the session was made,
-    // taken once, before the first document is made or read.
+    // The devices and preferences that start-up has read since the session
+    // was made, taken once, before the first document is made or read.
     void TakeStartUpValuesOnce();
 
     CAppSettings& m_settings;

@@ -1,4 +1,5 @@
-// The program started as its main starts it: saved preferences on the first paint.
+// The program started as its main starts it: saved preferences on the first
+// paint, and a document opened from the command line on a cutter.
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,12 +26,16 @@
 #include "drawing/DrawGlobals.h"
 #include "drawing/DrawPage.h"
 #include "output/AppPrinter.h"
+#include "output/PrinterFunctions.h"
+#include "output/RegPrinter.h"
+#include "platform/PrintSystem.h"
 #include "platform/Prompter.h"
 #include "platform/qt/PainterDC.h"
 #include "tests/TempFolder.h"
 #include "tests/app/DocTestSupport.h"
 #include "tests/app/TempSettings.h"
 #include "tests/app_ui/dialogs/PreferenceSheetTestSupport.h"
+#include "tests/support/CupsFixture.h"
 
 namespace {
 
@@ -227,6 +232,98 @@ TEST_F(StartUpWindowTest, SavedSheetColourAndGridGovernTheFirstPaint)
         EXPECT_EQ(run->PixelAt(image, 15 * mm, 15 * mm), sheet);
         EXPECT_EQ(run->PixelAt(image, 23 * mm, 27 * mm), sheet);
         EXPECT_TRUE(prompter.messages.empty());
+    }
+}
+
+// The private CUPS scheduler has to be running before the program's first
+// call into libcups.
+struct CupsFirst {
+    CupsFirst() { CupsFixture::Get(); }
+};
+
+// Runs of the program on the cutters of a private CUPS scheduler.
+struct StartUpCupsTest : CupsFirst, StartUpWindowTest {
+    static constexpr const char* kLowerCutter = "LowerSideCutter";
+    static constexpr const char* kUpperCutter = "UpperSideCutter";
+
+    StartUpCupsTest()
+    {
+        EXPECT_TRUE(cups.Started()) << cups.Error();
+        SetPrintSystem(&cups.PrintSystem());
+        // The DW-60 starts cutting at the lower side of the material, the
+        // TK-16 at the upper side.
+        EXPECT_TRUE(cups.AddQueue(kLowerCutter, CupsFixture::Ppd("corvane-dw60.ppd"), "Lower side")) << cups.Error();
+        EXPECT_TRUE(cups.AddQueue(kUpperCutter, CupsFixture::Ppd("corvane-tk16.ppd"), "Upper side")) << cups.Error();
+    }
+    ~StartUpCupsTest() override
+    {
+        cups.RemoveQueue(kLowerCutter);
+        cups.RemoveQueue(kUpperCutter);
+        GetAppPrinter().SelectPrinter(nullptr, nullptr);
+        SetPrintSystem(nullptr);
+    }
+
+    // The cutting device as a run that chose it leaves it for the next run.
+    void ChooseCuttingDevice(const char* queue)
+    {
+        CRegPrinter device;
+        ASSERT_TRUE(MakeDevModeAndNames(queue, &device.m_hDevNames, &device.m_hDevMode)) << queue;
+        ASSERT_TRUE(device.Save("CuttingDevice"));
+    }
+
+    // A box drawn and saved in a run on the cutter; its bounds.
+    CRect SaveOnCutter(const char* queue, const std::string& path)
+    {
+        ChooseCuttingDevice(queue);
+        std::unique_ptr<Program> run = NewRun();
+        EXPECT_TRUE(run->Start({"-nologo"}));
+        const bool lower = run->View()->m_bOriginLower != FALSE;
+        const CRect bounds = run->DrawBox(30000, lower ? -60000 : 40000)->m_rcPolyBounds;
+        run->SaveAs(path);
+        return bounds;
+    }
+
+    CupsFixture& cups = CupsFixture::Get();
+};
+
+TEST_F(StartUpCupsTest, ADocumentOpenedAtStartAsksOnlyWhenTheCuttingSidesDiffer)
+{
+    const std::string upper = folder.Path("Upper side.vnl");
+    const std::string lower = folder.Path("Lower side.vnl");
+    const CRect upperBox = SaveOnCutter(kUpperCutter, upper);
+    const CRect lowerBox = SaveOnCutter(kLowerCutter, lower);
+    ASSERT_TRUE(Messages().empty());
+    // From now on the lower-side cutter is the only one.
+    ASSERT_TRUE(cups.RemoveQueue(kUpperCutter)) << cups.Error();
+    ChooseCuttingDevice(kLowerCutter);
+
+    {
+        SCOPED_TRACE("saved on the same cutter");
+        std::unique_ptr<Program> run = NewRun();
+        ASSERT_TRUE(run->Start({"-nologo", lower}));
+        EXPECT_TRUE(run->View()->m_bOriginLower);
+        EXPECT_TRUE(Messages().empty());
+        ASSERT_EQ(run->Doc()->m_pCurPage->m_objects.GetCount(), 1);
+        EXPECT_EQ(run->Doc()->m_pCurPage->m_objects.GetHeadObject()->m_rcPolyBounds, lowerBox);
+        EXPECT_FALSE(run->Doc()->IsModified());
+    }
+    {
+        SCOPED_TRACE("saved on a cutter that starts at the other side");
+        std::unique_ptr<Program> run = NewRun();
+        prompter.QueueAnswer(IDNO);
+        ASSERT_TRUE(run->Start({"-nologo", upper}));
+        EXPECT_EQ(Messages(), std::vector<std::string>{
+                                  "The cutting-start location differs from that on the output machine now "
+                                  "specified.\nMove all objects to the upper (or lower) side of the material to "
+                                  "match the output machine?"});
+        // Moved up by the sheet's height onto the material, as opening it
+        // later would; No leaves it where the move put it.
+        const int height = run->Doc()->m_sizeMedia.cy;
+        EXPECT_GT(height, upperBox.bottom);
+        ASSERT_EQ(run->Doc()->m_pCurPage->m_objects.GetCount(), 1);
+        CRect expected = upperBox;
+        expected.OffsetRect(0, -height);
+        EXPECT_EQ(run->Doc()->m_pCurPage->m_objects.GetHeadObject()->m_rcPolyBounds, expected);
     }
 }
 
