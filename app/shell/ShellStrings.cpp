@@ -38,7 +38,7 @@ const StringResource kEnglish[] = {
     {32784, "Import shapes and images\nImport"},
     {32785, "Select TWAIN data source\nSelect TWAIN data source"},
     {32786, "Acquire image\nAcquire image"},
-    {32787, "Cut the document\nCutting"},
+    {32787, "Cut the media\nCutting"},
     {32788, "View the cutting image\nCutting Preview"},
     {32789, "Set up the cutting machine\nCutting Setup"},
     {32794, "Change the preferences\nPreferences"},

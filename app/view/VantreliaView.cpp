@@ -23,6 +23,16 @@
 
 UINT g_cfVantreliaObject = 0;
 
+namespace {
+
+// The printable area of a measured device in micrometres.
+CSize PrintableSize(const tagViewDevice& device)
+{
+    return CSize(MulDiv(device.printableWidth, 25400, device.dpi), MulDiv(device.printableHeight, 25400, device.dpi));
+}
+
+}  // namespace
+
 CVantreliaView::CVantreliaView(IViewHost* host, const CAppSettings* settings)
     : CSheetView(host), m_pViewHost(host), m_pSettings(settings)
 {
@@ -113,6 +123,16 @@ BOOL CVantreliaView::ApplyCuttingDevice(const tagViewDevice& device)
     return TRUE;
 }
 
+BOOL CVantreliaView::TakeCuttingDevice()
+{
+    IViewDeviceSource* source = GetViewDeviceSource();
+    tagViewDevice device;
+    if (source == nullptr || !source->GetCuttingDevice(device) || !ApplyCuttingDevice(device)) return FALSE;
+    if (CVantreliaDoc* doc = dynamic_cast<CVantreliaDoc*>(m_pDocument))
+        doc->SetPageSize(PrintableSize(device), FALSE);
+    return TRUE;
+}
+
 void CVantreliaView::LoadColorsAndGrid()
 {
     const CAppSettings& prefs = GetSettings();
@@ -137,9 +157,7 @@ void CVantreliaView::OnInitialUpdate()
         ApplyPrinterLayout(&current, TRUE);
     } else if (source != nullptr && source->GetCuttingDevice(cutter) && ApplyCuttingDevice(cutter)) {
         if (doc != nullptr) {
-            doc->SetPageSize(CSize(MulDiv(cutter.printableWidth, 25400, cutter.dpi),
-                                   MulDiv(cutter.printableHeight, 25400, cutter.dpi)),
-                             FALSE);
+            doc->SetPageSize(PrintableSize(cutter), FALSE);
             if (cutter.flags & DEVCAP_CROP_MARKS) {
                 const tagCropArea& area = cutter.cropArea;
                 const bool reported = (cutter.flags & DEVCAP_SHARED_AREA) != 0 &&

@@ -81,6 +81,11 @@ public:
     void OnUpdate(CDrawView* sender, long hint, CObject* hintObject) override;
     // Sheet colours and grid record from the preferences.
     void LoadColorsAndGrid();
+    // Takes the cutting device that start-up has read: the device flags and
+    // the sheet as the view takes them when it is made, and for the
+    // document the media size of the device's printable area. FALSE
+    // (nothing changed) without a device.
+    BOOL TakeCuttingDevice();
 
     // CDrawView.
     CPoint DocToClient(const CPoint& point) const override;

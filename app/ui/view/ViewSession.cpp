@@ -242,19 +242,26 @@ void CViewSession::AttachToHost(CQtAppHost& host)
     };
 }
 
-void CViewSession::LoadDefaultFontOnce()
+void CViewSession::TakeStartUpValuesOnce()
 {
-    // The document is made before start-up reads the preferences; the
-    // template's first document asks for the default face they name.
-    if (m_bDefaultFontLoaded)
+    // The document and its view are made before start-up reads the devices
+    // and the preferences. The first document takes them before anything is
+    // read or painted, as if both had been made then: the view its colours,
+    // its grid and the cutting device with its sheet (an opened file's
+    // objects move to the other side of the material only when that
+    // device's side differs, and then by the sheet's height), the document
+    // the default face.
+    if (m_bStartUpValuesTaken)
         return;
-    m_bDefaultFontLoaded = true;
+    m_bStartUpValuesTaken = true;
+    m_pView->LoadColorsAndGrid();
+    m_pView->TakeCuttingDevice();
     m_pDoc->LoadDefaultFont();
 }
 
 BOOL CViewSession::NewDocument()
 {
-    LoadDefaultFontOnce();
+    TakeStartUpValuesOnce();
     m_pView->DeselectObject(nullptr, FALSE);
     m_pDoc->DeleteContents();
     if (!m_pDoc->OnNewDocument())
@@ -265,7 +272,7 @@ BOOL CViewSession::NewDocument()
 
 BOOL CViewSession::OpenDocument(const std::string& path)
 {
-    LoadDefaultFontOnce();
+    TakeStartUpValuesOnce();
     // A file that cannot be read leaves the document, its view and its
     // selection as they were.
     if (!m_pDoc->OnOpenDocument(path))
@@ -281,7 +288,7 @@ BOOL CViewSession::DoFileSave() { return m_pDoc->DoFileSave(); }
 
 BOOL CViewSession::ImportFile(const std::string& path, BOOL report)
 {
-    LoadDefaultFontOnce();
+    TakeStartUpValuesOnce();
     return m_pDoc->ImportFile(path, report);
 }
 

@@ -97,7 +97,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void LoadDefaultFontOnce();
+    // The devices and preferences that start-up has read since the session
+    // was made, taken once, before the first document is made or read.
+    void TakeStartUpValuesOnce();
 
     CAppSettings& m_settings;
     std::unique_ptr<CVantreliaDoc> m_pDoc;
@@ -109,5 +111,5 @@ private:
     std::unique_ptr<Clipboard> m_pClipboard;
     CCmdTarget m_viewTarget;
     CCmdTarget m_docTarget;
-    bool m_bDefaultFontLoaded = false;
+    bool m_bStartUpValuesTaken = false;
 };

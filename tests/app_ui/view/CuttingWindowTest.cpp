@@ -4,10 +4,17 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
+#include <QToolBar>
 
 #include <cups/cups.h>
 
+#include "app/shell/CommandIds.h"
+#include "app/ui/frame/MenuBuilder.h"
+#include "app/ui/frame/VantreliaStatusBar.h"
 #include "app/ui/view/PrintProgressWnd.h"
 #include "app/view/VantreliaView.h"
 #include "drawing/DrawCurve.h"
@@ -71,6 +78,46 @@ struct CuttingWindowTest : ProgramFixture {
 
     FixturePrinters printers;
 };
+
+TEST_F(CuttingWindowTest, PointingAtCuttingPromptsToCutTheMedia)
+{
+    // Something to cut, so that the item can be chosen.
+    DrawBox(10000);
+    CVantreliaStatusBar* bar = Frame()->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    // The item in the File menu, opened from the menu bar.
+    QMenuBar* menuBar = Frame()->menuBar();
+    QAction* file = nullptr;
+    for (QAction* a : menuBar->actions())
+        if (a->text() == QStringLiteral("&File")) file = a;
+    ASSERT_NE(file, nullptr);
+    QTest::mouseClick(menuBar, Qt::LeftButton, Qt::NoModifier, menuBar->actionGeometry(file).center());
+    QMenu* menu = file->menu();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    QAction* cutting = nullptr;
+    for (QAction* a : menu->actions())
+        if (ActionCommandId(a) == ID_FILE_CUTTING) cutting = a;
+    ASSERT_NE(cutting, nullptr);
+    // Down the menu with the keys, as far as the item.
+    for (int i = 0; i < menu->actions().size() && menu->activeAction() != cutting; ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return !bar->GetPrompt().isEmpty(); }));
+    EXPECT_EQ(bar->GetPrompt(), QStringLiteral("Cut the media"));
+    menu->hide();
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->GetPrompt().isEmpty());
+
+    // The button of the Standard toolbar.
+    auto* toolbar = Frame()->findChild<QToolBar*>(QStringLiteral("Standard"));
+    ASSERT_NE(toolbar, nullptr);
+    QWidget* button = nullptr;
+    for (QAction* a : toolbar->actions())
+        if (ActionCommandId(a) == ID_FILE_CUTTING) button = toolbar->widgetForAction(a);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseMove(button, button->rect().center());
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return !bar->GetPrompt().isEmpty(); }));
+    EXPECT_EQ(bar->GetPrompt(), QStringLiteral("Cut the media"));
+}
 
 TEST_F(CuttingWindowTest, ATiledCutGoesThroughTheTilePreviews)
 {
@@ -162,6 +209,8 @@ struct CuttingCupsTest : CupsFirst, ProgramFixture {
     }
     ~CuttingCupsTest() override
     {
+        // The queue goes with its jobs: the next test counts only its own.
+        cups.RemoveQueue(kQueue);
         GetAppPrinter().SelectPrinter(nullptr, nullptr);
         SetPrintSystem(nullptr);
     }
