@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusTipEvent>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -343,6 +344,16 @@ void CMainFrame::OnMenuSelect(QAction* action)
 
 bool CMainFrame::event(QEvent* e)
 {
+    // The docked panes share a tab bar that the window makes as panes are
+    // tabbed together. Its captions are never shortened ("P..." cannot be
+    // told from "L..."), so the dock area keeps the width the whole captions
+    // need.
+    if (e->type() == QEvent::ChildPolished) {
+        if (auto* bar = qobject_cast<QTabBar*>(static_cast<QChildEvent*>(e)->child())) {
+            bar->setElideMode(Qt::ElideNone);
+            bar->setUsesScrollButtons(false);
+        }
+    }
     // Prompts of menus and buttons go to the prompt pane, not over the panes.
     if (e->type() == QEvent::StatusTip) {
         if (m_pStatusBar != nullptr)
