@@ -168,20 +168,25 @@ void CAbstractOutputDlg::StartZoomMode()
 
 void CAbstractOutputDlg::ZoomAbout(CPoint cursor, int newIndex)
 {
+    // The sheet point under the cursor, in pixels of the fitted scale, as
+    // the last paint placed the page. It stays a fraction: a whole pixel
+    // at the fitted scale is sixteen at the deepest zoom.
     const CPoint offset = m_preview.GetPageOffset();
-    const int qx = cursor.x - kPreviewMargin - offset.x;
-    const int qy = cursor.y - kPreviewMargin - offset.y;
     const double factor = kZoomFactors[m_nZoomIndex];
-    const int docX = static_cast<int>((qx + m_preview.GetScrollX()) / factor);
-    const int docY = static_cast<int>((qy + m_preview.GetScrollY()) / factor);
+    const double sheetX = (cursor.x - kPreviewMargin - offset.x + m_preview.GetScrollX()) / factor;
+    const double sheetY = (cursor.y - kPreviewMargin - offset.y + m_preview.GetScrollY()) / factor;
     if (newIndex != m_nZoomIndex) {
         m_nZoomIndex = newIndex;
         m_dScale = m_dFitScale * kZoomFactors[m_nZoomIndex];
     }
     ApplyScale();
+    // Scrolled so that the point comes back under the cursor, measured
+    // from where the page starts at the new scale (the margin and, where
+    // the page is smaller than the window, the offset that centres it).
     const double newFactor = kZoomFactors[m_nZoomIndex];
-    m_preview.ScrollTo(static_cast<int>(docX * newFactor) - qx + kPreviewMargin,
-                       static_cast<int>(docY * newFactor) - qy + kPreviewMargin);
+    const CPoint newOffset = m_preview.ComputePageOffset();
+    m_preview.ScrollTo(static_cast<int>(std::lround(sheetX * newFactor)) + kPreviewMargin + newOffset.x - cursor.x,
+                       static_cast<int>(std::lround(sheetY * newFactor)) + kPreviewMargin + newOffset.y - cursor.y);
 }
 
 void CAbstractOutputDlg::ZoomIn(CPoint cursor)

@@ -32,17 +32,24 @@ CRect CPreviewWnd::TileRect(const CRect& frame) const
     return tile;
 }
 
+CPoint CPreviewWnd::ComputePageOffset() const
+{
+    const CSize client = GetClientSize();
+    const double pageWidth = m_rcContent.Width() * m_dScale;
+    const double pageHeight = m_rcContent.Height() * m_dScale;
+    const int x = static_cast<int>((client.cx - 30 - pageWidth) * 0.5);
+    const int y = static_cast<int>((client.cy - 30 - pageHeight) * 0.5);
+    return CPoint(x < 0 ? 0 : x, y < 0 ? 0 : y);
+}
+
 void CPreviewWnd::OnPaint(DeviceContext& dc)
 {
     const CSize client = GetClientSize();
     dc.FillSolidRect(CRect(0, 0, client.cx, client.cy), RGB(255, 255, 255));
 
-    const double pageWidth = m_rcContent.Width() * m_dScale;
-    const double pageHeight = m_rcContent.Height() * m_dScale;
-    m_nOffsetX = static_cast<int>((client.cx - 30 - pageWidth) * 0.5);
-    m_nOffsetY = static_cast<int>((client.cy - 30 - pageHeight) * 0.5);
-    if (m_nOffsetX < 0) m_nOffsetX = 0;
-    if (m_nOffsetY < 0) m_nOffsetY = 0;
+    const CPoint offset = ComputePageOffset();
+    m_nOffsetX = offset.x;
+    m_nOffsetY = offset.y;
     const int sx = GetScrollX();
     const int sy = GetScrollY();
 

@@ -28,6 +28,9 @@ public:
     // The frame of the last paint, and the page offset it used.
     const CRect& GetPageFrame() const { return m_rcFrame; }
     CPoint GetPageOffset() const { return CPoint(m_nOffsetX, m_nOffsetY); }
+    // The offset that centres the page in the client area at the current
+    // scale (0 on an axis where the page does not fit); the next paint uses it.
+    CPoint ComputePageOffset() const;
     bool IsDragging() const { return m_bDragging; }
 
     int m_nAnchorX = 0;

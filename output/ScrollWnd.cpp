@@ -49,26 +49,30 @@ void CScrollWnd::UpdateBars(bool erase)
 {
     if (m_bUpdating) return;
     m_bUpdating = true;
-    const CSize client = m_szClient;
-    const bool needH = client.cx < m_nContentWidth;
-    const bool needV = client.cy < m_nContentHeight;
-    if (!needH) m_hBar.pos = 0;
-    if (!needV) m_vBar.pos = 0;
-    m_hBar.visible = needH;
-    m_vBar.visible = needV;
-    // The page is the extent measured before the bars took their room.
-    if (needH) {
-        m_hBar.page = client.cx;
-        m_hBar.Clamp();
+    // A bar that shows or hides changes the client area (the host reports
+    // the new size while the bars change); the bars are then set again for
+    // the area that is left, until it stays.
+    for (int pass = 0; pass < 3; ++pass) {
+        const CSize client = m_szClient;
+        const bool needH = client.cx < m_nContentWidth;
+        const bool needV = client.cy < m_nContentHeight;
+        if (!needH) m_hBar.pos = 0;
+        if (!needV) m_vBar.pos = 0;
+        m_hBar.visible = needH;
+        m_vBar.visible = needV;
+        // The page is the extent measured before the bars took their room.
+        if (needH) {
+            m_hBar.page = client.cx;
+            m_hBar.Clamp();
+        }
+        if (needV) {
+            m_vBar.page = client.cy;
+            m_vBar.Clamp();
+        }
+        if (m_pHost) m_pHost->ScrollBarsChanged();
+        if (m_szClient == client) break;
     }
-    if (needV) {
-        m_vBar.page = client.cy;
-        m_vBar.Clamp();
-    }
-    if (m_pHost) {
-        m_pHost->ScrollBarsChanged();
-        m_pHost->Invalidate(erase);
-    }
+    if (m_pHost) m_pHost->Invalidate(erase);
     m_bUpdating = false;
 }
 

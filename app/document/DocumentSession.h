@@ -46,6 +46,11 @@ public:
     // The frame's property controller follows this document and view: it is
     // told of every selection change and edits through them.
     virtual void SetPropertyController(CPropertyController* controller) { (void)controller; }
+    // A key that a menu command also names: whether the view's drawing tool
+    // takes it as its own just now, and the key handed to that tool as if it
+    // had been typed in the view.
+    virtual BOOL ToolTakesKey(UINT key) { (void)key; return FALSE; }
+    virtual void SendKeyToTool(UINT key) { (void)key; }
     // The frame's symbol pane: the view's initial update hands it the
     // document and the symbol folder; null when the pane goes.
     virtual void SetSymbolPane(ISymbolPane* pane) { (void)pane; }

@@ -130,6 +130,8 @@ void CDrawTool::OnKeyDown(CVantreliaView* view, UINT key, UINT, UINT)
 
 void CDrawTool::OnKeyUp(CVantreliaView*, UINT, UINT, UINT) {}
 
+BOOL CDrawTool::TakesKey(CVantreliaView*, UINT) { return FALSE; }
+
 void CDrawTool::OnUpdateCmdUI(CCmdUI* cmdUI)
 {
     if (cmdUI) cmdUI->SetRadio(GetCurrentToolKind() == m_nKind);

@@ -60,6 +60,10 @@ public:
     virtual void OnChar(CVantreliaView* view, UINT ch, UINT repeat, UINT flags);
     virtual void OnKeyDown(CVantreliaView* view, UINT key, UINT repeat, UINT flags);
     virtual void OnKeyUp(CVantreliaView* view, UINT key, UINT repeat, UINT flags);
+    // Whether a key that a menu command also names is the tool's own just
+    // now, so that the window hands it to the tool instead of running the
+    // command (the anchor-point tool's Del while it has nodes to delete).
+    virtual BOOL TakesKey(CVantreliaView* view, UINT key);
     virtual void OnUpdateCmdUI(CCmdUI* cmdUI);
     // Whether a user can pick the tool; the other tools hand over only to a
     // tool that can be picked.

@@ -543,6 +543,17 @@ void CEditCurveTool::OnKeyDown(CVantreliaView* view, UINT key, UINT, UINT)
     }
 }
 
+BOOL CEditCurveTool::TakesKey(CVantreliaView* view, UINT key)
+{
+    if (view == nullptr || key != VK_DELETE) return FALSE;
+    CollectEditedObjects(view);
+    // The same test as the key's own: a curve that would delete something.
+    return std::any_of(m_editedObjects.begin(), m_editedObjects.end(), [](CDrawObject* object) {
+        const CDrawCurve* curve = object->GetCurve();
+        return curve != nullptr && curve->IsCommandEnabled(ID_NODE_DELETE);
+    }) ? TRUE : FALSE;
+}
+
 void CEditCurveTool::ApplyCommand(CVantreliaView* view, UINT id)
 {
     // A key that finds nothing to act on leaves no empty step behind.

@@ -25,6 +25,8 @@ public:
     void OnMouseMove(CVantreliaView* view, UINT flags, const CPoint& point) override;
     void OnKeyDown(CVantreliaView* view, UINT key, UINT repeat, UINT flags) override;
     void OnKeyUp(CVantreliaView* view, UINT key, UINT repeat, UINT flags) override;
+    // Del is the tool's while some edited curve has selected nodes to delete.
+    BOOL TakesKey(CVantreliaView* view, UINT key) override;
     BOOL OnSetCursor(CVantreliaView* view) override;
     void Activate(CVantreliaView* view, BOOL activate) override;
     BOOL SyncSelection(CVantreliaView* view, const CRuntimeClass* cls) override;

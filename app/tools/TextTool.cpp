@@ -11,6 +11,7 @@
 #include "app/shell/ShellStrings.h"
 #include "app/tools/EditCurveTool.h"
 #include "app/tools/ToolHelpers.h"
+#include "app/view/PropertyControllerLink.h"
 #include "app/view/VantreliaView.h"
 #include "app/view/ViewHost.h"
 #include "drawing/BoldTTFont.h"
@@ -343,6 +344,14 @@ void CTextTool::OnChar(CVantreliaView* view, UINT ch, UINT, UINT)
     }
     view->InvalidateObject(m_pText);
     if (bracket) doc->EndModify(m_pCurrentObject);
+    TellPanesOfTheText();
+}
+
+void CTextTool::TellPanesOfTheText()
+{
+    // The panes show the text's size and place while it is typed: a new
+    // text starts empty, and nothing else tells them that it grew.
+    if (m_pController != nullptr && m_pCurrentObject != nullptr) m_pController->UpdatePanes();
 }
 
 void CTextTool::OnKeyDown(CVantreliaView* view, UINT key, UINT, UINT)
@@ -434,6 +443,7 @@ void CTextTool::OnKeyDown(CVantreliaView* view, UINT key, UINT, UINT)
     }
     view->InvalidateObject(m_pText);
     if (bracket) doc->EndModify(m_pCurrentObject);
+    if (key == VK_DELETE || key == VK_BACK) TellPanesOfTheText();
 }
 
 // ---------------------------------------------------------------- cursor, activation

@@ -41,6 +41,8 @@ private:
     // An empty current text leaves: a text made by the last press goes
     // with its undo step, an older one is removed for undo.
     void DiscardEmptyText(CVantreliaView* view, CDrawObject* object);
+    // The property panes read the text again after its characters changed.
+    void TellPanesOfTheText();
 
     // The shape the text being created was laid along, taken off the page
     // for it, and where it stood; put back when that text is discarded.

@@ -320,6 +320,12 @@ void CVantreliaView::OnKeyDown(UINT key, UINT repeat, UINT flags)
     if (CDrawTool* tool = GetCurrentTool()) tool->OnKeyDown(this, key, repeat, flags);
 }
 
+BOOL CVantreliaView::ToolTakesKey(UINT key)
+{
+    CDrawTool* tool = GetCurrentTool();
+    return tool != nullptr ? tool->TakesKey(this, key) : FALSE;
+}
+
 void CVantreliaView::OnKeyUp(UINT key, UINT repeat, UINT flags)
 {
     if (CDrawTool* tool = GetCurrentTool()) tool->OnKeyUp(this, key, repeat, flags);

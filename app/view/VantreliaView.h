@@ -174,6 +174,8 @@ public:
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnKeyUp(UINT key, UINT repeat, UINT flags);
     void OnChar(UINT ch, UINT repeat, UINT flags);
+    // Whether the current tool takes a key that a menu command also names.
+    BOOL ToolTakesKey(UINT key);
     // Asks the current tool for the cursor; FALSE when no tool answered.
     BOOL OnSetCursor();
     // Tool commands 32769 to 32777 and their update handler.

@@ -21,6 +21,7 @@ public:
     void ScrollBarsChanged() override;
 
     std::function<bool(QPoint pos, bool left)> m_pressFilter;
+    const CPreviewWnd& GetPreview() const { return m_preview; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -374,12 +374,15 @@ TEST_F(OutputDialogTest, ZoomKeepsThePointUnderTheCursor)
     dlg->GetPreview().OnPaint(dc);
     dlg->StartZoomMode();
     const CPoint cursor(200, 200);
+    // Pixels from the top of the page to the cursor.
+    const int before = cursor.y - dlg->GetPreview().GetPageFrame().top;
     dlg->ZoomIn(cursor);
     // The page is taller than the window now: the point under the cursor
-    // scrolled to where it was.
-    const CPoint offset = dlg->GetPreview().GetPageOffset();
-    const int qy = cursor.y - 10 - offset.y;
-    EXPECT_EQ(dlg->GetPreview().GetScrollY(), std::max(0, (qy * 2) - qy + 10));
+    // scrolled to where it was, twice as far from the top of the page.
+    EXPECT_GT(dlg->GetPreview().GetScrollY(), 0);
+    RecordingDC after;
+    dlg->GetPreview().OnPaint(after);
+    EXPECT_EQ(dlg->GetPreview().GetPageFrame().top + 2 * before, cursor.y);
 }
 
 }  // namespace

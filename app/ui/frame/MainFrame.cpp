@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusTipEvent>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -32,6 +33,8 @@
 #include "app/ui/properties/PropertyPanes.h"
 #include "app/ui/properties/PropertyPosDialog.h"
 #include "app/ui/properties/PropertySizeDialog.h"
+#include "app/view/ViewHost.h"
+#include "app/view/ViewNodeCommands.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -91,6 +94,7 @@ BOOL CMainFrame::OnCreate()
     CreatePropertyPanes();
 
     AddFrameCommands();
+    AddDeleteKey();
     RefreshRoute();
 
     m_pIdleTimer = new QTimer(this);
@@ -188,6 +192,45 @@ void CMainFrame::AddFrameCommands()
     });
 }
 
+void CMainFrame::AddDeleteKey()
+{
+    // Two menu items name Del. Were it the shortcut of both, Qt would call
+    // the key ambiguous whenever both commands can run, and do nothing. The
+    // items keep showing the key (the text after a tab) and one action of
+    // the window carries it out.
+    QKeySequence del(Qt::Key_Delete);
+    for (const UINT id : {static_cast<UINT>(ID_EDIT_CLEAR), static_cast<UINT>(ID_NODE_DELETE)}) {
+        for (QAction* a : FindActions(id)) {
+            if (a->shortcut().isEmpty()) continue;
+            del = a->shortcut();
+            a->setShortcuts({});
+            a->setText(a->text() + QLatin1Char('\t') + del.toString(QKeySequence::NativeText));
+        }
+    }
+    m_pDeleteKey = new QAction(this);
+    m_pDeleteKey->setShortcut(del);
+    m_pDeleteKey->setShortcutContext(Qt::WindowShortcut);
+    connect(m_pDeleteKey, &QAction::triggered, this, [this] { OnDeleteKey(); });
+    addAction(m_pDeleteKey);
+}
+
+void CMainFrame::OnDeleteKey()
+{
+    if (m_pSession == nullptr)
+        return;
+    if (m_pSession->ToolTakesKey(VK_DELETE)) {
+        m_pSession->SendKeyToTool(VK_DELETE);
+        return;
+    }
+    CCmdUI erase(ID_EDIT_CLEAR);
+    UpdateCommand(&erase);
+    if (erase.m_bEnabled) {
+        ExecuteCommand(ID_EDIT_CLEAR);
+        return;
+    }
+    m_pSession->SendKeyToTool(VK_DELETE);
+}
+
 void CMainFrame::CreatePropertyPanes()
 {
     m_pPropertyController = std::make_unique<CPropertyController>();
@@ -274,8 +317,7 @@ void CMainFrame::OnIdle()
             for (QAction* a : bar->actions())
                 ApplyUpdate(a, update);
     // A menu item's key works only while its command does: the key of a
-    // command nobody carries out reaches the view instead (Del then goes to
-    // the drawing tool, which removes the selection).
+    // command nobody carries out reaches the view instead.
     for (const auto& [id, a] : m_actions)
         if (id != 0 && !a->shortcut().isEmpty())
             ApplyUpdate(a, update);
@@ -343,6 +385,16 @@ void CMainFrame::OnMenuSelect(QAction* action)
 
 bool CMainFrame::event(QEvent* e)
 {
+    // The docked panes share a tab bar that the window makes as panes are
+    // tabbed together. Its captions are never shortened ("P..." cannot be
+    // told from "L..."), so the dock area keeps the width the whole captions
+    // need.
+    if (e->type() == QEvent::ChildPolished) {
+        if (auto* bar = qobject_cast<QTabBar*>(static_cast<QChildEvent*>(e)->child())) {
+            bar->setElideMode(Qt::ElideNone);
+            bar->setUsesScrollButtons(false);
+        }
+    }
     // Prompts of menus and buttons go to the prompt pane, not over the panes.
     if (e->type() == QEvent::StatusTip) {
         if (m_pStatusBar != nullptr)

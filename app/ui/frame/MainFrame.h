@@ -75,6 +75,13 @@ public:
     // The recent-file items of the File menu follow the application's list.
     void RebuildRecentFileMenu();
 
+    // The window's Del key, which Edit > Delete and Object > Anchor Point >
+    // Delete both name: the anchor-point tool's while it has nodes to delete,
+    // otherwise Edit > Delete; with nothing to erase it reaches the drawing
+    // tool as a plain key (a text being edited loses the character after
+    // the caret).
+    void OnDeleteKey();
+
     CVantreliaStatusBar* GetStatusBar() const { return m_pStatusBar; }
     QToolBar* GetStandardBar() const { return m_pStandardBar; }
     QToolBar* GetObjectBar() const { return m_pObjectBar; }
@@ -102,6 +109,7 @@ private:
     void AddFrameCommands();
     void ToggleWidget(QWidget* widget);
     void CreatePropertyPanes();
+    void AddDeleteKey();
 
     CVantreliaApp* m_pApp;
     IDocumentSession* m_pSession;
@@ -118,5 +126,6 @@ private:
     std::vector<QAction*> m_recentActions;
     std::multimap<UINT, QAction*> m_actions;
     QTimer* m_pIdleTimer = nullptr;
+    QAction* m_pDeleteKey = nullptr;
     BOOL m_bToolbarText = FALSE;
 };

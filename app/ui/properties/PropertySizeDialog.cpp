@@ -1,5 +1,7 @@
 #include "app/ui/properties/PropertySizeDialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -205,8 +207,22 @@ void CPropertySizeDialog::UpdateCornerControls()
 void CPropertySizeDialog::FitPreview(int kind, int count)
 {
     m_rcPreview = m_pPreviewBox->geometry();
-    const CRect area(m_rcPreview.left() + 7, m_rcPreview.top() + 13, m_rcPreview.right() + 1 - 8,
-                     m_rcPreview.bottom() + 1 - 8);
+    CRect area(m_rcPreview.left() + 7, m_rcPreview.top() + 13, m_rcPreview.right() + 1 - 8,
+               m_rcPreview.bottom() + 1 - 8);
+    // The area takes the pane's width; the shape keeps the proportions of
+    // the selected one (a shape without extent shows square), centred.
+    CSize size(0, 0);
+    if (m_pCurrentRect != nullptr) m_pCurrentRect->GetProperties(&size, nullptr, nullptr, nullptr, nullptr);
+    const double w = size.cx > 0 && size.cy > 0 ? size.cx : 1.0;
+    const double h = size.cx > 0 && size.cy > 0 ? size.cy : 1.0;
+    const double fit = std::min(area.Width() / w, area.Height() / h);
+    if (fit > 0) {
+        const int width = std::max(1, static_cast<int>(w * fit));
+        const int height = std::max(1, static_cast<int>(h * fit));
+        const int left = area.left + (area.Width() - width) / 2;
+        const int top = area.top + (area.Height() - height) / 2;
+        area = CRect(left, top, left + width, top + height);
+    }
     CDrawRect shape(area, 0);
     m_preview.CopyFrom(&shape);
     m_preview.m_nCount = count;

@@ -320,6 +320,10 @@ void CViewSession::SetSymbolPane(ISymbolPane* pane)
     if (pane == nullptr || m_pDoc->m_pSymbolPane != pane) m_pDoc->m_pSymbolPane = nullptr;
 }
 
+BOOL CViewSession::ToolTakesKey(UINT key) { return m_pView->ToolTakesKey(key); }
+
+void CViewSession::SendKeyToTool(UINT key) { m_pView->OnKeyDown(key, 1, 0); }
+
 void CViewSession::RefreshFromPreferences()
 {
     m_pDoc->RebuildAll();

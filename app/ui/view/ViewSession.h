@@ -93,6 +93,8 @@ public:
     void RefreshFromPreferences() override;
     void SetPropertyController(CPropertyController* controller) override;
     void SetSymbolPane(ISymbolPane* pane) override;
+    BOOL ToolTakesKey(UINT key) override;
+    void SendKeyToTool(UINT key) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -251,8 +252,13 @@ TEST_F(PropertyPanesInchTest, InchLabelsFromTheStartAndPreferencesSwitchThePanes
     EXPECT_EQ(Text(kSize, S::kEditHeight), QStringLiteral("0.5"));
 }
 
-TEST_F(PropertyPanesWindowTest, TheGroupStartsAsWideAsTheSizePaneWithTheLastAttachedInFront)
+TEST_F(PropertyPanesWindowTest, TheGroupStartsAsWideAsTheSizePaneOrItsTabsWithTheLastAttachedInFront)
 {
     EXPECT_EQ(FrontTab(), "Links");
-    EXPECT_EQ(PaneAt(kLinks)->width(), 350);
+    // The size pane's width, unless the five whole tab captions need more.
+    int tabs = 0;
+    for (QTabBar* bar : Frame()->findChildren<QTabBar*>())
+        if (bar->isVisible() && bar->count() == 5) tabs = bar->sizeHint().width();
+    ASSERT_GT(tabs, 0);
+    EXPECT_EQ(PaneAt(kLinks)->width(), std::max(350, tabs));
 }

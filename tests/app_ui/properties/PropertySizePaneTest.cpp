@@ -211,12 +211,19 @@ TEST_F(PropertySizePaneTest, ThePreviewFollowsItsAreaWhenThePaneIsResized)
         dialog->resize(size);
         dialog->grab();
         const QRect area = box->geometry();
-        // The shape's handle frame lies inside the area, inset from its frame and title.
+        // The shape's handle frame lies inside the area, inset from its frame
+        // and title, centred, as wide or as high as that room, and keeps the
+        // star's proportions (20 x 10 mm).
+        const CRect inside(area.left() + 7, area.top() + 13, area.right() + 1 - 8, area.bottom() + 1 - 8);
         const CRect frame = dialog->GetPreview().m_rcBound;
-        EXPECT_EQ(frame.left, area.left() + 7) << size.width();
-        EXPECT_EQ(frame.top, area.top() + 13) << size.width();
-        EXPECT_EQ(frame.right, area.right() + 1 - 8) << size.width();
-        EXPECT_EQ(frame.bottom, area.bottom() + 1 - 8) << size.width();
+        EXPECT_GE(frame.left, inside.left) << size.width();
+        EXPECT_GE(frame.top, inside.top) << size.width();
+        EXPECT_LE(frame.right, inside.right) << size.width();
+        EXPECT_LE(frame.bottom, inside.bottom) << size.width();
+        EXPECT_TRUE(frame.Width() >= inside.Width() - 1 || frame.Height() >= inside.Height() - 1) << size.width();
+        EXPECT_NEAR(frame.left - inside.left, inside.right - frame.right, 1) << size.width();
+        EXPECT_NEAR(frame.top - inside.top, inside.bottom - frame.bottom, 1) << size.width();
+        EXPECT_NEAR(static_cast<double>(frame.Width()) / frame.Height(), 2.0, 0.05) << size.width();
     }
     EXPECT_EQ(dialog->GetPreview().m_nKind, kRectStar);
 }
