@@ -276,6 +276,46 @@ TEST_F(ImportWindowTest, WithoutACutterAPlotterFileLandsOnTheViewsSheet)
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(ImportWindowTest, WithoutAnyScannerSelectSourceAndAcquireSaySo)
+{
+    CSaneTestConfig config({}, CSaneTestConfig::kNoBackend);
+    CQtSaneSourceUi windows(Frame());
+    CSaneSourceManager scanners(&windows, config.Path("default-device"));
+    CQtMessagePump events;
+    SetTwainEnvironment(&scanners, &events);
+    bool listed = false;
+    windows.m_execSelect = [&](CSaneSelectDialog& dialog) {
+        listed = true;
+        EXPECT_EQ(dialog.List()->count(), 0);
+        EXPECT_TRUE(dialog.EmptyNote()->isVisibleTo(&dialog));
+        EXPECT_EQ(dialog.EmptyNote()->text(), QStringLiteral("No scanner was found."));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        EXPECT_FALSE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
+        return static_cast<int>(QDialog::Rejected);
+    };
+    bool sourceShown = false;
+    windows.m_onSourceShown = [&](CSaneSourceDialog&) { sourceShown = true; };
+    Trigger(ID_SCAN_SELECT);
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(Messages().empty());
+
+    Trigger(ID_SCAN_ACQUIRE);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"No scanner was found."});
+    EXPECT_FALSE(sourceShown);
+    EXPECT_TRUE(Frame()->isEnabled());
+    EXPECT_EQ(ObjectCount(), 0);
+
+    // A scanner chosen earlier whose backend is gone: SANE's reason.
+    prompter.messages.clear();
+    std::ofstream(config.Path("default-device")) << "gone:usb:001:004\n";
+    Trigger(ID_SCAN_ACQUIRE);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"The scanner gone:usb:001:004 could not be opened: Invalid argument."});
+    EXPECT_FALSE(sourceShown);
+    EXPECT_TRUE(Frame()->isEnabled());
+    EXPECT_EQ(ObjectCount(), 0);
+}
+
 TEST_F(ImportWindowTest, AcquireScansFromSanesTestBackend)
 {
     struct Case {
@@ -367,6 +407,7 @@ TEST_F(ImportWindowTest, SelectSourceListsTheDevicesAndKeepsTheChoice)
     QStringList rows;
     windows.m_execSelect = [&](CSaneSelectDialog& dialog) {
         for (int i = 0; i < dialog.List()->count(); ++i) rows << dialog.List()->item(i)->text();
+        EXPECT_FALSE(dialog.EmptyNote()->isVisibleTo(&dialog));
         dialog.List()->setCurrentRow(1);
         return static_cast<int>(QDialog::Accepted);
     };
