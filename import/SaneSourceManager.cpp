@@ -227,13 +227,23 @@ TW_UINT16 CSaneSourceManager::OnIdentity(TW_UINT16 msg, TW_IDENTITY* identity)
 TW_UINT16 CSaneSourceManager::OpenSource(TW_IDENTITY* identity)
 {
     if (identity == nullptr || m_hDevice != nullptr) return TWRC_FAILURE;
+    m_strOpenFailure.clear();
     // Names longer than the identity's field come from the default file.
     std::string name = identity->ProductName[0] != '\0' ? FieldText(identity->ProductName) : std::string();
     const std::string fallback = GetDefaultDevice();
     if (name.empty() || fallback.compare(0, name.size(), name) == 0) name = fallback;
-    if (name.empty()) return TWRC_FAILURE;
+    if (name.empty()) {
+        m_strOpenFailure = kNoScannerText;
+        return TWRC_FAILURE;
+    }
     SANE_Handle device = nullptr;
-    if (sane_open(name.c_str(), &device) != SANE_STATUS_GOOD || device == nullptr) return TWRC_FAILURE;
+    const SANE_Status status = sane_open(name.c_str(), &device);
+    if (status != SANE_STATUS_GOOD || device == nullptr) {
+        const SANE_String_Const reason = status != SANE_STATUS_GOOD ? sane_strstatus(status) : nullptr;
+        m_strOpenFailure = "The scanner " + name + " could not be opened: " +
+                           (reason != nullptr ? reason : "no device was returned") + ".";
+        return TWRC_FAILURE;
+    }
     m_hDevice = device;
     m_strDevice = name;
     m_nPendingMessage = MSG_NULL;

@@ -28,6 +28,10 @@ struct tagSaneFrame {
 // layout says.
 HGLOBAL BuildPackedDibFromFrames(const std::vector<tagSaneFrame>& frames);
 
+// What the scanner windows and the Acquire command say when SANE lists no
+// device.
+inline constexpr const char* kNoScannerText = "No scanner was found.";
+
 // A scanner device as the selection list shows it.
 struct tagSaneDevice {
     std::string name;    // what sane_open takes
@@ -79,6 +83,9 @@ public:
 
     TW_UINT16 Entry(TW_IDENTITY* origin, TW_IDENTITY* destination, TW_UINT32 group, TW_UINT16 dat, TW_UINT16 msg,
                     TW_MEMREF data) override;
+    // "No scanner was found." when SANE lists no device to open, or the
+    // device's name with the reason SANE gave for not opening it.
+    std::string GetOpenFailure() const override { return m_strOpenFailure; }
 
     // From the source's window.
     void OnScan(const tagSaneScanChoice& choice);
@@ -112,4 +119,5 @@ private:
     TW_UINT16 m_nPendingMessage = MSG_NULL;
     TW_UINT16 m_nPendingCount = 0;
     tagSaneScanChoice m_choice;
+    std::string m_strOpenFailure;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/DevMode.h"
 #include "platform/Types.h"
@@ -124,6 +125,9 @@ public:
     virtual void Unload() {}
     virtual TW_UINT16 Entry(TW_IDENTITY* origin, TW_IDENTITY* destination, TW_UINT32 group, TW_UINT16 dat,
                             TW_UINT16 msg, TW_MEMREF data) = 0;
+    // Why the last source could not be opened, in words for the user; empty
+    // when the manager has nothing to say (or the source was opened).
+    virtual std::string GetOpenFailure() const { return {}; }
 };
 
 // The program's event queue during an acquisition: the Qt event loop in the

@@ -79,6 +79,7 @@ BOOL CTwainSession::CloseSourceManager()
 
 BOOL CTwainSession::Acquire()
 {
+    m_strOpenFailure.clear();
     if (!m_bSourceOpen) {
         // The manager then opens its default source.
         m_sourceId.Id = 0;
@@ -90,6 +91,8 @@ BOOL CTwainSession::Acquire()
     if (!m_bSourceOpen) {
         if (Call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &m_sourceId) == TWRC_SUCCESS) m_bSourceOpen = TRUE;
         if (!m_bSourceOpen) {
+            // Asked before the manager closes: it knows why.
+            m_strOpenFailure = m_pManager != nullptr ? m_pManager->GetOpenFailure() : std::string();
             CloseSourceManager();
             return FALSE;
         }

@@ -1,6 +1,8 @@
 // CTwainSession: one scanner command's conversation with the source manager and a source.
 #pragma once
 
+#include <string>
+
 #include "import/Twain.h"
 #include "platform/DevMode.h"
 #include "platform/Types.h"
@@ -48,6 +50,9 @@ public:
 
     // The image transferred (a packed bitmap), or null.
     const HGLOBAL& GetImage() const { return m_hImage; }
+    // Why Acquire could not open the source, as the manager put it; empty
+    // when it opened or the manager gave no reason.
+    const std::string& GetOpenFailure() const { return m_strOpenFailure; }
 
     BOOL m_bSourceManagerOpen = FALSE;
     BOOL m_bModuleLoaded = FALSE;
@@ -69,4 +74,5 @@ private:
 
     ISourceManager* m_pManager;
     IMessagePump* m_pPump;
+    std::string m_strOpenFailure;
 };

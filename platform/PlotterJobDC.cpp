@@ -157,6 +157,7 @@ int CPlotterJobDC::StartDoc(const std::string& docName)
     m_data = "IN;";
     m_pages = 0;
     m_penClass = 0;
+    m_penDown = false;
     m_lineRun.clear();
     return 1;
 }
@@ -164,7 +165,7 @@ int CPlotterJobDC::StartDoc(const std::string& docName)
 int CPlotterJobDC::StartPage()
 {
     if (!m_inDoc) return SP_ERROR;
-    FlushLineRun();
+    LiftPen();
     if (m_pages > 0) m_data += "PG;";
     ++m_pages;
     return 1;
@@ -173,14 +174,14 @@ int CPlotterJobDC::StartPage()
 int CPlotterJobDC::EndPage()
 {
     if (!m_inDoc) return SP_ERROR;
-    FlushLineRun();
+    LiftPen();
     return 1;
 }
 
 int CPlotterJobDC::EndDoc()
 {
     if (!m_inDoc) return SP_ERROR;
-    FlushLineRun();
+    LiftPen();
     m_inDoc = false;
     const int job = GetPrintSystem().SubmitJob(GetPrinterName(), m_title, kRawFormat, m_data, m_devMode);
     m_data.clear();
@@ -193,6 +194,7 @@ int CPlotterJobDC::AbortDoc()
     m_inDoc = false;
     m_data.clear();
     m_lineRun.clear();
+    m_penDown = false;
     return 1;
 }
 
@@ -239,6 +241,14 @@ BOOL CPlotterJobDC::StrokePath()
     m_figures.clear();
     m_pathEnded = false;
     return TRUE;
+}
+
+void CPlotterJobDC::LiftPen()
+{
+    FlushLineRun();
+    // The blade must not stay in the material once the page is cut.
+    if (m_penDown) m_data += "PU;";
+    m_penDown = false;
 }
 
 void CPlotterJobDC::FlushLineRun()
@@ -296,4 +306,5 @@ void CPlotterJobDC::WriteRun(const std::vector<CPoint>& run)
         m_data += buffer;
         if (i == 0 || i + 1 == run.size()) m_data += ';';
     }
+    m_penDown = true;
 }

@@ -12,8 +12,9 @@
 // becomes "PU<x>,<y>;PD<x>,<y>,...;" in plotter units (1016 per inch, y
 // upwards from the bottom of the printable area); "SP1;" or "SP2;" (pure red
 // pens) comes before a stroke whose pen class differs from the one before.
-// A job opens with "IN;" and its pages are separated by "PG;"; nothing else
-// is written, no blanks and no line breaks. Strokes are clipped to the
+// A job opens with "IN;", each page that cut something ends with "PU;" after
+// its last stroke, and the pages are separated by "PG;"; nothing else is
+// written, no blanks and no line breaks. Strokes are clipped to the
 // printable area: the pen lifts where a stroke leaves it and goes down again
 // where it comes back. A null pen draws nothing; fills, rectangles, ellipses
 // and text are no cut lines and are left out. The job reaches the queue at
@@ -66,6 +67,8 @@ private:
     // Writes one visible run, already clipped.
     void WriteRun(const std::vector<CPoint>& run);
     void FlushLineRun();
+    // Ends the page's strokes: "PU;" when the last one left the pen down.
+    void LiftPen();
     bool PenDraws() const;
 
     HGLOBAL m_devMode;
@@ -74,6 +77,7 @@ private:
     bool m_inDoc = false;
     int m_pages = 0;
     int m_penClass = 0;  // 0 none yet, 1 any pen, 2 pure red
+    bool m_penDown = false;
     std::vector<CPoint> m_lineRun;
     bool m_inPath = false;
     bool m_pathEnded = false;

@@ -81,10 +81,13 @@ void DeleteListed(CDrawObjectList& list)
     list.RemoveAll();
 }
 
-// A curve of one path set of a path-file reader, with the set's colour.
+// A curve of one path set of a path-file reader, with the set's colour;
+// null when the set has nothing to draw (a curve keeps no subpath of fewer
+// than two nodes, and pen moves without coordinates leave only those).
 CDrawCurve* MakeImportedCurve(const CBezierPointArray& set)
 {
     auto curve = std::make_unique<CDrawCurve>(set, nullptr);
+    if (curve->IsEmpty()) return nullptr;
     if (set.m_color != kNoOutlineColor) curve->m_crColor = set.m_color;
     return curve.release();
 }
@@ -185,11 +188,8 @@ BOOL CVantreliaDoc::ImportAiFile(const std::string& path)
 {
     CImportAI reader;
     if (!reader.IsFormat(path) || !reader.Import(path)) return FALSE;
-    if (reader.GetCount() == 0 && reader.GetPerforatedCount() == 0) return TRUE;
     if (m_pCurPage == nullptr) return TRUE;
 
-    CDocumentView* view = GetView();
-    if (view != nullptr) view->DeselectObject(nullptr);
     CDrawObjectList list;
     for (int kind = 0; kind < 2; ++kind) {
         const int count = kind == 0 ? reader.GetCount() : reader.GetPerforatedCount();
@@ -198,6 +198,7 @@ BOOL CVantreliaDoc::ImportAiFile(const std::string& path)
                 CBezierPointArray set;
                 if (!(kind == 0 ? reader.GetCurves(i, &set) : reader.GetPerforatedCurves(i, &set))) continue;
                 CDrawCurve* curve = MakeImportedCurve(set);
+                if (curve == nullptr) continue;
                 if (kind == 1) curve->m_bPerforated = 1;
                 list.AddTail(curve);
             } catch (...) {
@@ -205,6 +206,14 @@ BOOL CVantreliaDoc::ImportAiFile(const std::string& path)
             }
         }
     }
+    // A file with no path the program reads (a newer Illustrator file keeps
+    // its drawing in an embedded part, a truncated one lost it) adds
+    // nothing, not even its crop marks: the next reader may take it, or
+    // the file is reported as one the program cannot read.
+    if (list.IsEmpty()) return FALSE;
+
+    CDocumentView* view = GetView();
+    if (view != nullptr) view->DeselectObject(nullptr);
 
     const tagImportCropMark& mark = reader.GetCropMark();
     if (mark.valid != 0) {
@@ -236,18 +245,21 @@ BOOL CVantreliaDoc::ImportQxglFile(const std::string& path)
     CImportQXGL reader;
     if (!reader.IsFormat(path) || !reader.Import(path)) return FALSE;
     if (m_pCurPage == nullptr) return TRUE;
-    CDocumentView* view = GetView();
-    if (view != nullptr) view->DeselectObject(nullptr);
     CDrawObjectList list;
     for (int i = 0; i < reader.GetCount(); ++i) {
         try {
             CBezierPointArray set;
             if (!reader.GetCurves(i, &set)) continue;
-            list.AddTail(MakeImportedCurve(set));
+            if (CDrawCurve* curve = MakeImportedCurve(set)) list.AddTail(curve);
         } catch (...) {
             ReportCurrentException();
         }
     }
+    // Pen moves without coordinates (files that draw with "PA" between bare
+    // "PU;" and "PD;") leave nothing to draw: no empty curve, no undo step.
+    if (list.IsEmpty()) return FALSE;
+    CDocumentView* view = GetView();
+    if (view != nullptr) view->DeselectObject(nullptr);
     const BOOL lower = view != nullptr ? view->IsOriginLower() : FALSE;
     if (!lower) ShiftObjects(&list, FALSE);
     AttachObjects(&list);

@@ -6,6 +6,7 @@
 #include "app/document/VantreliaDoc.h"
 #include "import/TwainSession.h"
 #include "import/VantreliaDib.h"
+#include "platform/Prompter.h"
 #include "platform/WaitCursor.h"
 
 void CVantreliaDoc::OnSelectTwainSource()
@@ -26,6 +27,7 @@ void CVantreliaDoc::OnAcquireImage()
     CTwainSession session(GetTwainManager(), GetTwainMessagePump());
     CVantreliaDib picture;
     BOOL created = FALSE;
+    std::string failure;
     {
         CWaitCursor wait;
         // The user works in the source's window alone meanwhile.
@@ -36,9 +38,14 @@ void CVantreliaDoc::OnAcquireImage()
             const HGLOBAL& image = session.GetImage();
             if (image != nullptr && !image->empty())
                 created = picture.CreateFromPackedDib(image->data(), image->size());
+        } else {
+            failure = session.GetOpenFailure();
         }
         view->EnableMainWindow(TRUE);
     }
+    // Why no scanner could be opened is said once the main window is back,
+    // so that the message has a window to stand over.
+    if (!failure.empty()) AfxMessageBox(failure, MB_OK | MB_ICONEXCLAMATION);
     if (created) InsertPicture(&picture, std::string(), kNoPlacement, kNoPlacement);
     session.Close();
 }

@@ -47,5 +47,8 @@ public:
     // user (enabling also brings it to the front); FALSE when there is no
     // main window.
     virtual BOOL EnableMainWindow(BOOL enable) { (void)enable; return FALSE; }
+    // The sheet as the view lays it out, in micrometres: the cutter's
+    // printable area, or the view's own sheet when there is no cutter.
+    virtual CSize GetSheetSize() const { return CSize(); }
     BOOL IsOriginLower() const { return (GetDeviceFlags() & DEVCAP_ORIGIN_LOWER) != 0 ? TRUE : FALSE; }
 };

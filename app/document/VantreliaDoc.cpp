@@ -358,6 +358,10 @@ void CVantreliaDoc::ShiftObjects(CDrawObjectList* objects, BOOL originLower)
     std::int64_t distance = m_sizeMedia.cy;
     if (m_printCutInfo.m_bPrintAndCut != 0) {
         distance = std::int64_t{m_printCutInfo.m_nLength} + 2 * std::int64_t{m_printCutInfo.m_nBaseY};
+    } else if (distance <= 0) {
+        // No cutter has given the media its height: the sheet the view shows
+        // stands in, so that the objects land on it and not above it.
+        if (const CDocumentView* view = GetView()) distance = view->GetSheetSize().cy;
     }
     const int dy = ClampToInt32(originLower ? -distance : distance);
     for (CDrawObject* object : Members(objects)) {

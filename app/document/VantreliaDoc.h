@@ -162,6 +162,9 @@ public:
     void RebuildAll();
     void ClearPages();
     void ReloadPictures();
+    // Moves the objects up (origin at the lower side) or down by the media
+    // height, the view's sheet height without a cutter, or the crop-mark
+    // area's length and margins while print-and-cut is on.
     void ShiftObjects(CDrawObjectList* objects, BOOL originLower);
     void MoveObjectsToOrigin(CDrawObjectList* objects, BOOL originLower, BOOL keepX, BOOL undo);
     // Deletes the objects put aside by the read of a document file; each
@@ -222,8 +225,10 @@ public:
     // stopped at the font question ends quietly.
     BOOL ImportFile(const std::string& path, BOOL report);
     // The readers: FALSE when the reader refuses the file, TRUE when it
-    // took it, even with nothing to add. Each import is one undo step and
-    // selects its objects.
+    // took it. A design file may hold nothing to add (TRUE, nothing
+    // changes); an Illustrator/EPS or plotter file with nothing to draw
+    // counts as refused, so the next reader is tried. Each import is one
+    // undo step and selects its objects.
     BOOL ImportTvqFile(const std::string& path);
     BOOL ImportAiFile(const std::string& path);
     BOOL ImportQxglFile(const std::string& path);

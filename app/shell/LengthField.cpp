@@ -138,6 +138,13 @@ void DDX_Length(CDataExchange* pDX, int id, int& micrometres, BOOL inch)
     }
     if (pDX->m_pDlg->IsControlReadOnly(id))
         return;
+    // A field still showing what this length is shown as stands for the
+    // length itself. Read back as a number, the shown text could move it:
+    // inches are rounded to a ten-thousandth and only seven characters are
+    // read, so a length a dialog had just set to its limit would come back
+    // past the limit and be corrected again at every OK.
+    if (pDX->m_pDlg->GetControlText(id) == FormatLength(micrometres, inch))
+        return;
     const double x = ReadNumber(pDX, id);
     int v = 0;
     // A number too large for a 32-bit length is refused with the range of

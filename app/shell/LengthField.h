@@ -81,6 +81,8 @@ BOOL RunDataExchange(IDialogControls& dialog, BOOL saveAndValidate, Fn&& exchang
 // The longest entry read from a length field.
 inline constexpr std::size_t kMaxLengthChars = 7;
 
+// Shows the length, or reads it back from the field. A field whose text is
+// still the one the length is shown as keeps the length as it is.
 void DDX_Length(CDataExchange* pDX, int id, int& micrometres, BOOL inch);
 // A value held in hundredths, exchanged with control 1020.
 void DDX_Hundredths(CDataExchange* pDX, int& value);

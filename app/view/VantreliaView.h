@@ -128,6 +128,7 @@ public:
     void ClientToDocPoint(CPoint& point) const override;
     CPoint GetCursorScreenPos() const override;
     BOOL EnableMainWindow(BOOL enable) override;
+    CSize GetSheetSize() const override { return m_sizeSheet; }
 
     // The selection, in the order the objects were picked.
     CDrawObjectList* GetSelection() override;

@@ -26,6 +26,11 @@ CSaneSelectDialog::CSaneSelectDialog(const std::vector<tagSaneDevice>& devices, 
     }
     if (current >= 0 && current < m_list->count()) m_list->setCurrentRow(current);
     layout->addWidget(m_list);
+    // An empty list with a disabled OK would leave the user guessing.
+    m_empty = new QLabel(QString::fromLatin1(kNoScannerText), this);
+    m_empty->setObjectName(QStringLiteral("NoScanner"));
+    m_empty->setVisible(m_list->count() == 0);
+    layout->addWidget(m_empty);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

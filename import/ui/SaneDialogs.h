@@ -13,6 +13,7 @@
 #include "import/Twain.h"
 
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
@@ -22,11 +23,14 @@ class CSaneSelectDialog : public QDialog {
 public:
     CSaneSelectDialog(const std::vector<tagSaneDevice>& devices, int current, QWidget* parent = nullptr);
     QListWidget* List() const { return m_list; }
+    // "No scanner was found.", shown when the list is empty.
+    QLabel* EmptyNote() const { return m_empty; }
     // The row chosen, -1 for none.
     int Chosen() const;
 
 private:
     QListWidget* m_list = nullptr;
+    QLabel* m_empty = nullptr;
 };
 
 // The source's own window: mode and resolution, Scan and Cancel. Scan asks

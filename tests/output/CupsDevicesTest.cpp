@@ -97,7 +97,7 @@ TEST_F(CupsDevicesTest, AJobThroughTheJobContextArrivesByteForByte)
     const int top = vertRes - 1;
     const std::string expected = "IN;SP1;PU0," + std::to_string(top) + ";PD1016," + std::to_string(top) + ",1016," +
                                  std::to_string(top - 2032) + ";SP2;PU100," + std::to_string(top - 100) + ";PD200," +
-                                 std::to_string(top - 100) + ";";
+                                 std::to_string(top - 100) + ";PU;";
     EXPECT_EQ(arrived, expected);
 
     // The driver's private area went with the job.

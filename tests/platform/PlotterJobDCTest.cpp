@@ -64,7 +64,7 @@ TEST_F(PlotterJobDCTest, StrokesBecomePenUpAndPenDownInPlotterUnits)
 {
     const std::vector<StrokeCase> cases = {
         {"one polyline", [](DeviceContext& dc) { Line(dc, {{0, 0}, {100, 0}, {100, 50}}); }, 1016,
-         "IN;SP1;PU0,999;PD100,999,100,949;"},
+         "IN;SP1;PU0,999;PD100,999,100,949;PU;"},
         {"pen classes switch only when they change",
          [](DeviceContext& dc) {
              Line(dc, {{0, 0}, {1, 0}});
@@ -77,18 +77,18 @@ TEST_F(PlotterJobDCTest, StrokesBecomePenUpAndPenDownInPlotterUnits)
              dc.SelectPen(kBlue);
              Line(dc, {{8, 0}, {9, 0}});
          },
-         1016, "IN;SP1;PU0,999;PD1,999;SP2;PU2,999;PD3,999;PU4,999;PD5,999;SP1;PU6,999;PD7,999;PU8,999;PD9,999;"},
+         1016, "IN;SP1;PU0,999;PD1,999;SP2;PU2,999;PD3,999;PU4,999;PD5,999;SP1;PU6,999;PD7,999;PU8,999;PD9,999;PU;"},
         {"a stroke that leaves the area and comes back lifts the pen at the edge",
          [](DeviceContext& dc) { Line(dc, {{10, 10}, {1500, 10}, {1500, 20}, {10, 20}}); }, 1016,
-         "IN;SP1;PU10,989;PD999,989;PU999,979;PD10,979;"},
+         "IN;SP1;PU10,989;PD999,989;PU999,979;PD10,979;PU;"},
         {"a stroke that starts outside begins where it enters",
-         [](DeviceContext& dc) { Line(dc, {{-100, 500}, {100, 500}}); }, 1016, "IN;SP1;PU0,499;PD100,499;"},
+         [](DeviceContext& dc) { Line(dc, {{-100, 500}, {100, 500}}); }, 1016, "IN;SP1;PU0,499;PD100,499;PU;"},
         {"a stroke crossing the area starts and ends on its edges",
-         [](DeviceContext& dc) { Line(dc, {{500, -500}, {500, 1500}}); }, 1016, "IN;SP1;PU500,999;PD500,0;"},
+         [](DeviceContext& dc) { Line(dc, {{500, -500}, {500, 1500}}); }, 1016, "IN;SP1;PU500,999;PD500,0;PU;"},
         {"a stroke wholly outside draws nothing, not even along the edge",
          [](DeviceContext& dc) { Line(dc, {{-10, -10}, {1200, -10}, {1200, 1200}}); }, 1016, "IN;"},
         {"the edge rows themselves are inside", [](DeviceContext& dc) { Line(dc, {{0, 999}, {999, 999}}); }, 1016,
-         "IN;SP1;PU0,0;PD999,0;"},
+         "IN;SP1;PU0,0;PD999,0;PU;"},
         {"a null pen draws nothing",
          [](DeviceContext& dc) {
              dc.SelectPen(LogPen{PS_NULL, 0, 0});
@@ -98,7 +98,7 @@ TEST_F(PlotterJobDCTest, StrokesBecomePenUpAndPenDownInPlotterUnits)
          },
          1016, "IN;"},
         {"600 dpi scales to 1016 units per inch", [](DeviceContext& dc) { Line(dc, {{0, 0}, {300, 600}}); }, 600,
-         "IN;SP1;PU0,1692;PD508,676;"},
+         "IN;SP1;PU0,1692;PD508,676;PU;"},
         {"MoveTo and LineTo runs are strokes",
          [](DeviceContext& dc) {
              dc.MoveTo(0, 0);
@@ -107,9 +107,9 @@ TEST_F(PlotterJobDCTest, StrokesBecomePenUpAndPenDownInPlotterUnits)
              dc.MoveTo(20, 20);
              dc.LineTo(30, 20);
          },
-         1016, "IN;SP1;PU0,999;PD10,999,10,989;PU20,979;PD30,979;"},
+         1016, "IN;SP1;PU0,999;PD10,999,10,989;PU20,979;PD30,979;PU;"},
         {"a LineTo without MoveTo starts at the origin", [](DeviceContext& dc) { dc.LineTo(10, 10); }, 1016,
-         "IN;SP1;PU0,999;PD10,989;"},
+         "IN;SP1;PU0,999;PD10,989;PU;"},
         {"a pen change ends a LineTo run",
          [](DeviceContext& dc) {
              dc.MoveTo(0, 0);
@@ -117,7 +117,7 @@ TEST_F(PlotterJobDCTest, StrokesBecomePenUpAndPenDownInPlotterUnits)
              dc.SelectPen(kRed);
              dc.LineTo(20, 0);
          },
-         1016, "IN;SP1;PU0,999;PD10,999;SP2;PU10,999;PD20,999;"},
+         1016, "IN;SP1;PU0,999;PD10,999;SP2;PU10,999;PD20,999;PU;"},
         {"a closed figure of a path ends at its start",
          [](DeviceContext& dc) {
              dc.BeginPath();
@@ -126,7 +126,7 @@ TEST_F(PlotterJobDCTest, StrokesBecomePenUpAndPenDownInPlotterUnits)
              dc.EndPath();
              dc.StrokePath();
          },
-         1016, "IN;SP1;PU0,999;PD10,999,10,989,0,999;"},
+         1016, "IN;SP1;PU0,999;PD10,999,10,989,0,999;PU;"},
         {"a path is drawn only when stroked",
          [](DeviceContext& dc) {
              dc.BeginPath();
@@ -143,12 +143,12 @@ TEST_F(PlotterJobDCTest, StrokesBecomePenUpAndPenDownInPlotterUnits)
              dc.EndPath();
              dc.StrokePath();
          },
-         1016, "IN;SP1;PU0,999;PD10,999,10,989;PU20,999;PD30,999,30,989,20,999;"},
+         1016, "IN;SP1;PU0,999;PD10,999,10,989;PU20,999;PD30,999,30,989,20,999;PU;"},
         {"a polygon is its closed outline", [](DeviceContext& dc) {
              const CPoint p[] = {{0, 0}, {10, 0}, {10, 10}};
              dc.Polygon(p, 3);
          },
-         1016, "IN;SP1;PU0,999;PD10,999,10,989,0,999;"},
+         1016, "IN;SP1;PU0,999;PD10,999,10,989,0,999;PU;"},
         {"rectangles, ellipses, text and fills are no cut lines",
          [](DeviceContext& dc) {
              dc.Rectangle(0, 0, 10, 10);
@@ -162,7 +162,7 @@ TEST_F(PlotterJobDCTest, StrokesBecomePenUpAndPenDownInPlotterUnits)
              dc.SetViewportOrg(100, 200);
              Line(dc, {{0, 0}, {10, 0}});
          },
-         1016, "IN;SP1;PU100,799;PD110,799;"},
+         1016, "IN;SP1;PU100,799;PD110,799;PU;"},
         {"one point is no stroke", [](DeviceContext& dc) { Line(dc, {{5, 5}}); }, 1016, "IN;"},
     };
     for (const StrokeCase& c : cases) {
@@ -184,7 +184,42 @@ TEST_F(PlotterJobDCTest, PagesAreSeparatedAndThePenClassCarriesOver)
     dc.EndPage();
     const int job = dc.EndDoc();
     ASSERT_GT(job, 0);
-    EXPECT_EQ(printers.JobFile(job, ".data"), "IN;SP2;PU0,999;PD1,999;PG;PU2,999;PD3,999;");
+    EXPECT_EQ(printers.JobFile(job, ".data"), "IN;SP2;PU0,999;PD1,999;PU;PG;PU2,999;PD3,999;PU;");
+}
+
+TEST_F(PlotterJobDCTest, EveryPageThatCutEndsWithTheBladeUp)
+{
+    struct Case {
+        const char* name;
+        bool endPages;  // EndPage called, or the next page and EndDoc end them
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"pages ended", true, "IN;SP1;PU0,999;PD10,999,10,989;PU;PG;PG;PU20,999;PD30,999;PU;"},
+        {"pages left open", false, "IN;SP1;PU0,999;PD10,999,10,989;PU;PG;PG;PU20,999;PD30,999;PU;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlotterJobDC dc("Cutter", Metrics(), nullptr);
+        ASSERT_GT(dc.StartDoc("three pages"), 0);
+        dc.SelectPen(kBlack);
+        dc.StartPage();
+        // A run of LineTo calls is still open when the page ends.
+        dc.MoveTo(0, 0);
+        dc.LineTo(10, 0);
+        dc.LineTo(10, 10);
+        if (c.endPages) dc.EndPage();
+        // A page that cuts nothing has no pen to lift.
+        dc.StartPage();
+        if (c.endPages) dc.EndPage();
+        dc.StartPage();
+        dc.MoveTo(20, 0);
+        dc.LineTo(30, 0);
+        if (c.endPages) dc.EndPage();
+        const int job = dc.EndDoc();
+        ASSERT_GT(job, 0);
+        EXPECT_EQ(printers.JobFile(job, ".data"), c.bytes);
+    }
 }
 
 TEST_F(PlotterJobDCTest, TheJobGoesWithItsTitleAndDeviceModeAtEndDoc)

@@ -32,8 +32,17 @@ public:
         "enable-test-options false\ngeometry_min 0.0\ngeometry_max 200.0\ngeometry_quant 1.0\n"
         "tl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n";
 
+    // Which backends dll.conf lists: the test backend, or none at all (SANE
+    // then lists no device; the test backend itself cannot be asked for zero
+    // devices, it crashes in its own listing).
+    enum Backends { kTestBackend, kNoBackend };
+
     // `testConf`: lines of test.conf that change the defaults.
-    explicit CSaneTestConfig(const std::string& testConf = {}) { Write(testConf); }
+    explicit CSaneTestConfig(const std::string& testConf = {}, Backends backends = kTestBackend)
+    {
+        Write(testConf);
+        WriteBackends(backends);
+    }
     ~CSaneTestConfig()
     {
         std::error_code ec;
@@ -42,6 +51,7 @@ public:
             if (name != "dll.conf" && name != "test.conf") std::filesystem::remove_all(entry.path(), ec);
         }
         Write({});
+        WriteBackends(kTestBackend);
     }
     CSaneTestConfig(const CSaneTestConfig&) = delete;
     CSaneTestConfig& operator=(const CSaneTestConfig&) = delete;
@@ -56,7 +66,7 @@ private:
             std::string tmpl = (std::filesystem::path(::testing::TempDir()) / "sane-XXXXXX").string();
             if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
             dir = tmpl;
-            std::ofstream(dir / "dll.conf") << "test\n";
+            WriteBackendsTo(dir, kTestBackend);
             ::setenv("SANE_CONFIG_DIR", dir.c_str(), 1);
             KeepTestBackendLoaded();
         }
@@ -85,4 +95,10 @@ private:
         return holder.dir;
     }
     static void Write(const std::string& testConf) { std::ofstream(Folder() / "test.conf") << kTestDefaults << testConf; }
+    // SANE reads dll.conf again at every sane_init.
+    static void WriteBackendsTo(const std::filesystem::path& dir, Backends backends)
+    {
+        std::ofstream(dir / "dll.conf") << (backends == kTestBackend ? "test\n" : "");
+    }
+    static void WriteBackends(Backends backends) { WriteBackendsTo(Folder(), backends); }
 };

@@ -171,14 +171,17 @@ void CPreferencePage::DoDataExchange(CDataExchange* pDX)
     DDX_Int(pDX, IDC_DENSITY, density);
     DDV_MinMaxInt(pDX, density, 1, 100);
     if (save) s.m_nPictureDensity = density;
-    int height = s.m_nFontHeight;
-    if (!save && m_nMode != 0) height = RoundToLength(height / m_dBaselineRatio);
+    // The field shows the height in the mode shown; read back unchanged it
+    // still stands for the stored height, which then stays as it is.
+    const int shownHeight = m_nMode != 0 ? RoundToLength(s.m_nFontHeight / m_dBaselineRatio) : s.m_nFontHeight;
+    int height = shownHeight;
     DDX_Length(pDX, IDC_FONT_HEIGHT, height, IsInch() ? TRUE : FALSE);
     DDX_Check(pDX, IDC_TOOLBAR_TEXT, s.m_bToolBarText);
     if (save) {
         s.m_nUnit = unit == kInchRadio ? 2 : 1;
         // The height means what the mode shown says; stored to the baseline.
-        s.m_nFontHeight = m_nMode == 0 ? height : RoundToLength(height * m_dBaselineRatio);
+        if (height != shownHeight)
+            s.m_nFontHeight = m_nMode == 0 ? height : RoundToLength(height * m_dBaselineRatio);
     }
     int mode = m_nMode;
     DDX_Radio(pDX, m_pMode, mode);

@@ -137,6 +137,33 @@ TEST(LengthFieldTest, SavingTable)
     }
 }
 
+TEST(LengthFieldTest, AFieldStillShowingItsLengthGivesThatLengthBack)
+{
+    // Shown, then read back untouched: the shown text stands for the length
+    // even where reading it as a number would move it (rounded inches,
+    // texts longer than the seven characters read).
+    struct Case {
+        int micrometres;
+        BOOL inch;
+        const char* shown;
+    } cases[] = {
+        {1000000, TRUE, "39.3701"},   {-1000000, TRUE, "-39.3701"}, {100, TRUE, "0.0039"},
+        {10000000, TRUE, "393.7008"}, {1234567, FALSE, "1234.567"}, {12345, TRUE, "0.486"},
+        {25400, TRUE, "1"},           {0, FALSE, "0"},
+    };
+    for (const Case& c : cases) {
+        FakeControls dlg;
+        int value = c.micrometres;
+        ASSERT_TRUE(RunDataExchange(dlg, FALSE, [&](CDataExchange* dx) { DDX_Length(dx, kEdit, value, c.inch); }));
+        EXPECT_EQ(dlg.texts[kEdit], c.shown) << c.micrometres;
+        EXPECT_TRUE(RunDataExchange(dlg, TRUE, [&](CDataExchange* dx) { DDX_Length(dx, kEdit, value, c.inch); }));
+        EXPECT_EQ(value, c.micrometres) << c.shown;
+    }
+    // The same text typed over another length is read as a number.
+    EXPECT_EQ(SaveLength("39.3701", TRUE).value, 1000001);
+    EXPECT_EQ(SaveLength("1234.567", FALSE).value, 1234560);
+}
+
 TEST(LengthFieldTest, TextThatIsNoNumberIsRefused)
 {
     for (const char* text : {"12,5", "", "abc", "1 2"}) {

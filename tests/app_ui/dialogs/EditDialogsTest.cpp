@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/dialogs/AlignSpaceDialog.h"
 #include "app/ui/dialogs/MultiCopyDialog.h"
 #include "app/ui/dialogs/NewSymbolGroupDialog.h"
 #include "app/ui/dialogs/OffsetDialog.h"
@@ -252,6 +253,83 @@ TEST_F(EditDialogsTest, TheOffsetSideChangesThePictureAndInchModeReadsInches)
     EXPECT_TRUE(shown);
     EXPECT_EQ(model.m_nDirection, 1);
     EXPECT_EQ(model.m_nDistance, 2540);
+}
+
+// A length typed past a dialog's limit: what it is corrected to, shown and
+// then kept.
+struct LimitCase {
+    BOOL inch;
+    const char* typed;
+    const char* shown;
+    int kept;
+};
+
+// Types the case into the field and presses OK: the dialog stays open with
+// the corrected length shown and the focus on it. OK again on what the
+// dialog showed closes it.
+template <class W>
+void CorrectThenAccept(W& w, int field, const LimitCase& c)
+{
+    QLineEdit* edit = EditOf(w.Control(field));
+    edit->setText(QString::fromLatin1(c.typed));
+    w.Control(IDOK)->setFocus();
+    Click(w.Control(IDOK));
+    ASSERT_TRUE(w.isVisible()) << "the correction is shown first";
+    EXPECT_EQ(edit->text().toStdString(), c.shown);
+    EXPECT_EQ(w.focusWidget(), edit);
+    Click(w.Control(IDOK));
+    EXPECT_FALSE(w.isVisible()) << "the second OK takes what the dialog showed";
+}
+
+TEST_F(EditDialogsTest, TheSecondOKTakesTheCorrectedLengthInEveryClampingDialogAndBothUnits)
+{
+    // In inches one metre shows as 39.3701, which read back is 1000001
+    // micrometres and 8 characters long: it must still stand for the limit.
+    const LimitCase gaps[] = {{TRUE, "40", "39.3701", 1000000},
+                              {TRUE, "-40", "-39.3701", -1000000},
+                              {FALSE, "2000", "1000", 1000000},
+                              {FALSE, "-1500", "-1000", -1000000}};
+    const LimitCase distances[] = {{TRUE, "40", "39.3701", 1000000},
+                                   {TRUE, "-0.5", "0", 0},
+                                   {FALSE, "1500", "1000", 1000000},
+                                   {FALSE, "-3", "0", 0}};
+    CAlignSpaceRunner spaceRunner;
+    for (const LimitCase& c : gaps) {
+        const std::string label = std::string(c.typed) + (c.inch ? " inch" : " mm");
+        for (int field : {CMultiCopyDlg::IDC_HORZ_SPACE, CMultiCopyDlg::IDC_VERT_SPACE}) {
+            SCOPED_TRACE("Multiple Copy " + std::to_string(field) + " " + label);
+            CMultiCopyDlg model(FALSE, c.inch);
+            shown = false;
+            WhenShown<CMultiCopyDialog>([&](CMultiCopyDialog& w) { CorrectThenAccept(w, field, c); }, &shown);
+            EXPECT_EQ(model.DoModal(), IDOK);
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(field == CMultiCopyDlg::IDC_HORZ_SPACE ? model.m_nHorzSpace : model.m_nVertSpace, c.kept);
+        }
+        for (int dialog : {CAlignHSpaceDlg::IDD, CAlignVSpaceDlg::IDD}) {
+            SCOPED_TRACE("Spacing " + std::to_string(dialog) + " " + label);
+            CAlignHSpaceDlg horizontal(c.inch);
+            CAlignVSpaceDlg vertical(c.inch);
+            CAlignSpaceDlg& model = dialog == CAlignHSpaceDlg::IDD ? static_cast<CAlignSpaceDlg&>(horizontal) : vertical;
+            shown = false;
+            WhenShown<CAlignSpaceDialog>(
+                [&](CAlignSpaceDialog& w) { CorrectThenAccept(w, CAlignSpaceDlg::IDC_SPACING, c); }, &shown);
+            EXPECT_EQ(model.DoModal(), IDOK);
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(model.m_nSpacing, c.kept);
+        }
+    }
+    for (const LimitCase& c : distances) {
+        SCOPED_TRACE(std::string("Offset ") + c.typed + (c.inch ? " inch" : " mm"));
+        app.m_settings.m_nUnit = c.inch ? 2 : 1;
+        COffsetDlg model(nullptr);
+        shown = false;
+        WhenShown<COffsetDialog>([&](COffsetDialog& w) { CorrectThenAccept(w, COffsetDlg::IDC_DISTANCE, c); },
+                                 &shown);
+        EXPECT_EQ(model.DoModal(), IDOK);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(model.m_nDistance, c.kept);
+    }
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 }  // namespace

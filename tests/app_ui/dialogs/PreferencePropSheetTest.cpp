@@ -380,6 +380,47 @@ TEST_F(PreferenceSheetTest, InInchesTheLengthsAndTheirLabelsAreInches)
     EXPECT_EQ(working.m_nFontHeight, 25400);
 }
 
+TEST_F(PreferenceSheetTest, InInchesALengthCorrectedToItsLimitIsTakenAsShown)
+{
+    using A = CAdvancedPage;
+    using Gr = CGridSetupPage;
+    struct Case {
+        int page;
+        int field;
+        const char* typed;
+        const char* shown;
+        int CAppSettings::*stored;
+        int kept;
+    };
+    // Inches are shown to a ten-thousandth: 1 m reads back as 1000001, 0.1 mm
+    // as 99 micrometres, and 10 m is eight characters long.
+    const Case cases[] = {
+        {P::kCurvePage, A::IDC_TOLERANCE, "40", "39.3701", &CAppSettings::m_nCurveTolerance, 1000000},
+        {P::kCurvePage, A::IDC_TOLERANCE, "0.001", "0.0039", &CAppSettings::m_nCurveTolerance, 100},
+        {P::kGeneralPage, G::IDC_FONT_HEIGHT, "0.001", "0.0039", &CAppSettings::m_nFontHeight, 100},
+        {P::kGeneralPage, G::IDC_FONT_HEIGHT, "500", "393.7008", &CAppSettings::m_nFontHeight, 10000000},
+        {P::kGridPage, Gr::IDC_INTERVAL_X, "40", "39.3701", nullptr, 1000000},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.field) + " " + k.typed);
+        working = CAppSettings();
+        working.m_strFontName = "Liberation Sans";
+        working.m_nUnit = 2;
+        const int result = Run(k.page, [&](P& sheet) {
+            Type(sheet, k.page, k.field, k.typed);
+            PressOK(sheet);
+            ASSERT_TRUE(sheet.isVisible()) << "the correction is shown first";
+            EXPECT_EQ(Text(sheet, k.page, k.field), k.shown);
+            EXPECT_TRUE(HasFocus(sheet, Control(sheet, k.page, k.field)));
+            PressOK(sheet);
+            EXPECT_FALSE(sheet.isVisible()) << "OK on what the page showed closes the sheet";
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(k.stored != nullptr ? working.*k.stored : static_cast<int>(working.m_sizeGrid.cx), k.kept);
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(PreferenceSheetTest, AngleAndToleranceAreCorrectedIntoTheirLimits)
 {
     using A = CAdvancedPage;

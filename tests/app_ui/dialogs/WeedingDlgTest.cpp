@@ -125,8 +125,9 @@ TEST_F(WeedingDlgTest, TheLowerOriginStartsTheBorderAtTheTopRightAndInchesShowIn
     std::unique_ptr<CDrawObjectList> made(dialog->TakeResultList());
     ASSERT_EQ(made->GetCount(), 1);
     EXPECT_EQ(made->GetHeadObject()->m_pPolylines->GetAt(0)->GetAt(0), CPoint(45000, 5000));
-    // OK reads the fields back: "0.1969" inch is 5001 micrometres.
-    EXPECT_EQ(dialog->m_nBorderOffset, 5001);
+    // OK reads the fields back; "0.1969" inch, untouched, still stands for
+    // the 5000 micrometres it showed (read as a number it would be 5001).
+    EXPECT_EQ(dialog->m_nBorderOffset, 5000);
     made->DeleteAll();
 }
 

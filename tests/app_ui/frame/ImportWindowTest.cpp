@@ -1,15 +1,18 @@
 // Importing through the real window: File > Import with Qt's file dialog,
 // a file dropped on the window, `vantrelia -i FILE`, and a scan from SANE's
 // test backend through File > Scanner > Acquire.
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
@@ -41,6 +44,12 @@
 #include "tests/support/SaneFixture.h"
 
 namespace {
+
+// An Illustrator/EPS file with the header and setup the reader wants.
+std::string Eps(const std::string& body)
+{
+    return "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: test\n%%EndComments\n%%BeginSetup\n%%EndSetup\n" + body;
+}
 
 std::string WritePicture(const CTempFolder& folder, const std::string& name, int w, int h)
 {
@@ -187,6 +196,126 @@ TEST(ImportStartUp, DashIImportsIntoANewDocument)
     g_nSplashDelay = 3000;
 }
 
+TEST_F(ImportWindowTest, AFileWithNothingToDrawAddsNothingAndIsReportedByName)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        int filter;  // as chosen in the Import dialog
+    };
+    const Case cases[] = {
+        // Plotting programs that draw with "PA" between bare pen moves.
+        {"pa.plt", "IN;SP1;PU;PA400,400;PD;PA800,400,800,800;PU;SP0;", 4},
+        {"bare.plt", "IN;PU;PD;PU;", 4},
+        // A newer Illustrator file: its paths are in operators the reader
+        // does not know (the drawing proper sits in an embedded part).
+        {"embedded.ai", Eps("0 0 mo\n100 0 li\n100 100 li\nf\n%%EOF\n"), 3},
+        // Cut off after its first move.
+        {"truncated.eps", Eps("%%CorvaneCropMark: 10 20 100 200 30 40 3\n100 200 m\n"), 4},
+    };
+    DrawBox(10000);
+    session.GetView()->SelectObject(Doc()->m_pCurPage->m_objects.GetHeadObject(), FALSE);
+    const std::size_t steps = Doc()->m_undoList.size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.messages.clear();
+        const std::string path = folder.Write(c.name, c.content);
+        CScriptedFileDialogs dialogs;
+        CScopedFileDialogRunner dialogScope(dialogs);
+        dialogs.Queue(IDOK, path, c.filter);
+        Trigger(ID_FILE_IMPORT);
+        EXPECT_EQ(Messages(), std::vector<std::string>{std::string(c.name) + " has a bad format."});
+        EXPECT_EQ(ObjectCount(), 1) << "nothing added";
+        EXPECT_EQ(Doc()->m_undoList.size(), steps) << "no undo step";
+        EXPECT_EQ(session.GetView()->GetSelectedObjects().size(), 1u) << "the selection stays";
+        EXPECT_EQ(Doc()->m_printCutInfo.m_bPrintAndCut, 0);
+    }
+}
+
+TEST(ImportStartUp, DashIWithAFileWithNothingToDrawSaysSoAndEnds)
+{
+    ResetDrawTools();
+    g_nSplashDelay = 0;
+    TempSettings settings;
+    FixturePrinters printers;
+    ScriptedPrompter prompter;
+    ScopedPrompter scope{prompter};
+    CTempFolder folder;
+    const std::string path = folder.Write("pa.plt", "IN;SP1;PU;PA400,400;PD;PA800,400;PU;");
+    {
+        CVantreliaApp app;
+        CViewSession session(app.m_settings);
+        CQtAppHost host(app, session);
+        session.AttachToHost(host);
+        EXPECT_FALSE(app.InitInstance({"-nologo", "-i", path}));
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].text, "pa.plt has a bad format.");
+        EXPECT_FALSE(host.GetMainFrame() != nullptr && host.GetMainFrame()->isVisible())
+            << "no empty window is left behind";
+    }
+    ResetDrawTools();
+    ResetDrawGlobals();
+    ResetDrawColors();
+    g_nSplashDelay = 3000;
+}
+
+TEST_F(ImportWindowTest, WithoutACutterAPlotterFileLandsOnTheViewsSheet)
+{
+    // A 10 mm square at the plotter's origin, which is the sheet's lower left.
+    const std::string path = folder.Write("square.plt", "IN;PU0,0;PD400,0,400,400,0,400,0,0;");
+    CScriptedFileDialogs dialogs;
+    CScopedFileDialogRunner dialogScope(dialogs);
+    dialogs.Queue(IDOK, path, 4);
+    ASSERT_EQ(Doc()->m_sizeMedia.cy, 0) << "no cutter is set up";
+    Trigger(ID_FILE_IMPORT);
+    ASSERT_EQ(ObjectCount(), 1);
+    const CSize sheet = session.GetView()->GetSheetSize();
+    ASSERT_GT(sheet.cy, 10000);
+    const CRect bounds = Doc()->m_pCurPage->m_objects.GetHeadObject()->m_rcPolyBounds;
+    EXPECT_EQ(bounds, CRect(0, sheet.cy - 10000, 10000, sheet.cy));
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ImportWindowTest, WithoutAnyScannerSelectSourceAndAcquireSaySo)
+{
+    CSaneTestConfig config({}, CSaneTestConfig::kNoBackend);
+    CQtSaneSourceUi windows(Frame());
+    CSaneSourceManager scanners(&windows, config.Path("default-device"));
+    CQtMessagePump events;
+    SetTwainEnvironment(&scanners, &events);
+    bool listed = false;
+    windows.m_execSelect = [&](CSaneSelectDialog& dialog) {
+        listed = true;
+        EXPECT_EQ(dialog.List()->count(), 0);
+        EXPECT_TRUE(dialog.EmptyNote()->isVisibleTo(&dialog));
+        EXPECT_EQ(dialog.EmptyNote()->text(), QStringLiteral("No scanner was found."));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        EXPECT_FALSE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
+        return static_cast<int>(QDialog::Rejected);
+    };
+    bool sourceShown = false;
+    windows.m_onSourceShown = [&](CSaneSourceDialog&) { sourceShown = true; };
+    Trigger(ID_SCAN_SELECT);
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(Messages().empty());
+
+    Trigger(ID_SCAN_ACQUIRE);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"No scanner was found."});
+    EXPECT_FALSE(sourceShown);
+    EXPECT_TRUE(Frame()->isEnabled());
+    EXPECT_EQ(ObjectCount(), 0);
+
+    // A scanner chosen earlier whose backend is gone: SANE's reason.
+    prompter.messages.clear();
+    std::ofstream(config.Path("default-device")) << "gone:usb:001:004\n";
+    Trigger(ID_SCAN_ACQUIRE);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"The scanner gone:usb:001:004 could not be opened: Invalid argument."});
+    EXPECT_FALSE(sourceShown);
+    EXPECT_TRUE(Frame()->isEnabled());
+    EXPECT_EQ(ObjectCount(), 0);
+}
+
 TEST_F(ImportWindowTest, AcquireScansFromSanesTestBackend)
 {
     struct Case {
@@ -278,6 +407,7 @@ TEST_F(ImportWindowTest, SelectSourceListsTheDevicesAndKeepsTheChoice)
     QStringList rows;
     windows.m_execSelect = [&](CSaneSelectDialog& dialog) {
         for (int i = 0; i < dialog.List()->count(); ++i) rows << dialog.List()->item(i)->text();
+        EXPECT_FALSE(dialog.EmptyNote()->isVisibleTo(&dialog));
         dialog.List()->setCurrentRow(1);
         return static_cast<int>(QDialog::Accepted);
     };

@@ -280,6 +280,23 @@ TEST_F(CuttingCupsTest, ATiledDocumentGivesOneJobPerTile)
     EXPECT_EQ(JobTitles().size(), 2u);
 }
 
+TEST_F(CuttingCupsTest, EachPageOfAJobEndsWithTheBladeUp)
+{
+    OpenSavedDocument("Two pages.vnl", 2);
+    Trigger(32787);
+    EXPECT_TRUE(Messages().empty());
+    std::string bytes;
+    ASSERT_TRUE(cups.WaitForOutput(kQueue, bytes)) << cups.Log();
+    const std::size_t between = bytes.find("PG;");
+    ASSERT_NE(between, std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("PG;", between + 1), std::string::npos) << bytes;
+    for (const std::string& page : {bytes.substr(0, between), bytes.substr(between + 3)}) {
+        EXPECT_NE(page.find(";PD"), std::string::npos) << page;
+        // The last stroke's pen-down is followed by the blade lifted.
+        EXPECT_TRUE(page.ends_with(";PU;")) << page;
+    }
+}
+
 TEST_F(CuttingCupsTest, CancelDuringATwoPageJobLeavesNothingInTheQueue)
 {
     OpenSavedDocument("Two pages.vnl", 2);
