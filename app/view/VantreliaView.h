@@ -324,7 +324,8 @@ protected:
     // After the print device was the printer: the cutting device, or no
     // printer at all when there is none.
     void RestoreCuttingDevice();
-    // The message that there is no cutter to cut with.
+    // The message that there is no cutter to cut with, or, when the print
+    // server takes calls but does not answer them, that it does not answer.
     void ReportNoCutter();
 
     bool m_bPrintJobRunning = false;
