@@ -46,11 +46,32 @@ CupsConnection::CupsConnection(const tagCupsServer& server, const tagCupsPatienc
                    this);
     // libcups asks twice for a list of queues, and each request waits up to
     // a second of its own for the server's go-ahead before any silence is
-    // counted. One small question first (the default queue's name) finds a
-    // silent server at once; libcups is then not handed the connection.
+    // counted. One small question first finds a silent server at once;
+    // libcups is then not handed the connection.
+    AskForTheDefaultQueue();
+}
+
+void CupsConnection::AskForTheDefaultQueue()
+{
+    // As libcups sends a request, but without asking for a go-ahead: every
+    // wait here is one the allowance counts.
     ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
-    ippDelete(cupsDoRequest(m_http, request, "/"));
+    httpClearFields(m_http);
+    httpSetField(m_http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+    httpSetLength(m_http, ippLength(request));
+    bool sent = httpPost(m_http, "/") == 0;
+    while (sent) {
+        const ipp_state_t state = ippWrite(m_http, request);
+        if (state == IPP_STATE_DATA) break;
+        sent = state != IPP_STATE_ERROR;
+    }
+    ippDelete(request);
+    if (!sent) return;
+    http_status_t status = HTTP_STATUS_CONTINUE;
+    while (status == HTTP_STATUS_CONTINUE) status = httpUpdate(m_http);
+    // Whatever the server said, it answered; what it said is not needed.
+    if (status != HTTP_STATUS_ERROR) httpFlush(m_http);
 }
 
 CupsConnection::~CupsConnection()

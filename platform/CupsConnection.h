@@ -11,10 +11,10 @@
 // paints the window.
 struct tagCupsPatience {
     int connectMs = 2000;  // to have the connection taken
-    // Of silence over one question, however many requests libcups makes
-    // for it. A request also waits up to a second on its own for the
-    // server's go-ahead, uncounted: a silent server is given up after about
-    // 1 + 1.5 s.
+    // Of silence over one question, however many requests it takes. (A
+    // request of libcups also waits up to a second on its own for the
+    // server's go-ahead, uncounted; a new connection's first question is
+    // asked without it, so a silent server is given up after this.)
     int answerMs = 1500;
     // A server that let a question go unanswered is not asked again for
     // this long: the questions that follow fail at once.
@@ -57,6 +57,7 @@ public:
 
 private:
     static int OnSilence(http_t* http, void* self);
+    void AskForTheDefaultQueue();
 
     tagCupsServer m_server;
     http_t* m_http = nullptr;
