@@ -354,6 +354,20 @@ TEST_F(RealRemoteLibrariesTest, PortInformationGivesUpOnAServerThatDoesNotAnswer
     EXPECT_GT(server.Accepted(), 0);
 }
 
+TEST_F(RealRemoteLibrariesTest, ARemoteLibraryGivesUpOnAServerThatDoesNotAnswer)
+{
+    // Opening a USB cutter by its queue asks the spooler for the queue's port.
+    std::string ip;
+    ASSERT_TRUE(GetNB18Imp()->Load("NB Queue", &ip));
+    ASSERT_TRUE(GetNB18Imp()->Attach());
+    SilentPrintServer server(SilentPrintServer::kUnixSocket);
+    ASSERT_TRUE(server.Listening());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(GetNB18Imp()->Open("NB Queue"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_GT(server.Accepted(), 0);
+}
+
 TEST_F(RealRemoteLibrariesTest, BothLibrariesLoadSideBySide)
 {
     CupsFixture& cups = CupsFixture::Get();
