@@ -20,7 +20,6 @@ struct PngJob {
     std::FILE* file = nullptr;
     void (*onRow)(void* context, int row) = nullptr;
     void* context = nullptr;
-    bool shortRead = false;
     bool outOfMemory = false;
     // The packed header and colour table, then the bottom-up rows and the
     // row pointers into them (malloc'ed here, freed by the caller).
@@ -45,10 +44,7 @@ void PngReadData(png_structp png, png_bytep data, png_size_t length)
 {
     auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
     if (job == nullptr || job->file == nullptr) png_error(png, "no file");
-    if (std::fread(data, 1, length, job->file) != length) {
-        job->shortRead = true;
-        png_error(png, "end of file");
-    }
+    if (std::fread(data, 1, length, job->file) != length) png_error(png, "end of file");
 }
 
 bool Decode(PngJob* job)
@@ -193,9 +189,10 @@ BOOL CPictureFile::ReadPng(const std::string& path)
         made = m_pTarget->CreateFromPackedDib(job.info, job.infoSize, job.pixels, job.imageSize);
     } else if (job.outOfMemory) {
         CMemoryException().ReportError();
-    } else if (job.shortRead) {
-        CArchiveException(CArchiveException::endOfFile, path).ReportError();
     }
+    // A file cut short is a damaged file like any other: the caller's one
+    // message names it ("... has a bad format."); a message of its own here
+    // would tell the user twice, the first time without the file's name.
     std::free(job.rows);
     std::free(job.pixels);
     return made;

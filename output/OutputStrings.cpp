@@ -27,6 +27,7 @@ const StringResource kOutputStrings[] = {
      "No cutter or printer is set up.\nAdd the cutter as a print queue with one of the printer description files "
      "installed with the program, then choose it in Cutting Setup."},
     {IDS_PRINT_PROGRESS, "Page %u of %u"},
+    {IDS_PRINT_SERVER_SILENT, "The print server %1 does not answer."},
 };
 }  // namespace
 

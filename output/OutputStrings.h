@@ -22,6 +22,8 @@ enum : UINT {
     IDS_OUTPUT_PERFORATED_LINES = 33163,
     IDS_NO_CUTTER = 40101,
     IDS_PRINT_PROGRESS = 40102,
+    // %1: the print server as the user knows it (socket path or host:port).
+    IDS_PRINT_SERVER_SILENT = 40110,
 };
 
 // Adds the output strings to the string table (once; entries already there stay).

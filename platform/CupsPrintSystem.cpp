@@ -10,10 +10,19 @@
 #include <cstring>
 #include <set>
 
-// The destinations of the server, freed when the list goes.
+// The destinations of the server, freed when the list goes. Without a
+// connection there are none, and the server is unavailable.
 class CupsDestList {
 public:
-    CupsDestList() : m_count(cupsGetDests2(CUPS_HTTP_DEFAULT, &m_dests)), m_error(cupsLastError()) {}
+    explicit CupsDestList(http_t* http)
+    {
+        if (http == nullptr) {
+            m_error = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+            return;
+        }
+        m_count = cupsGetDests2(http, &m_dests);
+        m_error = cupsLastError();
+    }
     ~CupsDestList() { cupsFreeDests(m_count, m_dests); }
     CupsDestList(const CupsDestList&) = delete;
     CupsDestList& operator=(const CupsDestList&) = delete;
@@ -70,9 +79,9 @@ tagPrinterInfo2 InfoOf(const cups_dest_t* dest)
 // The queue's default medium as the scheduler states it ("media-col-default").
 // libcups' own default prefers the paper size of the machine's locale where
 // the queue offers it, which is no choice for a cutter's roll.
-bool ReadMediaCol(cups_dest_t* dest, cups_dinfo_t* info, cups_size_t& size)
+bool ReadMediaCol(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_size_t& size)
 {
-    ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media-col");
+    ipp_attribute_t* attr = cupsFindDestDefault(http, dest, info, "media-col");
     ipp_t* col = attr != nullptr && ippGetValueTag(attr) == IPP_TAG_BEGIN_COLLECTION ? ippGetCollection(attr, 0) : nullptr;
     if (col == nullptr) return false;
     ipp_attribute_t* sizeAttr = ippFindAttribute(col, "media-size", IPP_TAG_BEGIN_COLLECTION);
@@ -97,10 +106,10 @@ bool ReadMediaCol(cups_dest_t* dest, cups_dinfo_t* info, cups_size_t& size)
 int ToDpi(int value, ipp_res_t units) { return units == IPP_RES_PER_CM ? (value * 254 + 50) / 100 : value; }
 
 // The media the queue lists by their own keywords ("media-supported").
-std::vector<std::string> ListedKeywords(cups_dest_t* dest, cups_dinfo_t* info)
+std::vector<std::string> ListedKeywords(http_t* http, cups_dest_t* dest, cups_dinfo_t* info)
 {
     std::vector<std::string> keywords;
-    ipp_attribute_t* attr = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media");
+    ipp_attribute_t* attr = cupsFindDestSupported(http, dest, info, "media");
     for (int i = 0; attr != nullptr && i < ippGetCount(attr); ++i) {
         if (const char* keyword = ippGetString(attr, i, nullptr)) keywords.emplace_back(keyword);
     }
@@ -164,12 +173,12 @@ struct tagDescribedSize {
 // "A4 (Borderless)"), which the queue's IPP attributes do not carry.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-std::vector<tagDescribedSize> ReadDescribedSizes(const std::string& queue)
+std::vector<tagDescribedSize> ReadDescribedSizes(http_t* http, const std::string& queue)
 {
     std::vector<tagDescribedSize> sizes;
     char path[1024] = "";
     time_t modified = 0;
-    if (cupsGetPPD3(CUPS_HTTP_DEFAULT, queue.c_str(), &modified, path, sizeof path) != HTTP_STATUS_OK) {
+    if (cupsGetPPD3(http, queue.c_str(), &modified, path, sizeof path) != HTTP_STATUS_OK) {
         if (path[0] != '\0') ::unlink(path);
         return sizes;
     }
@@ -210,10 +219,11 @@ bool Describes(const tagDescribedSize& size, const tagPrinterPaper& paper)
 // The listed keyword of the default medium: the user's choice for the
 // queue as libcups resolved it, else the queue's "media-default" when it is
 // the size read, else what libcups called the size.
-std::string DefaultKeyword(cups_dest_t* dest, cups_dinfo_t* info, const char* chosen, const cups_size_t& size)
+std::string DefaultKeyword(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const char* chosen,
+                           const cups_size_t& size)
 {
     if (chosen == nullptr) {
-        ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media");
+        ipp_attribute_t* attr = cupsFindDestDefault(http, dest, info, "media");
         const char* keyword = attr != nullptr ? ippGetString(attr, 0, nullptr) : nullptr;
         int width = 0, length = 0;
         if (keyword != nullptr && KeywordSize(keyword, width, length) && std::abs(width - size.width) <= 2 &&
@@ -224,7 +234,7 @@ std::string DefaultKeyword(cups_dest_t* dest, cups_dinfo_t* info, const char* ch
     one[0].keyword = size.media;
     one[0].width = size.width;
     one[0].length = size.length;
-    UseListedKeywords(one, ListedKeywords(dest, info));
+    UseListedKeywords(one, ListedKeywords(http, dest, info));
     return one[0].keyword;
 }
 
@@ -241,10 +251,56 @@ std::string Base64(const HGLOBAL& devMode)
 
 }  // namespace
 
+class CupsPrintSystem::Question {
+public:
+    explicit Question(CupsPrintSystem& system) : m_system(system), m_reading(system)
+    {
+        if (m_system.m_connection) m_system.m_connection->BeginQuestion();
+    }
+    ~Question()
+    {
+        const CupsConnection* connection = m_system.m_connection.get();
+        // A question that reached no server (held as silent, or asked
+        // nothing of it) leaves what is known as it was.
+        if (connection == nullptr) return;
+        if (connection->Silent()) {
+            m_system.m_silentServer = connection->Server().Name();
+            m_system.m_silentUntil =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(m_system.m_patience.holdMs);
+        } else {
+            // Answered, or refused: either way the server is not silent.
+            m_system.m_silentServer.clear();
+        }
+    }
+    Question(const Question&) = delete;
+    Question& operator=(const Question&) = delete;
+
+private:
+    CupsPrintSystem& m_system;
+    Reading m_reading;
+};
+
+CupsPrintSystem::CupsPrintSystem(const tagCupsPatience& patience) : m_patience(patience) {}
+
+CupsPrintSystem::~CupsPrintSystem() = default;
+
+http_t* CupsPrintSystem::Connection()
+{
+    if (!m_connection) {
+        const tagCupsServer server = tagCupsServer::Current();
+        if (!m_silentServer.empty() && server.Name() == m_silentServer &&
+            std::chrono::steady_clock::now() < m_silentUntil)
+            return nullptr;
+        m_connection = std::make_unique<CupsConnection>(server, m_patience);
+    }
+    // After one unanswered wait nothing more is asked in this reading.
+    return m_connection->Silent() ? nullptr : m_connection->Get();
+}
+
 std::shared_ptr<const CupsDestList> CupsPrintSystem::Dests()
 {
     if (m_held) return m_held;
-    auto dests = std::make_shared<const CupsDestList>();
+    auto dests = std::make_shared<const CupsDestList>(Connection());
     if (InReading()) m_held = dests;
     return dests;
 }
@@ -254,10 +310,12 @@ void CupsPrintSystem::EndReading()
     m_held.reset();
     m_heldMedia.clear();
     m_heldPapers.clear();
+    m_connection.reset();
 }
 
 bool CupsPrintSystem::EnumPrinters(std::vector<tagPrinterInfo2>& printers)
 {
+    const Question question(*this);
     printers.clear();
     const auto dests = Dests();
     if (dests->Count() == 0 && dests->Error() > IPP_STATUS_OK_EVENTS_COMPLETE &&
@@ -272,6 +330,7 @@ bool CupsPrintSystem::EnumPrinters(std::vector<tagPrinterInfo2>& printers)
 bool CupsPrintSystem::GetPrinter(const std::string& name, tagPrinterInfo2& info)
 {
     if (name.empty()) return false;
+    const Question question(*this);
     const auto dests = Dests();
     const cups_dest_t* dest = dests->Find(name);
     if (dest == nullptr) return false;
@@ -281,6 +340,7 @@ bool CupsPrintSystem::GetPrinter(const std::string& name, tagPrinterInfo2& info)
 
 std::string CupsPrintSystem::GetDefaultPrinter()
 {
+    const Question question(*this);
     const auto dests = Dests();
     if (const cups_dest_t* dest = dests->Default()) return dest->name;
     // Many machines mark no default; the first queue stands in, as a
@@ -293,12 +353,13 @@ std::string CupsPrintSystem::GetDefaultPrinter()
 
 bool CupsPrintSystem::GetDefaultMedia(const std::string& name, tagPrinterMedia& media)
 {
+    const Question question(*this);
     std::optional<tagPrinterMedia> read;
-    if (const auto held = m_heldMedia.find(name); InReading() && held != m_heldMedia.end()) {
+    if (const auto held = m_heldMedia.find(name); held != m_heldMedia.end()) {
         read = held->second;
     } else {
         read = ReadDefaultMedia(name);
-        if (InReading()) m_heldMedia[name] = read;
+        m_heldMedia[name] = read;
     }
     if (read) media = *read;
     return read.has_value();
@@ -306,6 +367,7 @@ bool CupsPrintSystem::GetDefaultMedia(const std::string& name, tagPrinterMedia& 
 
 bool CupsPrintSystem::GetMediaSizes(const std::string& name, std::vector<tagPrinterPaper>& papers)
 {
+    const Question question(*this);
     std::optional<std::vector<tagPrinterPaper>> read;
     if (const auto held = m_heldPapers.find(name); InReading() && held != m_heldPapers.end()) {
         read = held->second;
@@ -321,14 +383,15 @@ std::optional<std::vector<tagPrinterPaper>> CupsPrintSystem::ReadMediaSizes(cons
 {
     const auto dests = Dests();
     cups_dest_t* dest = dests->Find(name);
-    if (dest == nullptr) return std::nullopt;
-    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    http_t* http = Connection();
+    if (dest == nullptr || http == nullptr) return std::nullopt;
+    cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
     if (info == nullptr) return std::nullopt;
     std::vector<tagPrinterPaper> papers;
-    const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
+    const int count = cupsGetDestMediaCount(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
     for (int i = 0; i < count; ++i) {
         cups_size_t size;
-        if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT, &size) == 0) continue;
+        if (cupsGetDestMediaByIndex(http, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT, &size) == 0) continue;
         if (size.width <= 0 || size.length <= 0) continue;
         tagPrinterPaper paper;
         paper.keyword = size.media;
@@ -340,22 +403,24 @@ std::optional<std::vector<tagPrinterPaper>> CupsPrintSystem::ReadMediaSizes(cons
         paper.top = size.top;
         // Until the queue's own name is known, the user sees what libcups
         // makes of the medium.
-        const char* shown = cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+        const char* shown = cupsLocalizeDestMedia(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
         paper.name = shown != nullptr && *shown != '\0' ? shown : size.media;
         papers.push_back(paper);
     }
-    UseListedKeywords(papers, ListedKeywords(dest, info));
+    UseListedKeywords(papers, ListedKeywords(http, dest, info));
     cupsFreeDestInfo(info);
     return papers;
 }
 
 bool CupsPrintSystem::GetMediaList(const std::string& name, std::vector<tagPrinterPaper>& papers)
 {
-    const Reading reading(*this);
+    const Question question(*this);
     if (!GetMediaSizes(name, papers)) return false;
     // The description's names where the queue has one; several media of one
     // size and margins take its sizes in order.
-    std::vector<tagDescribedSize> described = ReadDescribedSizes(name);
+    http_t* http = Connection();
+    std::vector<tagDescribedSize> described;
+    if (http != nullptr) described = ReadDescribedSizes(http, name);
     for (tagPrinterPaper& paper : papers) {
         const auto match = std::find_if(described.begin(), described.end(),
                                         [&paper](const tagDescribedSize& size) { return Describes(size, paper); });
@@ -370,20 +435,20 @@ std::optional<tagPrinterMedia> CupsPrintSystem::ReadDefaultMedia(const std::stri
 {
     const auto dests = Dests();
     cups_dest_t* dest = dests->Find(name);
-    if (dest == nullptr) return std::nullopt;
-    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    http_t* http = Connection();
+    if (dest == nullptr || http == nullptr) return std::nullopt;
+    cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
     if (info == nullptr) return std::nullopt;
     tagPrinterMedia media;
     cups_size_t size;
     // A medium the user chose for the queue (lpoptions) comes first.
     const char* chosen = cupsGetOption("media", dest->num_options, dest->options);
-    const bool byChoice =
-        chosen != nullptr && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, chosen, 0, &size) != 0;
+    const bool byChoice = chosen != nullptr && cupsGetDestMediaByName(http, dest, info, chosen, 0, &size) != 0;
     if (!byChoice) chosen = nullptr;
-    const bool haveSize = byChoice || ReadMediaCol(dest, info, size) ||
-                          cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) != 0;
+    const bool haveSize =
+        byChoice || ReadMediaCol(http, dest, info, size) || cupsGetDestMediaDefault(http, dest, info, 0, &size) != 0;
     if (haveSize) {
-        media.keyword = DefaultKeyword(dest, info, chosen, size);
+        media.keyword = DefaultKeyword(http, dest, info, chosen, size);
         media.width = size.width;
         media.length = size.length;
         media.left = size.left;
@@ -391,8 +456,8 @@ std::optional<tagPrinterMedia> CupsPrintSystem::ReadDefaultMedia(const std::stri
         media.right = size.right;
         media.top = size.top;
     }
-    ipp_attribute_t* resolution = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution");
-    if (resolution == nullptr) resolution = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution");
+    ipp_attribute_t* resolution = cupsFindDestDefault(http, dest, info, "printer-resolution");
+    if (resolution == nullptr) resolution = cupsFindDestSupported(http, dest, info, "printer-resolution");
     if (resolution != nullptr && ippGetValueTag(resolution) == IPP_TAG_RESOLUTION) {
         int y = 0;
         ipp_res_t units = IPP_RES_PER_INCH;
@@ -408,27 +473,30 @@ std::optional<tagPrinterMedia> CupsPrintSystem::ReadDefaultMedia(const std::stri
 int CupsPrintSystem::SubmitJob(const std::string& printer, const std::string& title, const std::string& format,
                                const std::string& data, const HGLOBAL& devMode)
 {
+    const Question question(*this);
+    http_t* http = Connection();
+    if (http == nullptr) return 0;
     int numOptions = 0;
     cups_option_t* options = nullptr;
     const std::string settings = Base64(devMode);
     if (!settings.empty()) numOptions = cupsAddOption(kDriverSettingsOption, settings.c_str(), numOptions, &options);
     for (const auto& [option, value] : GetJobOptions(printer, format, devMode))
         numOptions = cupsAddOption(option.c_str(), value.c_str(), numOptions, &options);
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.c_str(), title.c_str(), numOptions, options);
+    const int job = cupsCreateJob(http, printer.c_str(), title.c_str(), numOptions, options);
     cupsFreeOptions(numOptions, options);
     if (job <= 0) return 0;
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.c_str(), job, title.c_str(), format.c_str(), 1) !=
+    if (cupsStartDocument(http, printer.c_str(), job, title.c_str(), format.c_str(), 1) !=
         HTTP_STATUS_CONTINUE) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.c_str(), job, 0);
+        cupsCancelJob2(http, printer.c_str(), job, 0);
         return 0;
     }
     const bool written =
-        data.empty() || cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.data(), data.size()) == HTTP_STATUS_CONTINUE;
+        data.empty() || cupsWriteRequestData(http, data.data(), data.size()) == HTTP_STATUS_CONTINUE;
     // The document is finished in every case so that the connection is
     // ready for the next request; a failed one then cancels the job.
-    const ipp_status_t status = cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.c_str());
+    const ipp_status_t status = cupsFinishDocument(http, printer.c_str());
     if (!written || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.c_str(), job, 0);
+        cupsCancelJob2(http, printer.c_str(), job, 0);
         return 0;
     }
     return job;

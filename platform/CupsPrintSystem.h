@@ -1,12 +1,14 @@
 // The print system on CUPS: queues, their media and jobs through libcups.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "CupsConnection.h"
 #include "PrintSystem.h"
 
 class CupsDestList;
@@ -14,9 +16,15 @@ class CupsDestList;
 // Queue name = printer name, printer-make-and-model = driver name,
 // device-uri = port (without user information), printer-info = comment,
 // printer-state = status. libcups finds its server as it always does
-// (CUPS_SERVER, client.conf, the local socket).
+// (CUPS_SERVER, client.conf, the local socket). Every question goes over a
+// connection of this print system's own whose waits are bounded (see
+// tagCupsPatience): a server that does not answer costs one question a
+// few seconds, and the questions after it nothing until it is asked again.
 class CupsPrintSystem : public PrintSystem {
 public:
+    explicit CupsPrintSystem(const tagCupsPatience& patience = {});
+    ~CupsPrintSystem() override;
+
     bool EnumPrinters(std::vector<tagPrinterInfo2>& printers) override;
     bool GetPrinter(const std::string& name, tagPrinterInfo2& info) override;
     std::string GetDefaultPrinter() override;
@@ -29,11 +37,21 @@ public:
     bool GetMediaSizes(const std::string& name, std::vector<tagPrinterPaper>& papers) override;
     int SubmitJob(const std::string& printer, const std::string& title, const std::string& format,
                   const std::string& data, const HGLOBAL& devMode) override;
+    std::string GetSilentServer() const override { return m_silentServer; }
 
 protected:
     void EndReading() override;
 
 private:
+    // One public question: it holds a reading (so the connection lives as
+    // long as the outermost one) and settles what the server's silence or
+    // answer says when it ends.
+    class Question;
+    // The connection of the reading, made on first use; null when the
+    // server cannot be reached, let this reading's question go unanswered,
+    // or is held as silent.
+    http_t* Connection();
+
     // The server's destinations: read anew for each question, or once for
     // all the questions of a reading.
     std::shared_ptr<const CupsDestList> Dests();
@@ -48,4 +66,11 @@ private:
     // server, or to the printer itself for a driverless queue).
     std::map<std::string, std::optional<tagPrinterMedia>> m_heldMedia;
     std::map<std::string, std::optional<std::vector<tagPrinterPaper>>> m_heldPapers;
+
+    tagCupsPatience m_patience;
+    std::unique_ptr<CupsConnection> m_connection;
+    // The server that let the latest question go unanswered, and until when
+    // it is not asked again.
+    std::string m_silentServer;
+    std::chrono::steady_clock::time_point m_silentUntil;
 };

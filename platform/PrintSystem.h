@@ -91,6 +91,11 @@ public:
     // id, or 0 when the queue refused the job.
     virtual int SubmitJob(const std::string& printer, const std::string& title, const std::string& format,
                           const std::string& data, const HGLOBAL& devMode) = 0;
+    // The print server that let the latest question go unanswered: it took
+    // the call and then said nothing. Named as the user knows it (a socket's
+    // path, or host:port). Empty when the latest question was answered, or
+    // found no server at all (then there are simply no printers).
+    virtual std::string GetSilentServer() const { return {}; }
 
     // The device mode of a driver that keeps no private area: the queue's
     // default medium, portrait, its resolution. Null when there is no queue.

@@ -337,7 +337,8 @@ protected:
     // user was before and returns there once the sheet is the cutter's again.
     void RememberScrollPosition();
     void ReturnToScrollPosition();
-    // The message that there is no cutter to cut with.
+    // The message that there is no cutter to cut with, or, when the print
+    // server takes calls but does not answer them, that it does not answer.
     void ReportNoCutter();
 
     bool m_bPrintJobRunning = false;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ostream>
 #include <streambuf>
+#include <string>
+#include <vector>
 
 #include "app/document/VantreliaDoc.h"
 #include "app/settings/AppSettings.h"
@@ -22,9 +24,11 @@
 #include "output/PrintCutInfo.h"
 #include "output/Printer.h"
 #include "output/PrinterDriver.h"
+#include "output/PrinterFunctions.h"
 #include "output/PrinterList.h"
 #include "platform/DeviceCapabilities.h"
 #include "platform/MathUtil.h"
+#include "platform/PrintSystem.h"
 #include "platform/Prompter.h"
 #include "platform/StringTable.h"
 
@@ -116,6 +120,15 @@ void CVantreliaView::SelectCuttingDevice()
 void CVantreliaView::ReportNoCutter()
 {
     EnsureOutputStrings();
+    // Whether the server answers now decides the message: a cutter cannot
+    // be set up while the server is silent. The question is a short one: a
+    // server that has just been silent is not waited for again.
+    std::vector<std::string> queues;
+    const std::string silent = EnumLocalPrinters(&queues) ? std::string() : GetPrintSystem().GetSilentServer();
+    if (!silent.empty()) {
+        AfxMessageBox(FormatMessageText(LoadString(IDS_PRINT_SERVER_SILENT), {silent}), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     AfxMessageBox(IDS_NO_CUTTER, MB_OK | MB_ICONEXCLAMATION);
 }
 

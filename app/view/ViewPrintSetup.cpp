@@ -132,7 +132,9 @@ void CVantreliaView::DoPrintPreview()
     if (doc == nullptr || !OnPreparePrinting(info.get()) ||
         !GetPrintSystem().GetDeviceMetrics(DevNamesDevice(info->m_pd.hDevNames), info->m_pd.hDevMode, metrics) ||
         metrics.dpiX <= 0) {
-        if (doc != nullptr && !GetAppPrinter().HasPrinter()) ReportNoCutter();
+        // A printer whose server does not answer is said so too.
+        if (doc != nullptr && (!GetAppPrinter().HasPrinter() || !GetPrintSystem().GetSilentServer().empty()))
+            ReportNoCutter();
         OnEndPrintPreview();
         return;
     }

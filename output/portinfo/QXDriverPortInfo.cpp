@@ -4,6 +4,7 @@
 #include <cups/cups.h>
 
 #include "output/portinfo/DeviceUriHost.h"
+#include "platform/CupsConnection.h"
 
 #include <cstring>
 #include <string>
@@ -23,12 +24,21 @@ PORT_INFO_EXPORT int Open(const char* printerName, int)
     g_bOpen = false;
     g_deviceUri.clear();
     if (printerName == nullptr || *printerName == '\0') return 0;
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printerName, nullptr);
-    if (dest == nullptr) return 0;
-    if (const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options)) g_deviceUri = uri;
-    cupsFreeDests(1, dest);
-    g_bOpen = true;
-    return 1;
+    // The spooler is asked over a connection whose waits are bounded, for
+    // the list of its queues: asked for one queue by name, libcups looks
+    // for it once more over its own connection, which waits minutes on a
+    // server that does not answer.
+    const CupsConnection connection(tagCupsServer::Current(), tagCupsPatience{});
+    if (connection.Get() == nullptr) return 0;
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(connection.Get(), &dests);
+    const cups_dest_t* dest = cupsGetDest(printerName, nullptr, count, dests);
+    if (dest != nullptr) {
+        if (const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options)) g_deviceUri = uri;
+        g_bOpen = true;
+    }
+    cupsFreeDests(count, dests);
+    return g_bOpen ? 1 : 0;
 }
 
 PORT_INFO_EXPORT int GetIPAddress(char* buffer)

@@ -272,27 +272,28 @@ TEST_F(PictureFile, SixteenBitGreyPngIsNotRead)
     EXPECT_EQ(dib.GetPixelColor(0, 0), RGB(5, 5, 5));
 }
 
-TEST_F(PictureFile, DamagedPngFilesFailAndACutFileIsReported)
+TEST_F(PictureFile, DamagedOrCutPngFilesFailQuietlyAndLeaveThePictureAlone)
 {
     std::vector<std::vector<BYTE>> rows(16, Ramp(16, 9));
     const std::string path = Png({16, 16, PNG_COLOR_TYPE_GRAY, 8, false, {}, rows});
     const std::vector<BYTE> whole = ReadBytes(path);
 
-    // A changed byte inside the image data fails its check quietly.
+    // A changed byte inside the image data fails its check; a file that ends
+    // early runs out of bytes. Neither is the reader's to report: the one
+    // who asked for the picture says which file could not be read.
     std::vector<BYTE> damaged = whole;
     damaged[whole.size() - 20] ^= 0xFF;
-    const std::string damagedPath = folder.File("damaged.png");
-    WriteBytes(damagedPath, damaged);
-    CVantreliaDib dib;
-    EXPECT_FALSE(Read(dib, damagedPath));
-    EXPECT_TRUE(prompter.messages.empty());
-
-    // A file that ends early is reported as such, and the picture is not taken.
-    const std::string cutPath = folder.File("cut.png");
-    WriteBytes(cutPath, std::vector<BYTE>(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));
-    EXPECT_FALSE(Read(dib, cutPath));
-    ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_TRUE(dib.IsEmpty());
+    const std::vector<BYTE> cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
+    const std::vector<BYTE> headerOnly(whole.begin(), whole.begin() + 12);
+    for (const auto& [name, bytes] : {std::pair{"damaged.png", damaged}, std::pair{"cut.png", cut},
+                                      std::pair{"header-only.png", headerOnly}}) {
+        const std::string file = folder.File(name);
+        WriteBytes(file, bytes);
+        CVantreliaDib dib;
+        EXPECT_FALSE(Read(dib, file)) << name;
+        EXPECT_TRUE(prompter.messages.empty()) << name;
+        EXPECT_TRUE(dib.IsEmpty()) << name;
+    }
 }
 
 TEST_F(PictureFile, ReadersAreTriedInTurnAndSkipFlagsLeaveThemOut)

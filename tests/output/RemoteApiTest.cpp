@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/LibraryFolder.h"
 #include "tests/output/scripted/ScriptedRemoteControl.h"
 #include "tests/support/CupsFixture.h"
+#include "tests/support/SilentPrintServer.h"
 
 using namespace vantrelia::RemoteControl;
 
@@ -335,6 +337,35 @@ TEST_F(RealRemoteLibrariesTest, PortInformationGivesTheHostOfNetworkQueues)
     std::string ip;
     EXPECT_FALSE(PortAddress("NoSuchQueue", opened, ip));
     EXPECT_EQ(opened, 0);
+}
+
+TEST_F(RealRemoteLibrariesTest, PortInformationGivesUpOnAServerThatDoesNotAnswer)
+{
+    // libcups alone would wait minutes for the queue; the library gives up
+    // within seconds and the adapter goes on by the port name.
+    SilentPrintServer server(SilentPrintServer::kUnixSocket);
+    ASSERT_TRUE(server.Listening());
+    int opened = 1;
+    std::string ip;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(PortAddress("Cutter Queue", opened, ip));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(opened, 0);
+    EXPECT_GT(server.Accepted(), 0);
+}
+
+TEST_F(RealRemoteLibrariesTest, ARemoteLibraryGivesUpOnAServerThatDoesNotAnswer)
+{
+    // Opening a USB cutter by its queue asks the spooler for the queue's port.
+    std::string ip;
+    ASSERT_TRUE(GetNB18Imp()->Load("NB Queue", &ip));
+    ASSERT_TRUE(GetNB18Imp()->Attach());
+    SilentPrintServer server(SilentPrintServer::kUnixSocket);
+    ASSERT_TRUE(server.Listening());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(GetNB18Imp()->Open("NB Queue"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_GT(server.Accepted(), 0);
 }
 
 TEST_F(RealRemoteLibrariesTest, BothLibrariesLoadSideBySide)

@@ -259,6 +259,49 @@ TEST(ImportStartUp, DashIWithAFileWithNothingToDrawSaysSoAndEnds)
     g_nSplashDelay = 3000;
 }
 
+TEST(ImportStartUp, DashIOnACutPictureSaysOnceWhichFileAndEndsTheStart)
+{
+    ResetDrawTools();
+    g_nSplashDelay = 0;
+    TempSettings settings;
+    FixturePrinters printers;
+    ScriptedPrompter prompter;
+    ScopedPrompter scope{prompter};
+    CTempFolder folder;
+    const std::string whole = folder.Path("whole.png");
+    QImage png(100, 50, QImage::Format_RGB32);
+    png.fill(QColor(20, 120, 220));
+    ASSERT_TRUE(png.save(QString::fromStdString(whole), "PNG"));
+    const std::vector<BYTE> bytes = ReadBytes(whole);
+    ASSERT_GT(bytes.size(), 60u);
+    // Cut inside the header chunk and inside the pixels: both end early.
+    for (const std::size_t keep : {std::size_t{20}, bytes.size() - 30}) {
+        SCOPED_TRACE(keep);
+        const std::string cut = folder.Path("cut.png");
+        WriteBytes(cut, std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(keep)));
+        {
+            CVantreliaApp app;
+            CViewSession session(app.m_settings);
+            CQtAppHost host(app, session);
+            session.AttachToHost(host);
+            // The start ends as the program's main function has it: without
+            // a window, after one message that names the file.
+            EXPECT_FALSE(app.InitInstance({"-nologo", "-i", cut}));
+            QApplication::processEvents();
+            EXPECT_TRUE(host.GetMainFrame() == nullptr || !host.GetMainFrame()->isVisible());
+            std::vector<std::string> messages;
+            for (const auto& m : prompter.messages) messages.push_back(m.text);
+            EXPECT_EQ(messages, std::vector<std::string>{"cut.png has a bad format."});
+            prompter.messages.clear();
+            app.ExitInstance();
+        }
+        ResetDrawTools();
+    }
+    ResetDrawGlobals();
+    ResetDrawColors();
+    g_nSplashDelay = 3000;
+}
+
 TEST_F(ImportWindowTest, WithoutACutterAPlotterFileLandsOnTheViewsSheet)
 {
     // A 10 mm square at the plotter's origin, which is the sheet's lower left.

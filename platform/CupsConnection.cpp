@@ -1,0 +1,96 @@
+#include "CupsConnection.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often libcups comes back while the server is silent: short enough
+// that a spent allowance ends the wait soon after.
+constexpr int kSilencePeriodMs = 250;
+
+}  // namespace
+
+tagCupsServer tagCupsServer::Current()
+{
+    tagCupsServer server;
+    const char* host = cupsServer();
+    server.host = host != nullptr ? host : "";
+    server.port = ippPort();
+    return server;
+}
+
+std::string tagCupsServer::Name() const
+{
+    if (!host.empty() && host.front() == '/') return host;
+    return host + ":" + std::to_string(port);
+}
+
+CupsConnection::CupsConnection(const tagCupsServer& server, const tagCupsPatience& patience)
+    : m_server(server), m_answerMs(std::max(0, patience.answerMs))
+{
+    if (m_server.host.empty()) return;
+    const auto start = Clock::now();
+    m_http = httpConnect2(m_server.host.c_str(), m_server.port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                          std::max(1, patience.connectMs), nullptr);
+    if (m_http == nullptr) {
+        // A refused connection fails at once: there is no server. One that
+        // used up the time has a server behind it that does not take calls.
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        m_silent = spent >= patience.connectMs * 9 / 10;
+        return;
+    }
+    httpSetTimeout(m_http, std::min(kSilencePeriodMs, std::max(1, m_answerMs)) / 1000.0, &CupsConnection::OnSilence,
+                   this);
+    // libcups asks twice for a list of queues, and each request waits up to
+    // a second of its own for the server's go-ahead before any silence is
+    // counted. One small question first finds a silent server at once;
+    // libcups is then not handed the connection.
+    AskForTheDefaultQueue();
+}
+
+void CupsConnection::AskForTheDefaultQueue()
+{
+    // As libcups sends a request, but without asking for a go-ahead: every
+    // wait here is one the allowance counts.
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    httpClearFields(m_http);
+    httpSetField(m_http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+    httpSetLength(m_http, ippLength(request));
+    bool sent = httpPost(m_http, "/") == 0;
+    while (sent) {
+        const ipp_state_t state = ippWrite(m_http, request);
+        if (state == IPP_STATE_DATA) break;
+        sent = state != IPP_STATE_ERROR;
+    }
+    ippDelete(request);
+    if (!sent) return;
+    http_status_t status = HTTP_STATUS_CONTINUE;
+    while (status == HTTP_STATUS_CONTINUE) status = httpUpdate(m_http);
+    // Whatever the server said, it answered; what it said is not needed.
+    if (status != HTTP_STATUS_ERROR) httpFlush(m_http);
+}
+
+CupsConnection::~CupsConnection()
+{
+    if (m_http != nullptr) httpClose(m_http);
+}
+
+void CupsConnection::BeginQuestion()
+{
+    if (!m_silent) m_silenceMs = 0;
+}
+
+int CupsConnection::OnSilence(http_t*, void* self)
+{
+    auto* connection = static_cast<CupsConnection*>(self);
+    if (!connection->m_silent) {
+        connection->m_silenceMs += std::min(kSilencePeriodMs, std::max(1, connection->m_answerMs));
+        connection->m_silent = connection->m_silenceMs >= connection->m_answerMs;
+    }
+    // 1 waits on, 0 gives the request up.
+    return connection->m_silent ? 0 : 1;
+}
