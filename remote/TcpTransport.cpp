@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace {
@@ -29,6 +31,17 @@ timeval ToTimeval(int ms) {
 }
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The names of this computer itself (RFC 6761): "localhost" and the names
+// under it, in any case.
+bool IsLoopbackName(const std::string& host) {
+    std::string name(host);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (!name.empty() && name.back() == '.') name.pop_back();
+    const std::string local = "localhost";
+    return name == local ||
+           (name.size() > local.size() && name.compare(name.size() - local.size() - 1, std::string::npos, "." + local) == 0);
+}
 
 void CloseSocket(int& s) {
     if (s >= 0) ::close(s);
@@ -134,11 +147,18 @@ bool TcpTransport::ConnectSocket(int socket, std::uint16_t port) {
     addrinfo hints {};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (m_host.empty() || getaddrinfo(m_host.c_str(), nullptr, &hints, &found) != 0 || !found) return false;
     sockaddr_in address {};
-    std::memcpy(&address, found->ai_addr, std::min<size_t>(sizeof address, found->ai_addrlen));
-    freeaddrinfo(found);
+    if (IsLoopbackName(m_host)) {
+        // "localhost" is this computer whatever the resolver says: a system
+        // without an entry for it in /etc/hosts would otherwise ask the
+        // network's name server, or fail.
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    } else {
+        addrinfo* found = nullptr;
+        if (m_host.empty() || getaddrinfo(m_host.c_str(), nullptr, &hints, &found) != 0 || !found) return false;
+        std::memcpy(&address, found->ai_addr, std::min<size_t>(sizeof address, found->ai_addrlen));
+        freeaddrinfo(found);
+    }
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
 

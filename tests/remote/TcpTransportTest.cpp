@@ -367,6 +367,17 @@ TEST_F(TcpTransportTest, LocalTransportNotifiesOnlyAfterASuccessfulOpen) {
     EXPECT_EQ(calls, 1);
 }
 
+// The names of this computer reach the loopback address without the
+// resolver, which on a system with no /etc/hosts entry knows none of them.
+TEST_F(TcpTransportTest, LocalhostNamesReachThisComputerWithoutTheResolver) {
+    for (const char* name : {"localhost", "LOCALHOST", "localhost.", "cutter.localhost"}) {
+        SCOPED_TRACE(name);
+        TcpTransport local(name, 2000);
+        EXPECT_TRUE(local.Open());
+        local.Close();
+    }
+}
+
 TEST_F(TcpTransportTest, TransportThatIsNotOpenRefusesEverything) {
     std::uint8_t buffer[8];
     EXPECT_FALSE(transport_.ControlOut(RC_STATUS, nullptr, 0));

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,22 +45,32 @@ namespace fs = std::filesystem;
 namespace {
 
 // XDG_DATA_HOME points at a fresh folder for the test, so the library and
-// the trash are the test's own.
+// the trash are the test's own. HOME goes there too: the desktop's trash
+// takes a file on another file system than the home folder into that file
+// system's own trash (/tmp is often a file system of its own).
 struct DataHome {
     DataHome()
     {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) previous = old;
-        ::setenv("XDG_DATA_HOME", home.Dir().c_str(), 1);
+        for (Variable& v : variables) {
+            if (const char* old = std::getenv(v.name)) v.previous = old;
+            ::setenv(v.name, home.Dir().c_str(), 1);
+        }
     }
     ~DataHome()
     {
-        if (previous.empty())
-            ::unsetenv("XDG_DATA_HOME");
-        else
-            ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
+        for (const Variable& v : variables) {
+            if (v.previous)
+                ::setenv(v.name, v.previous->c_str(), 1);
+            else
+                ::unsetenv(v.name);
+        }
     }
     CTempFolder home{"data-home"};
-    std::string previous;
+    struct Variable {
+        const char* name;
+        std::optional<std::string> previous;
+    };
+    Variable variables[2] = {{"XDG_DATA_HOME", {}}, {"HOME", {}}};
 };
 
 struct SymbolPaneTest : DataHome, ProgramFixture {
