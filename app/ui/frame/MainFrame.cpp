@@ -358,6 +358,10 @@ void CMainFrame::OnDropFiles(const std::vector<std::string>& paths)
     activateWindow();
     if (m_pSession != nullptr && !paths.empty() && m_pSession->ImportFile(paths.front(), FALSE))
         return;
+    // An import the user stopped (Cancel while a picture was read) ends the
+    // drop: the file is not then opened as a document.
+    if (m_pSession != nullptr && !paths.empty() && m_pSession->WasImportStopped())
+        return;
     // Otherwise the files are opened as documents, as dropping does anywhere.
     if (paths.empty() || (m_pSession != nullptr && !m_pSession->SaveModified()))
         return;
