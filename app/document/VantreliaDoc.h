@@ -133,7 +133,7 @@ public:
 
     // ---- framework state
     BOOL IsModified() const { return m_bModified; }
-    void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
+    void SetModifiedFlag(BOOL modified = TRUE);
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::string& title) { m_strTitle = title; }
     // The file the document was read from or saved to; empty while untitled.
