@@ -1,7 +1,11 @@
 // Text layout: a 500-character text of five lines in DejaVu Sans, plain,
 // bold 400 (the offset engine thickens every glyph), coarse (a handle drag),
-// and laid out again after one character is typed. Counters: polyline sides
-// of the result and glyphs built during the timed layouts.
+// and laid out again after one character is typed; and a 5000-character text
+// of fifty lines as a document may hold it, at the Bold command's amount, at
+// the slider's largest and at the largest a file can give (65535, glyphs
+// thickened by about twice their height), which should take at most 1 s, 1 s
+// and 2 s. Counters: polyline sides of the result and glyphs built during
+// the timed layouts.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -22,18 +26,20 @@ public:
     long builds = 0;
 };
 
-std::string FiveLines()
+// `lines` lines of 99 characters, with a line break after each but the
+// last, filled up with x to `chars` characters.
+std::string Lines(int lines, std::size_t chars)
 {
     const std::string words = "The quick brown fox jumps over the lazy dog, 0123456789 times! ";
     std::string text;
-    for (int line = 0; line < 5; ++line) {
+    for (int line = 0; line < lines; ++line) {
         std::string l;
         while (l.size() < 99) l += words;
         l.resize(99);
         text += l;
-        if (line < 4) text += '\r';
+        if (line < lines - 1) text += '\r';
     }
-    while (text.size() < 500) text += 'x';
+    while (text.size() < chars) text += 'x';
     return text;
 }
 
@@ -49,12 +55,12 @@ struct TextFixture {
     CDrawText text;
     bool ok = false;
 
-    explicit TextFixture(int bold)
+    explicit TextFixture(int bold, int lines = 5, std::size_t chars = 500)
     {
         ok = font.CreateFont("DejaVu Sans", kFontTrueType) != FALSE;
         text.m_dScaleX = text.m_dScaleY = 0.5;
         text.RecalcAspect();
-        text.SetTextParts(FiveLines().c_str(), &font, nullptr);
+        text.SetTextParts(Lines(lines, chars).c_str(), &font, nullptr);
         text.m_nBoldAmount = bold;
         text.Layout(0);  // glyphs into the cache
     }
@@ -69,6 +75,21 @@ void Run(benchmark::State& state, int bold, int coarse)
     }
     f.font.builds = 0;
     for (auto _ : state) benchmark::DoNotOptimize(f.text.Layout(coarse));
+    state.counters["sides"] = static_cast<double>(Sides(f.text));
+    state.counters["glyph_builds"] = static_cast<double>(f.font.builds);
+}
+
+// The 5000-character text at the bold amount of the argument, laid out
+// once per iteration as opening a document does.
+void BM_Layout5000(benchmark::State& state)
+{
+    TextFixture f(static_cast<int>(state.range(0)), 50, 5000);
+    if (!f.ok) {
+        state.SkipWithError("DejaVu Sans is not installed");
+        return;
+    }
+    f.font.builds = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(f.text.Layout(0));
     state.counters["sides"] = static_cast<double>(Sides(f.text));
     state.counters["glyph_builds"] = static_cast<double>(f.font.builds);
 }
@@ -107,3 +128,4 @@ BENCHMARK(BM_LayoutPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutBold400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutCoarseBold400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RelayoutAfterInsert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Layout5000)->Arg(400)->Arg(2000)->Arg(65535)->Unit(benchmark::kMillisecond)->MinTime(2.0);

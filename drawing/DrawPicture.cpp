@@ -114,6 +114,19 @@ BOOL CDrawPicture::SetImage(const CPictureImage& source, COLORREF tint, int dens
     try {
         std::unique_ptr<CPictureImage> image = NewPictureImage();
         if (image == nullptr || !image->CopyImage(source)) throw CMemoryException();
+        return TakeImage(std::move(image), tint, density);
+    } catch (const CMemoryException&) {
+    } catch (const std::bad_alloc&) {
+    }
+    m_pImage.reset();
+    m_pDisplayImage.reset();
+    return FALSE;
+}
+
+BOOL CDrawPicture::TakeImage(std::unique_ptr<CPictureImage> image, COLORREF tint, int density)
+{
+    try {
+        if (image == nullptr || !image->HasImage()) throw CMemoryException();
         m_pImage = std::move(image);
         // A display image of an earlier picture must not survive it.
         m_pDisplayImage.reset();

@@ -34,6 +34,9 @@ public:
     // document rectangle, and builds the display image. FALSE (both images
     // gone) when anything fails.
     BOOL SetImage(const CPictureImage& source, COLORREF tint, int density);
+    // The same with an image the object takes as it is, without a copy (a
+    // picture just read, which nobody else holds).
+    BOOL TakeImage(std::unique_ptr<CPictureImage> image, COLORREF tint, int density);
     // Builds the display image for the colour and density unless it exists
     // for them already. A failed blend keeps the failed display image (it is
     // then not retried until colour or density change) and gives FALSE.

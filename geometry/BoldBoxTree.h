@@ -44,6 +44,11 @@ public:
     void QueryAnyOrder(double minx, double miny, double maxx, double maxy, double margin,
                        std::vector<int>& out) const;
 
+    // Calls visit(index) for the same candidates as QueryAnyOrder until it
+    // returns true; true when it did.
+    template <class F>
+    bool VisitAnyOrder(double minx, double miny, double maxx, double maxy, double margin, F visit) const;
+
     // Whether building a tree pays for this many items.
     static bool IsWorthIt(std::size_t count) { return count >= 64; }
 
@@ -64,3 +69,37 @@ private:
     std::vector<int> m_everywhere;  // items whose box is not a finite box
     std::size_t m_count = 0;
 };
+
+template <class F>
+bool CBoldBoxTree::VisitAnyOrder(double minx, double miny, double maxx, double maxy, double margin, F visit) const
+{
+    if (!(minx - margin <= maxx + margin) || !(miny - margin <= maxy + margin)) {
+        for (int i = 0; i < static_cast<int>(m_count); ++i)
+            if (visit(i)) return true;
+        return false;
+    }
+    // The same gaps as QueryAnyOrder's.
+    auto apart = [&](const Box& b) {
+        return b.minx - maxx > margin || minx - b.maxx > margin || b.miny - maxy > margin || miny - b.maxy > margin;
+    };
+    const std::size_t n = m_nodes.size();
+    for (std::size_t i = 0; i < n;) {
+        const Node& node = m_nodes[i];
+        if (apart(node.box)) {
+            i = static_cast<std::size_t>(node.skip);
+            continue;
+        }
+        if (node.count == 0) {
+            ++i;
+            continue;
+        }
+        const std::size_t first = static_cast<std::size_t>(node.first);
+        const std::size_t last = first + static_cast<std::size_t>(node.count);
+        for (std::size_t k = first; k < last; ++k)
+            if (!apart(m_boxes[k]) && visit(m_order[k])) return true;
+        i = static_cast<std::size_t>(node.skip);
+    }
+    for (int i : m_everywhere)
+        if (visit(i)) return true;
+    return false;
+}

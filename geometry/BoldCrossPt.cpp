@@ -118,16 +118,28 @@ void CBoldXpList::Add(CBoldCrossPt* crossing)
 
 CBoldCrossPt* CBoldXpList::FindAt(const tagBoldPoint& p) const
 {
+    const std::size_t i = FindIndexAt(p);
+    return i < m_items.size() ? m_items[i] : nullptr;
+}
+
+std::size_t CBoldXpList::FindIndexAt(const tagBoldPoint& p) const
+{
     Cell cell;
     if (!CellOf(p, cell)) {
-        for (CBoldCrossPt* c : m_items)
-            if (IsSamePoint(c->pt, p)) return c;
-        return nullptr;
+        for (std::size_t i = 0; i < m_items.size(); ++i)
+            if (IsSamePoint(m_items[i]->pt, p)) return i;
+        return m_items.size();
     }
     std::size_t best = m_items.size();
     if (m_used > 0) {
-        for (long long dy = -1; dy <= 1; ++dy) {
-            for (long long dx = -1; dx <= 1; ++dx) {
+        // A point the same as p lies in p's cell unless p is near the
+        // cell's edge; only then are the cells beyond that edge looked at.
+        constexpr double kEdge = 1e-4;  // well above the tolerance of the point test
+        const double fx = p.x - std::floor(p.x), fy = p.y - std::floor(p.y);
+        const long long x0 = fx < kEdge ? -1 : 0, x1 = fx > 1.0 - kEdge ? 1 : 0;
+        const long long y0 = fy < kEdge ? -1 : 0, y1 = fy > 1.0 - kEdge ? 1 : 0;
+        for (long long dy = y0; dy <= y1; ++dy) {
+            for (long long dx = x0; dx <= x1; ++dx) {
                 const std::size_t slot = Slot(Cell{cell.x + dx, cell.y + dy});
                 for (int i = m_heads[slot]; i >= 0; i = m_sameCell[static_cast<std::size_t>(i)]) {
                     const std::size_t k = static_cast<std::size_t>(i);
@@ -138,5 +150,5 @@ CBoldCrossPt* CBoldXpList::FindAt(const tagBoldPoint& p) const
     }
     for (std::size_t i : m_unplaced)
         if (i < best && IsSamePoint(m_items[i]->pt, p)) best = i;
-    return best < m_items.size() ? m_items[best] : nullptr;
+    return best;
 }

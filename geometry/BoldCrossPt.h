@@ -58,6 +58,9 @@ public:
     void Add(CBoldCrossPt* crossing);
     // The first crossing point, in list order, that is the same point as p.
     CBoldCrossPt* FindAt(const tagBoldPoint& p) const;
+    // Its place in the list, or size() when there is none.
+    std::size_t FindIndexAt(const tagBoldPoint& p) const;
+    CBoldCrossPt* operator[](std::size_t i) const { return m_items[i]; }
 
     bool empty() const { return m_items.empty(); }
     std::size_t size() const { return m_items.size(); }

@@ -101,8 +101,11 @@ public:
             }
             return false;
         }
-        if (anyOrder) m_tree->QueryAnyOrder(box.minx, box.miny, box.maxx, box.maxy, margin, scratch);
-        else m_tree->Query(box.minx, box.miny, box.maxx, box.maxy, margin, scratch);
+        if (anyOrder) {
+            return m_tree->VisitAnyOrder(box.minx, box.miny, box.maxx, box.maxy, margin,
+                                         [&](int k) { return visit(static_cast<std::size_t>(k)); });
+        }
+        m_tree->Query(box.minx, box.miny, box.maxx, box.maxy, margin, scratch);
         for (int k : scratch)
             if (visit(static_cast<std::size_t>(k))) return true;
         return false;
@@ -128,6 +131,43 @@ inline bool BoxesApart(const CBoldBoxTree::Box& a, const CBoldBoxTree::Box& b)
     auto apart = [](double gap) { return !IsNearZero(gap) && gap > 0.0; };
     return apart(b.minx - a.maxx) || apart(a.minx - b.maxx) || apart(b.miny - a.maxy) || apart(a.miny - b.maxy);
 }
+
+// Points (the source vertices) by square cells, one point kept for each
+// cell that holds any: a point of the same cell lies within the cell's
+// diagonal of it.
+class CPointCells {
+public:
+    CPointCells(const std::vector<tagBoldPoint>& points, double side) : m_side(side)
+    {
+        m_cells.reserve(points.size() / 4 + 16);
+        for (const tagBoldPoint& p : points) {
+            std::uint64_t key;
+            if (KeyOf(p, key)) m_cells.try_emplace(key, p);
+        }
+    }
+    // The point kept for the cell of p, or null.
+    const tagBoldPoint* In(const tagBoldPoint& p) const
+    {
+        std::uint64_t key;
+        if (!KeyOf(p, key)) return nullptr;
+        const auto it = m_cells.find(key);
+        return it != m_cells.end() ? &it->second : nullptr;
+    }
+
+private:
+    bool KeyOf(const tagBoldPoint& p, std::uint64_t& key) const
+    {
+        const double cx = std::floor(p.x / m_side), cy = std::floor(p.y / m_side);
+        // Cells beyond 32-bit numbers are not kept (nothing is found there).
+        if (!(std::fabs(cx) < 2147483647.0) || !(std::fabs(cy) < 2147483647.0)) return false;
+        key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(cx))) << 32) |
+              static_cast<std::uint32_t>(static_cast<std::int32_t>(cy));
+        return true;
+    }
+
+    double m_side;
+    std::unordered_map<std::uint64_t, tagBoldPoint> m_cells;
+};
 
 }  // namespace
 
@@ -358,6 +398,14 @@ int CBoldOutline::JoinCorner(CBoldSide* a, CBoldSide* b)
 
 CBoldCrossPt* CBoldOutline::FindCrossingAt(const tagBoldPoint& p) const { return m_crossings.FindAt(p); }
 
+std::size_t CBoldOutline::CrossingIndexAt(const tagBoldPoint& p)
+{
+    const std::size_t i = m_crossings.FindIndexAt(p);
+    if (i < m_crossings.size()) return i;
+    m_crossings.Add(new CBoldCrossPt(p));
+    return m_crossings.size() - 1;
+}
+
 CBoldCrossPt* CBoldOutline::CrossingAt(const tagBoldPoint& p)
 {
     if (CBoldCrossPt* c = FindCrossingAt(p)) return c;
@@ -432,16 +480,26 @@ int CBoldOutline::FindMutualCrossings()
         std::vector<std::vector<CBoldBoxTree::Box>> boxes(n);
         std::vector<std::unique_ptr<CSideIndex>> indexes(n);
         std::vector<char> prepared(n, 0);
+        // The sides of the prepared outlines are numbered one after another.
+        std::vector<std::uint32_t> firstSide(n, 0);
+        std::vector<CBoldSide*> numbered;
         auto prepare = [&](std::size_t k) {
             if (prepared[k]) return;
             sides[k] = SidesOf(*kept[k]);
             boxes[k] = BoxesOf(sides[k]);
             prepared[k] = 1;
+            if (numbered.size() + sides[k].size() >= UINT32_MAX) throw std::bad_alloc();
+            firstSide[k] = static_cast<std::uint32_t>(numbered.size());
+            numbered.insert(numbered.end(), sides[k].begin(), sides[k].end());
         };
         auto indexOf = [&](std::size_t k) -> const CSideIndex& {
             if (!indexes[k]) indexes[k] = std::make_unique<CSideIndex>(boxes[k]);
             return *indexes[k];
         };
+        // The crossing points are made in the order the pairs are met, as
+        // before; which of them go onto their sides is decided once all are
+        // known.
+        std::vector<tagFoundCrossing> found;
         std::vector<int> scratch, partners;
         for (std::size_t i = 0; i < n; ++i) {
             const CBoldPolyline& o1 = *kept[i];
@@ -467,13 +525,179 @@ int CBoldOutline::FindMutualCrossings()
                         a.miny > o2.maxy + kBoxMargin || a.maxy < o2.miny - kBoxMargin)
                         continue;
                     second.Visit(a, kBoxMargin, 0, scratch, [&](std::size_t k) {
-                        if (!BoxesApart(a, secondBoxes[k])) AddCrossingPair(sides[i][ia], sides[j][k]);
+                        tagBoldPoint x;
+                        if (!BoxesApart(a, secondBoxes[k]) && sides[i][ia]->Intersect(*sides[j][k], &x)) {
+                            const std::size_t c = CrossingIndexAt(x);
+                            if (c >= UINT32_MAX) throw std::bad_alloc();
+                            found.push_back({firstSide[i] + static_cast<std::uint32_t>(ia),
+                                             firstSide[j] + static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(c)});
+                        }
                         return false;
                     });
                 }
             }
         }
+        std::vector<char> inner(found.size(), 0);
+        FindInnerCrossings(found, numbered, inner);
+        for (std::size_t f = 0; f < found.size(); ++f) {
+            if (inner[f]) continue;
+            CBoldCrossPt* crossing = m_crossings[found[f].crossing];
+            numbered[found[f].sideA]->AddCrossing(crossing);
+            numbered[found[f].sideB]->AddCrossing(crossing);
+        }
     });
+}
+
+// A large distance thickens every glyph of a text into a blot that covers
+// many of its neighbours, and their outlines cross one another all over the
+// inside of the result, where every piece is rejected. Those crossings are
+// left off their sides when that changes nothing of the kept outlines, nor of
+// anything their walks look at:
+//
+// - A crossing point is deep when a source vertex lies nearer to it than the
+//   rejection limit less a margin for rounding. Every piece that ends there
+//   comes that near the source side starting at the vertex and is rejected,
+//   so no kept outline passes a deep crossing.
+// - A side is buried when one source vertex is that near to both its ends
+//   and to every crossing point found on it: every piece that takes a part of
+//   it ends at one of those points and is rejected.
+// - On any side, the crossings well inside it come in the order of their
+//   distance from its start, between those at its start and those at its end,
+//   however many of them are left off; so the crossings that stay keep their
+//   order, and the first and the last stay the same as far as the joining of
+//   crossings at the corners can tell.
+//
+// A crossing is left off when, on each of its two sides, it lies well inside
+// and either the side is buried, or the crossing is deep, is neither the first
+// nor the last on the side and its neighbours there are deep. The pieces it
+// would have cut apart then make one rejected piece, the crossings next to it
+// see another far end only where they are deep themselves, and every piece
+// that is not rejected, with everything met at its ends, stays as it was. The
+// crossing points are all made as before, so that the points found after them
+// are the same.
+void CBoldOutline::FindInnerCrossings(const std::vector<tagFoundCrossing>& found, const std::vector<CBoldSide*>& sides,
+                                      std::vector<char>& inner) const
+{
+    const std::size_t sideCount = sides.size();
+    const double reach = CommonPassLimit() * (1.0 - 1e-9) - 1.0;
+    if (found.empty() || !(reach > 0.0)) return;
+    std::vector<tagBoldPoint> vertices;
+    for (const CBoldPolyline* o : m_source)
+        for (const CBoldSide* s : o->sides) vertices.push_back(s->start);
+    // Without many more crossings than source vertices there is little to
+    // leave off, and looking for it would cost more than it saves.
+    if (vertices.empty() || found.size() < vertices.size() / 4) return;
+    // A vertex in the cell of a point lies within 0.99 of the reach of it.
+    const CPointCells cells(vertices, reach * 0.7);
+    auto near = [reach](const tagBoldPoint& p, const tagBoldPoint& v) { return Length(p.x - v.x, p.y - v.y) < reach; };
+    // Whether each crossing point is deep (-1 not known yet).
+    std::vector<signed char> deep(m_crossings.size(), -1);
+    auto isDeep = [&](std::size_t x) {
+        if (deep[x] < 0) {
+            const tagBoldPoint& pt = m_crossings[x]->pt;
+            const tagBoldPoint* v = cells.In(pt);
+            deep[x] = v != nullptr && near(pt, *v) ? 1 : 0;
+        }
+        return deep[x] != 0;
+    };
+
+    // Each side's crossings in the order they go onto it, a crossing point
+    // that comes again kept where it first came.
+    struct Entry {
+        std::uint32_t crossing;
+        std::uint32_t first;  // the entry where this crossing first came to the side
+        double r;             // distance from the side's start
+        signed char place;    // 0 at an end, 1 well inside, -1 elsewhere
+        bool leaveOff;
+    };
+    if (2 * found.size() >= UINT32_MAX) return;
+    std::vector<std::uint32_t> begin(sideCount + 1, 0);
+    for (const tagFoundCrossing& f : found) {
+        ++begin[f.sideA + 1];
+        ++begin[f.sideB + 1];
+    }
+    for (std::size_t k = 0; k < sideCount; ++k) begin[k + 1] += begin[k];
+    std::unique_ptr<Entry[]> entries(new Entry[begin[sideCount]]);
+    std::vector<std::uint32_t> fill(begin.begin(), begin.end() - 1);
+    std::vector<std::uint32_t> onA(found.size()), onB(found.size());
+    auto enter = [&](std::size_t side, std::size_t crossing) {
+        const std::uint32_t e = fill[side]++;
+        entries[e] = Entry{static_cast<std::uint32_t>(crossing), e, 0.0, 0, false};
+        return e;
+    };
+    for (std::size_t f = 0; f < found.size(); ++f) {
+        onA[f] = enter(found[f].sideA, found[f].crossing);
+        onB[f] = enter(found[f].sideB, found[f].crossing);
+    }
+    // The last side that took each crossing point, and where.
+    std::vector<std::uint32_t> takenBy(m_crossings.size(), UINT32_MAX), takenAt(m_crossings.size(), 0);
+
+    constexpr double kInside = 1e-3;  // points this far from both ends lie well inside a side
+    std::vector<Entry*> inside;
+    for (std::size_t k = 0; k < sideCount; ++k) {
+        const std::uint32_t lo = begin[k], hi = begin[k + 1];
+        if (lo == hi) continue;
+        const CBoldSide* side = sides[k];
+        const double length = side->GetLength();
+        bool orderly = true;
+        for (std::uint32_t e = lo; e < hi; ++e) {
+            Entry& entry = entries[e];
+            if (takenBy[entry.crossing] == k) {
+                entry.first = takenAt[entry.crossing];
+                continue;
+            }
+            takenBy[entry.crossing] = static_cast<std::uint32_t>(k);
+            takenAt[entry.crossing] = e;
+            const tagBoldPoint& pt = m_crossings[entry.crossing]->pt;
+            entry.r = Length(pt.x - side->start.x, pt.y - side->start.y);
+            if (IsSamePoint(pt, side->start) || IsSamePoint(pt, side->end)) entry.place = 0;
+            else entry.place = entry.r >= kInside && entry.r <= length - kInside ? 1 : -1;
+            orderly = orderly && entry.place >= 0;
+        }
+        if (!orderly) continue;
+        auto isFirst = [&](std::uint32_t e) { return entries[e].first == e; };
+        const tagBoldPoint mid{(side->start.x + side->end.x) / 2.0, (side->start.y + side->end.y) / 2.0};
+        const tagBoldPoint* v = cells.In(mid);
+        bool buried = v != nullptr && near(side->start, *v) && near(side->end, *v);
+        for (std::uint32_t e = lo; e < hi && buried; ++e) buried = near(m_crossings[entries[e].crossing]->pt, *v);
+        if (buried) {
+            for (std::uint32_t e = lo; e < hi; ++e)
+                if (isFirst(e)) entries[e].leaveOff = entries[e].place == 1;
+            continue;
+        }
+        // The crossings well inside, in their order along the side (equal
+        // distances in the order they came), between those at its start and
+        // those at its end.
+        inside.clear();
+        bool startDeep = true, endDeep = true, anyAtStart = false, anyAtEnd = false;
+        for (std::uint32_t e = lo; e < hi; ++e) {
+            Entry& entry = entries[e];
+            if (!isFirst(e)) continue;
+            if (entry.place == 1) {
+                inside.push_back(&entry);
+            } else if (IsSamePoint(m_crossings[entry.crossing]->pt, side->start)) {
+                anyAtStart = true;
+                startDeep = startDeep && isDeep(entry.crossing);
+            } else {
+                anyAtEnd = true;
+                endDeep = endDeep && isDeep(entry.crossing);
+            }
+        }
+        // (The entries lie in the order they came.)
+        std::sort(inside.begin(), inside.end(),
+                  [](const Entry* a, const Entry* b) { return a->r < b->r || (a->r == b->r && a < b); });
+        const std::size_t m = inside.size();
+        for (std::size_t i = 0; i < m; ++i) {
+            // Both neighbours must be there and be deep.
+            const bool prevDeep = i > 0 ? isDeep(inside[i - 1]->crossing) : anyAtStart && startDeep;
+            const bool nextDeep = i + 1 < m ? isDeep(inside[i + 1]->crossing) : anyAtEnd && endDeep;
+            inside[i]->leaveOff = prevDeep && nextDeep && isDeep(inside[i]->crossing);
+        }
+    }
+
+    // Both sides must let the crossing go.
+    for (std::size_t f = 0; f < found.size(); ++f)
+        inner[f] = entries[entries[onA[f]].first].leaveOff && entries[entries[onB[f]].first].leaveOff ? 1 : 0;
 }
 
 int CBoldOutline::LinkAllVertexCrossings()
@@ -696,7 +920,7 @@ int CBoldOutline::IsPieceNearSource(const CBoldPolyline* piece) const
 
 int CBoldOutline::IsPieceNearAnySource(const CBoldPolyline* piece) const
 {
-    const double d = m_dDistance, limit = 0.99 * m_dDistance;
+    const double d = m_dDistance, limit = CommonPassLimit();
     if (m_sourceSides.size() == m_source.size() && m_pSourceOutlines) {
         // Only the source outlines whose boxes come near the piece's can say
         // yes; which of them says it first does not matter.
@@ -802,6 +1026,12 @@ bool CBoldOutline::TakeWaitingPiece(CBoldPolyline* piece)
     if (it == m_pieces.end()) return false;
     m_pieces.erase(it);
     return true;
+}
+
+bool CBoldOutline::HasPieceNotRejected()
+{
+    if (m_pPieceIndex) return m_pPieceIndex->Best() != nullptr;
+    return std::any_of(m_pieces.begin(), m_pieces.end(), [](const CBoldPolyline* p) { return !p->rejected; });
 }
 
 CBoldPolyline* CBoldOutline::TakeStartPiece()
@@ -929,7 +1159,12 @@ int CBoldOutline::AssembleOutlines()
     const int ok = Guarded([&] {
         // A few pieces are quicker to look through than to index.
         if (m_pieces.size() > 16) m_pPieceIndex = std::make_unique<PieceIndex>(m_pieces);
-        while (!m_pieces.empty()) {
+        // Every piece that is not rejected starts an outline or joins one
+        // before any rejected piece starts one, and a walk from a rejected
+        // piece only takes rejected pieces into an outline that is dropped:
+        // once no piece is left that the source did not reject, the rest is
+        // left waiting for the end of the pass.
+        while (!m_pieces.empty() && HasPieceNotRejected()) {
             CBoldPolyline* p = TakeStartPiece();
             std::unique_ptr<CBoldPolyline> hold(p);
             const CBoldSide* head = p->sides.front();

@@ -1,6 +1,7 @@
 // The polygon offset engine.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,20 @@ public:
 private:
     // +1 outwards, -1 inwards.
     double Sign() const { return m_nOutward ? 1.0 : -1.0; }
+    // A piece of the common pass nearer than this to a source side is rejected.
+    double CommonPassLimit() const { return 0.99 * m_dDistance; }
+    // A crossing point of the common pass (its place in m_crossings) and the
+    // numbers of the two sides it lies on among the pass's sides.
+    struct tagFoundCrossing {
+        std::uint32_t sideA, sideB;
+        std::uint32_t crossing;
+    };
+    // Marks the crossings of the common pass that only cut rejected pieces
+    // apart, so that they can be left off their sides (see the definition).
+    void FindInnerCrossings(const std::vector<tagFoundCrossing>& found, const std::vector<CBoldSide*>& sides,
+                            std::vector<char>& inner) const;
+    // The place in m_crossings of the crossing point at p, made when missing.
+    std::size_t CrossingIndexAt(const tagBoldPoint& p);
     // Splits an outline (taken over) into pieces at its crossings.
     void SplitOutline(CBoldPolyline* outline, bool kept);
     // Adds a piece side; true when the given side object itself was taken.
@@ -130,6 +145,8 @@ private:
     CBoldPolyline* NextPieceFrom(CBoldPolyline* piece, const CBoldSide* last);
     // Takes a piece out of the waiting pieces; false when it is not there.
     bool TakeWaitingPiece(CBoldPolyline* piece);
+    // Whether a waiting piece is not rejected.
+    bool HasPieceNotRejected();
     struct PieceIndex;
     std::unique_ptr<PieceIndex> m_pPieceIndex;  // while AssembleOutlines runs
 };

@@ -71,6 +71,14 @@ public:
     // the depth can use are taken (the others are black).
     BOOL CreateFromPackedDib(const void* packed, std::size_t packedSize, const void* pixels = nullptr,
                              std::size_t pixelsSize = 0);
+    // A black picture with the header and table CreateFromPackedDib makes of
+    // a packed header of bottom-up rows that are not run-length coded, for
+    // a reader to fill in row by row (GetBits, GetStride); FALSE for any
+    // other header.
+    BOOL CreateForRows(const void* packed, std::size_t packedSize);
+    // Takes the other picture's block, without a copy; the other is empty
+    // afterwards and the old picture is freed.
+    void TakeOver(CDib& other);
     // An exact copy of the other picture; FALSE when it is empty.
     BOOL Copy(const CDib& other);
     // Converts to 8 or 24 bits per pixel. From deeper pictures 8 bits use a
@@ -110,6 +118,10 @@ protected:
     BOOL MakeSection(const BITMAPINFO* info);
 
 private:
+    struct HeldForm;
+    static bool ReadPackedForm(const void* packed, std::size_t packedSize, const void* pixels, std::size_t pixelsSize,
+                               bool needRows, HeldForm& form);
+
     struct FreeBlock {
         void operator()(BYTE* p) const { std::free(p); }
     };

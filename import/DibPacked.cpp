@@ -134,16 +134,32 @@ void ExpandRle(const BYTE* in, std::size_t size, bool four, int width, int heigh
 
 }  // namespace
 
-BOOL CDib::CreateFromPackedDib(const void* packed, std::size_t packedSize, const void* pixels, std::size_t pixelsSize)
+// A packed bitmap from outside made into the form a picture holds: the
+// checks, the held header and table, and where its rows are.
+struct CDib::HeldForm {
+    std::vector<BYTE> info;  // header and table as held
+    bool rle = false;
+    bool topDown = false;
+    std::size_t stride = 0;
+    std::size_t rows = 0;
+    std::uint64_t image = 0;
+    int width = 0;
+    int bits = 0;
+    const BYTE* data = nullptr;  // the rows given or those after the table
+    std::uint64_t dataSize = 0;
+};
+
+bool CDib::ReadPackedForm(const void* packed, std::size_t packedSize, const void* pixels, std::size_t pixelsSize,
+                          bool needRows, HeldForm& form)
 {
     const auto* block = static_cast<const BYTE*>(packed);
     PackedHeader h;
-    if (block == nullptr || !ParseHeader(block, packedSize, h)) return FALSE;
+    if (block == nullptr || !ParseHeader(block, packedSize, h)) return false;
     const int bits = h.bits;
     const bool core = h.entrySize == 3;
-    if (h.planes != 1 || h.width <= 0 || h.height == 0 || h.width > INT32_MAX || h.height < -INT32_MAX) return FALSE;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return FALSE;
-    if (core && (bits == 16 || bits == 32)) return FALSE;
+    if (h.planes != 1 || h.width <= 0 || h.height == 0 || h.width > INT32_MAX || h.height < -INT32_MAX) return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    if (core && (bits == 16 || bits == 32)) return false;
     const bool topDown = h.height < 0;
     const std::int64_t height = topDown ? -h.height : h.height;
     const bool rle = h.compression == BI_RLE8 || h.compression == BI_RLE4;
@@ -152,21 +168,21 @@ BOOL CDib::CreateFromPackedDib(const void* packed, std::size_t packedSize, const
     case BI_RLE8:
     case BI_RLE4:
         // Run-length rows only come bottom-up.
-        if (bits != (h.compression == BI_RLE8 ? 8 : 4) || topDown) return FALSE;
+        if (bits != (h.compression == BI_RLE8 ? 8 : 4) || topDown) return false;
         break;
     case BI_BITFIELDS:
-        if (bits != 16 && bits != 32) return FALSE;
+        if (bits != 16 && bits != 32) return false;
         break;
-    default: return FALSE;
+    default: return false;
     }
     const std::uint64_t stride = DibStride(h.width, bits);
     const std::uint64_t image = stride * static_cast<std::uint64_t>(height);
-    if (image > GetSizeLimit()) return FALSE;
+    if (image > GetSizeLimit()) return false;
 
     // Masks after a 40-byte header, then the declared colour entries.
     std::uint64_t offset = h.headerSize;
     if (h.compression == BI_BITFIELDS && !h.masksInHeader) {
-        if (offset + 12 > packedSize) return FALSE;
+        if (offset + 12 > packedSize) return false;
         std::memcpy(h.masks, block + offset, 12);
         offset += 12;
     }
@@ -174,7 +190,7 @@ BOOL CDib::CreateFromPackedDib(const void* packed, std::size_t packedSize, const
     std::uint64_t declared = h.clrUsed;
     if (declared == 0) declared = static_cast<std::uint64_t>(entries);
     const std::uint64_t tableBytes = declared * static_cast<std::uint64_t>(h.entrySize);
-    if (tableBytes > packedSize - offset) return FALSE;
+    if (tableBytes > packedSize - offset) return false;
     const BYTE* table = block + offset;
     offset += tableBytes;
 
@@ -184,11 +200,11 @@ BOOL CDib::CreateFromPackedDib(const void* packed, std::size_t packedSize, const
         rows = block + offset;
         rowsSize = packedSize - offset;
     }
-    if (!rle && rowsSize < image) return FALSE;
+    if (needRows && !rle && rowsSize < image) return false;
 
     // The held header: 40 bytes, bottom-up, 2^bits entries, masks for bit fields.
-    std::vector<BYTE> infoBlock(kDibHeaderSize + 4 * static_cast<std::size_t>(entries) + 12, 0);
-    auto* info = reinterpret_cast<BITMAPINFO*>(infoBlock.data());
+    form.info.assign(kDibHeaderSize + 4 * static_cast<std::size_t>(entries) + 12, 0);
+    auto* info = reinterpret_cast<BITMAPINFO*>(form.info.data());
     BITMAPINFOHEADER& held = info->bmiHeader;
     held.biSize = kDibHeaderSize;
     held.biWidth = static_cast<LONG>(h.width);
@@ -217,25 +233,54 @@ BOOL CDib::CreateFromPackedDib(const void* packed, std::size_t packedSize, const
     } else if (held.biCompression == BI_BITFIELDS) {
         std::memcpy(DibColors(info), h.masks, 12);
     }
+    form.rle = rle;
+    form.topDown = topDown;
+    form.stride = static_cast<std::size_t>(stride);
+    form.rows = static_cast<std::size_t>(height);
+    form.image = image;
+    form.width = static_cast<int>(h.width);
+    form.bits = bits;
+    form.data = rows;
+    form.dataSize = rowsSize;
+    return true;
+}
 
+BOOL CDib::CreateFromPackedDib(const void* packed, std::size_t packedSize, const void* pixels, std::size_t pixelsSize)
+{
+    HeldForm form;
+    if (!ReadPackedForm(packed, packedSize, pixels, pixelsSize, true, form)) return FALSE;
     CDib made;
-    if (!made.MakeSection(info)) return FALSE;
-    const auto strideBytes = static_cast<std::size_t>(stride);
-    const auto rowCount = static_cast<std::size_t>(height);
-    if (rle) {
-        ExpandRle(rows, static_cast<std::size_t>(rowsSize), bits == 4, static_cast<int>(h.width), static_cast<int>(height),
-                  strideBytes, made.m_pBits);
-    } else if (topDown) {
-        for (std::size_t r = 0; r < rowCount; ++r)
-            std::memcpy(made.m_pBits + (rowCount - 1 - r) * strideBytes, rows + r * strideBytes, strideBytes);
+    if (!made.MakeSection(reinterpret_cast<const BITMAPINFO*>(form.info.data()))) return FALSE;
+    if (form.rle) {
+        ExpandRle(form.data, static_cast<std::size_t>(form.dataSize), form.bits == 4, form.width,
+                  static_cast<int>(form.rows), form.stride, made.m_pBits);
+    } else if (form.topDown) {
+        for (std::size_t r = 0; r < form.rows; ++r)
+            std::memcpy(made.m_pBits + (form.rows - 1 - r) * form.stride, form.data + r * form.stride, form.stride);
     } else {
-        std::memcpy(made.m_pBits, rows, static_cast<std::size_t>(image));
+        std::memcpy(made.m_pBits, form.data, static_cast<std::size_t>(form.image));
     }
-    m_block = std::move(made.m_block);
-    m_pInfo = made.m_pInfo;
-    m_pBits = made.m_pBits;
-    m_nInfoSize = made.m_nInfoSize;
+    TakeOver(made);
     return TRUE;
+}
+
+BOOL CDib::CreateForRows(const void* packed, std::size_t packedSize)
+{
+    HeldForm form;
+    if (!ReadPackedForm(packed, packedSize, nullptr, 0, false, form) || form.rle || form.topDown) return FALSE;
+    CDib made;
+    if (!made.MakeSection(reinterpret_cast<const BITMAPINFO*>(form.info.data()))) return FALSE;
+    TakeOver(made);
+    return TRUE;
+}
+
+void CDib::TakeOver(CDib& other)
+{
+    m_block = std::move(other.m_block);
+    m_pInfo = other.m_pInfo;
+    m_pBits = other.m_pBits;
+    m_nInfoSize = other.m_nInfoSize;
+    other.Release();
 }
 
 BOOL CDib::LoadBmpFile(const std::string& path)

@@ -50,7 +50,9 @@ BOOL CPictureFile::Load(const std::string& path)
             if (read) return TRUE;
         }
     }
+    if (m_bCancel) return FALSE;
     if ((m_bySkip & kSkipPng) == 0 && ReadPng(path)) return TRUE;
+    if (m_bCancel) return FALSE;
     if ((m_bySkip & kSkipBitmap) == 0 && m_pTarget->LoadBmpFile(path)) return TRUE;
     if ((m_bySkip & kSkipPlugins) == 0) {
         // The plug-ins are loaded for this one picture and freed with it.

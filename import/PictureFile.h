@@ -49,6 +49,9 @@ public:
     BYTE m_bySkip = 0;
     // Stands in for the window of progress messages: null sends none.
     Notify m_notify;
+    // Set by the notify callback to end the read: the reader stops before
+    // the next row and Load gives FALSE without trying another reader.
+    BOOL m_bCancel = FALSE;
     UINT m_nNotifyMessage = 0;
     int m_nSteps = 0;
     long m_lNotifyValue = 0;

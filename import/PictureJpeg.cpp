@@ -45,8 +45,11 @@ struct JpegJob {
     std::FILE* file = nullptr;
     RowCallback onRow = nullptr;
     void* context = nullptr;
-    // Reading: the bottom-up rows, malloc'ed here, freed by the caller.
-    BYTE* pixels = nullptr;
+    // Reading: set by the row callback to end the read; the picture whose
+    // bottom-up rows the file is read into (the target's once the whole file
+    // has been read).
+    const BOOL* cancel = nullptr;
+    CDib picture;
     int width = 0;
     int height = 0;
     std::size_t stride = 0;
@@ -92,12 +95,20 @@ bool Decode(JpegJob* job)
     job->width = static_cast<int>(cinfo.output_width);
     job->height = static_cast<int>(cinfo.output_height);
     job->stride = static_cast<std::size_t>(DibStride(job->width, 24));
-    job->pixels = static_cast<BYTE*>(std::calloc(1, job->stride * static_cast<std::size_t>(job->height)));
-    if (job->pixels == nullptr) {
+    // The rows go straight into the picture: no copy of them is made.
+    BITMAPINFOHEADER header{};
+    header.biSize = kDibHeaderSize;
+    header.biWidth = job->width;
+    header.biHeight = job->height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    if (!job->picture.CreateForRows(&header, sizeof header) || job->picture.GetStride() != job->stride) {
         job->outOfMemory = true;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    BYTE* pixels = job->picture.GetBits();
     JSAMPARRAY line = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                                  cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components), 1);
     // Adobe's files store CMYK inverted (255 = no ink); others store the ink.
@@ -105,8 +116,12 @@ bool Decode(JpegJob* job)
     while (cinfo.output_scanline < cinfo.output_height) {
         const int row = static_cast<int>(cinfo.output_scanline);
         if (job->onRow != nullptr) job->onRow(job->context, row);
+        if (job->cancel != nullptr && *job->cancel) {
+            jpeg_destroy_decompress(&cinfo);
+            return false;
+        }
         jpeg_read_scanlines(&cinfo, line, 1);
-        BYTE* out = job->pixels + static_cast<std::size_t>(job->height - 1 - row) * job->stride;
+        BYTE* out = pixels + static_cast<std::size_t>(job->height - 1 - row) * job->stride;
         const JSAMPLE* in = line[0];
         if (cmyk) {
             for (int x = 0; x < job->width; ++x) {
@@ -193,23 +208,18 @@ BOOL CPictureFile::ReadJpeg(std::FILE* file)
     if (m_notify) {
         job.onRow = &CPictureRowProgress::OnRow;
         job.context = &progress;
+        job.cancel = &m_bCancel;
     }
     const bool decoded = Decode(&job);
     BOOL made = FALSE;
     if (decoded) {
-        BITMAPINFOHEADER header{};
-        header.biSize = kDibHeaderSize;
-        header.biWidth = job.width;
-        header.biHeight = job.height;
-        header.biPlanes = 1;
-        header.biBitCount = 24;
-        header.biCompression = BI_RGB;
-        made = m_pTarget->CreateFromPackedDib(&header, sizeof header, job.pixels,
-                                              job.stride * static_cast<std::size_t>(job.height));
+        // The target takes the picture once the whole file has been read, so
+        // that a failure leaves it as it was.
+        m_pTarget->TakeOver(job.picture);
+        made = TRUE;
     } else if (job.outOfMemory) {
         CMemoryException().ReportError();
     }
-    std::free(job.pixels);
     return made;
 }
 

@@ -20,13 +20,16 @@ struct PngJob {
     std::FILE* file = nullptr;
     void (*onRow)(void* context, int row) = nullptr;
     void* context = nullptr;
+    // Set by the row callback to end the read.
+    const BOOL* cancel = nullptr;
     bool outOfMemory = false;
-    // The packed header and colour table, then the bottom-up rows and the
-    // row pointers into them (malloc'ed here, freed by the caller).
+    // The packed header and colour table, the picture whose bottom-up rows
+    // the file is read into (it becomes the target's when the whole file has
+    // been read), and the row pointers into them (malloc'ed here, freed by
+    // the caller).
     BYTE info[kDibHeaderSize + 4 * 256] = {};
     std::size_t infoSize = 0;
-    BYTE* pixels = nullptr;
-    std::size_t imageSize = 0;
+    CDib picture;
     png_bytep* rows = nullptr;
     int height = 0;
 };
@@ -134,22 +137,28 @@ bool Decode(PngJob* job)
     }
     job->infoSize = kDibHeaderSize + 4 * static_cast<std::size_t>(colors);
 
-    job->imageSize = static_cast<std::size_t>(image);
     job->height = static_cast<int>(height);
-    job->pixels = static_cast<BYTE*>(std::calloc(1, job->imageSize));
+    // The rows go straight into the picture: no copy of them is made.
+    if (!job->picture.CreateForRows(job->info, job->infoSize) || job->picture.GetStride() != stride) {
+        job->outOfMemory = true;
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     job->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
-    if (job->pixels == nullptr || job->rows == nullptr) {
+    if (job->rows == nullptr) {
         job->outOfMemory = true;
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
     // The file's first row is the last stored one.
-    for (png_uint_32 r = 0; r < height; ++r) job->rows[r] = job->pixels + (height - 1 - r) * stride;
+    BYTE* pixels = job->picture.GetBits();
+    for (png_uint_32 r = 0; r < height; ++r) job->rows[r] = pixels + (height - 1 - r) * stride;
     if (job->onRow != nullptr) {
         // Row by row, so that progress can be told (on the last pass).
         for (int pass = 0; pass < passes; ++pass) {
             for (png_uint_32 r = 0; r < height; ++r) {
                 if (pass == passes - 1) job->onRow(job->context, static_cast<int>(r));
+                if (job->cancel != nullptr && *job->cancel) png_error(png, "cancelled");
                 png_read_row(png, job->rows[r], nullptr);
             }
         }
@@ -179,21 +188,22 @@ BOOL CPictureFile::ReadPng(const std::string& path)
     if (m_notify) {
         job.onRow = &CPictureRowProgress::OnRow;
         job.context = &progress;
+        job.cancel = &m_bCancel;
     }
     const bool decoded = Decode(&job);
     std::fclose(file);
+    std::free(job.rows);
     BOOL made = FALSE;
     if (decoded) {
-        // Built once the whole file has been read, so that a failure leaves
-        // the target as it was.
-        made = m_pTarget->CreateFromPackedDib(job.info, job.infoSize, job.pixels, job.imageSize);
+        // The target takes the picture once the whole file has been read, so
+        // that a failure leaves it as it was.
+        m_pTarget->TakeOver(job.picture);
+        made = TRUE;
     } else if (job.outOfMemory) {
         CMemoryException().ReportError();
     }
     // A file cut short is a damaged file like any other: the caller's one
     // message names it ("... has a bad format."); a message of its own here
     // would tell the user twice, the first time without the file's name.
-    std::free(job.rows);
-    std::free(job.pixels);
     return made;
 }

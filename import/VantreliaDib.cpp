@@ -19,6 +19,49 @@ BOOL CVantreliaDib::Tint(const CDib* source, COLORREF colour, int percent)
     };
     const std::size_t stride = GetStride();
     BYTE* bits = GetBits();
+    // Each channel's blend of every value, worked out once: a picture of
+    // hundreds of millions of pixels is then a look-up a byte.
+    BYTE blue[256], green[256], red[256];
+    for (int v = 0; v < 256; ++v) {
+        blue[v] = blend(GetBValue(colour), static_cast<BYTE>(v));
+        green[v] = blend(GetGValue(colour), static_cast<BYTE>(v));
+        red[v] = blend(GetRValue(colour), static_cast<BYTE>(v));
+    }
+    const int sourceBits = source->GetBitCount();
+    if (sourceBits == 24 || sourceBits == 8) {
+        // The pixels as GetPixelColor reads them, row by row in place; both
+        // pictures keep their rows bottom-up.
+        const std::size_t sourceStride = source->GetStride();
+        const BYTE* from = source->GetBits();
+        BYTE table[256][3] = {};
+        if (sourceBits == 8) {
+            const RGBQUAD* colours = DibColors(source->GetInfo());
+            for (int i = 0; i < 256; ++i) {
+                table[i][0] = blue[colours[i].rgbBlue];
+                table[i][1] = green[colours[i].rgbGreen];
+                table[i][2] = red[colours[i].rgbRed];
+            }
+        }
+        for (int y = 0; y < height; ++y) {
+            const BYTE* in = from + static_cast<std::size_t>(y) * sourceStride;
+            BYTE* out = bits + static_cast<std::size_t>(y) * stride;
+            if (sourceBits == 24) {
+                for (int x = 0; x < width; ++x) {
+                    out[x * 3] = blue[in[x * 3]];
+                    out[x * 3 + 1] = green[in[x * 3 + 1]];
+                    out[x * 3 + 2] = red[in[x * 3 + 2]];
+                }
+            } else {
+                for (int x = 0; x < width; ++x) {
+                    const BYTE* t = table[in[x]];
+                    out[x * 3] = t[0];
+                    out[x * 3 + 1] = t[1];
+                    out[x * 3 + 2] = t[2];
+                }
+            }
+        }
+        return TRUE;
+    }
     for (int y = 0; y < height; ++y) {
         BYTE* row = bits + static_cast<std::size_t>(height - 1 - y) * stride;
         for (int x = 0; x < width; ++x) {

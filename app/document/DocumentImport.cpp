@@ -22,6 +22,7 @@
 #include "import/ImportQXGL.h"
 #include "import/ImportTVQ.h"
 #include "import/PictureFile.h"
+#include "import/PictureLoadProgress.h"
 #include "import/SaveImageDlg.h"
 #include "import/VantreliaDib.h"
 #include "platform/Exception.h"
@@ -139,6 +140,8 @@ BOOL CVantreliaDoc::ImportFile(const std::string& path, BOOL report)
     CPoint cursor;
     if (CDocumentView* view = GetView()) cursor = view->GetCursorScreenPos();
     if (ImportPicture(path, cursor.x, cursor.y)) return TRUE;
+    // The user cancelled reading the picture: nothing to report.
+    if (m_bImportStopped) return FALSE;
     if (report) AfxMessageBox(FormatMessageText(LoadString(AFX_IDP_FILE_BAD_FORMAT), {title}), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }
@@ -272,7 +275,13 @@ BOOL CVantreliaDoc::ImportPicture(const std::string& path, int x, int y)
 {
     CWaitCursor wait;
     auto picture = std::make_unique<CVantreliaDib>();
-    if (LoadPictureFile(picture.get(), path) == 0) return FALSE;
+    // A picture that takes more than a moment to read shows the
+    // "Processing" window; its Cancel ends the import with nothing added.
+    BOOL cancelled = FALSE;
+    if (LoadPictureFileShowingProgress(picture.get(), path, cancelled) == 0) {
+        if (cancelled) m_bImportStopped = TRUE;
+        return FALSE;
+    }
     if (x != kNoPlacement || y != kNoPlacement) {
         CPoint point(x, y);
         CDocumentView* view = GetView();
@@ -283,10 +292,24 @@ BOOL CVantreliaDoc::ImportPicture(const std::string& path, int x, int y)
             y = point.y;
         }
     }
-    return InsertPicture(picture.get(), path, x, y);
+    // The picture just read goes to the object as it is: a copy of a large
+    // one would only take as much memory again.
+    return InsertPicture(std::move(picture), path, x, y);
 }
 
 BOOL CVantreliaDoc::InsertPicture(CVantreliaDib* picture, std::string path, int x, int y)
+{
+    return InsertPicture(picture, nullptr, std::move(path), x, y);
+}
+
+BOOL CVantreliaDoc::InsertPicture(std::unique_ptr<CVantreliaDib> picture, std::string path, int x, int y)
+{
+    CVantreliaDib* held = picture.get();
+    return InsertPicture(held, std::move(picture), std::move(path), x, y);
+}
+
+BOOL CVantreliaDoc::InsertPicture(CVantreliaDib* picture, std::unique_ptr<CVantreliaDib> taken, std::string path, int x,
+                                  int y)
 {
     if (picture == nullptr || picture->IsEmpty() || m_pCurPage == nullptr) return FALSE;
     const int bits = picture->GetBitCount();
@@ -314,7 +337,9 @@ BOOL CVantreliaDoc::InsertPicture(CVantreliaDib* picture, std::string path, int 
         CAppSettings defaults;
         const CAppSettings& settings = m_pSettings != nullptr ? *m_pSettings : defaults;
         auto made = std::make_unique<CDrawPicture>(rect, path.empty() ? nullptr : path.c_str());
-        if (!made->SetImage(*picture, settings.m_crSheet, settings.m_nPictureDensity)) return FALSE;
+        const BOOL set = taken != nullptr ? made->TakeImage(std::move(taken), settings.m_crSheet, settings.m_nPictureDensity)
+                                          : made->SetImage(*picture, settings.m_crSheet, settings.m_nPictureDensity);
+        if (!set) return FALSE;
         object = made.release();
     } catch (...) {
         ReportCurrentException();

@@ -28,6 +28,8 @@ public:
     // Imports a file into the document; `report` shows the importer's own
     // error messages.
     virtual BOOL ImportFile(const std::string& path, BOOL report) = 0;
+    // Whether the last import ended because the user stopped it.
+    virtual BOOL WasImportStopped() const { return FALSE; }
     // Whether the document may be closed or replaced (asks to save a
     // modified one; FALSE when the user cancels).
     virtual BOOL SaveModified() = 0;

@@ -18,6 +18,7 @@
 #include "platform/Exception.h"
 #include "platform/MathUtil.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/CommandStates.h"
 #include "platform/Prompter.h"
 #include "platform/StringTable.h"
 #include "platform/WaitCursor.h"
@@ -145,8 +146,16 @@ void CVantreliaDoc::RemoveView(CDocumentView* view)
 
 CDocumentView* CVantreliaDoc::GetView() { return m_views.empty() ? m_pReadAsideView : m_views.front(); }
 
+void CVantreliaDoc::SetModifiedFlag(BOOL modified)
+{
+    m_bModified = modified;
+    CommandStatesChanged();
+}
+
 void CVantreliaDoc::UpdateAllViews(CDrawView* sender, long hint, CObject* hintObject)
 {
+    // Whatever the views are told of may change what the commands can do.
+    CommandStatesChanged();
     const std::vector<CDocumentView*> views = m_views;
     for (CDocumentView* view : views) {
         if (view != sender) view->OnUpdate(sender, hint, hintObject);
@@ -161,6 +170,7 @@ CDrawObjectList* CVantreliaDoc::GetSelection()
 
 void CVantreliaDoc::SelectionChanged()
 {
+    CommandStatesChanged();
     if (m_selectionChanged) m_selectionChanged();
 }
 
@@ -175,6 +185,7 @@ CDrawPage* CVantreliaDoc::AppendPage()
 
 void CVantreliaDoc::DeleteContents()
 {
+    CommandStatesChanged();
     ClearPages();
     m_printCutInfo.Reset(false);
     // The choices hold for one document; its fonts stay.
@@ -696,6 +707,7 @@ void CVantreliaDoc::CancelModify()
     delete m_undoList.front();
     m_undoList.pop_front();
     m_bHeadFromEndBracket = false;
+    CommandStatesChanged();
 }
 
 void CVantreliaDoc::DeleteUndoEntries(std::list<CUndoFile*>& entries)
@@ -796,6 +808,7 @@ void CVantreliaDoc::OnEditUndo()
     m_redoList.push_front(m_undoList.front());
     m_undoList.pop_front();
     m_bHeadFromEndBracket = false;
+    CommandStatesChanged();
     Restore(m_undoList.front());
 }
 
@@ -808,6 +821,7 @@ void CVantreliaDoc::OnEditRedo()
     m_undoList.push_front(m_redoList.front());
     m_redoList.pop_front();
     m_bHeadFromEndBracket = false;
+    CommandStatesChanged();
     Restore(m_undoList.front());
 }
 

@@ -133,7 +133,7 @@ public:
 
     // ---- framework state
     BOOL IsModified() const { return m_bModified; }
-    void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
+    void SetModifiedFlag(BOOL modified = TRUE);
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::string& title) { m_strTitle = title; }
     // The file the document was read from or saved to; empty while untitled.
@@ -241,6 +241,8 @@ public:
     // document point x, y, or 10 mm from the origin (mirrored to negative y
     // with the origin at the lower side) with kNoPlacement.
     BOOL InsertPicture(CVantreliaDib* picture, std::string path, int x, int y);
+    // The same with a picture the object takes without a copy.
+    BOOL InsertPicture(std::unique_ptr<CVantreliaDib> picture, std::string path, int x, int y);
     // File > Scanner > Select Source: the manager's choice of a source.
     void OnSelectTwainSource();
     // File > Scanner > Acquire: the source's window, then its image as a
@@ -336,6 +338,8 @@ protected:
     virtual BOOL ReadDocumentFile(const std::string& path, CVantreliaDoc& aside);
 
 private:
+    // InsertPicture of a picture copied, or of one taken (`taken` holds it).
+    BOOL InsertPicture(CVantreliaDib* picture, std::unique_ptr<CVantreliaDib> taken, std::string path, int x, int y);
     struct ReadAsideTag {};
     // A document that a file is read into before the open document takes
     // its pages over. It starts from this document's media size and records,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/shell/CmdUI.h"
+#include "app/shell/CommandStates.h"
 #include "app/view/PropertyControllerLink.h"
 #include "app/view/VantreliaView.h"
 #include "drawing/DrawDocument.h"
@@ -33,7 +34,11 @@ CDrawTool* FindToolByCommand(UINT id)
 }
 
 int GetCurrentToolKind() { return s_currentKind; }
-void SetCurrentToolKind(int kind) { s_currentKind = kind; }
+void SetCurrentToolKind(int kind)
+{
+    s_currentKind = kind;
+    CommandStatesChanged();
+}
 CDrawTool* GetCurrentTool() { return FindTool(s_currentKind); }
 
 void AssignToolCommands()
@@ -52,6 +57,7 @@ void SetToolsController(IPropertyControllerLink* controller)
 void ResetDrawTools()
 {
     s_currentKind = kToolSelect;
+    CommandStatesChanged();
     g_bToolShiftDown = FALSE;
     g_bToolNudging = FALSE;
     for (CDrawTool* tool : GetDrawTools()) {

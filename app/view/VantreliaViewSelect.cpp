@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/shell/CommandStates.h"
 #include "app/view/PropertyControllerLink.h"
 #include "app/document/VantreliaDoc.h"
 #include "app/view/VantreliaView.h"
@@ -128,6 +129,7 @@ std::vector<CDrawObject*> CVantreliaView::GetSelectedObjects() const
 
 void CVantreliaView::RemoveFromSelection(const CDrawObject* object)
 {
+    CommandStatesChanged();
     if (POSITION pos = m_selection.FindObject(object)) m_selection.RemoveAt(pos);
 }
 
@@ -169,6 +171,7 @@ void CVantreliaView::InvalidateSelection()
 void CVantreliaView::SelectObject(CDrawObject* object, BOOL invalidate)
 {
     if (object == nullptr) return;
+    CommandStatesChanged();
     const bool grouped = object->GetGroupId() > 0;
     std::vector<CDrawObject*> members;
     bool curveText = false;
@@ -216,6 +219,7 @@ void CVantreliaView::SelectObjects(const CDrawObjectList* objects, BOOL invalida
 
 void CVantreliaView::DeselectObject(CDrawObject* object, BOOL invalidate)
 {
+    CommandStatesChanged();
     if (object == nullptr) {
         if (invalidate) InvalidateSelection();
         ForEach(m_selection, [](CDrawObject* o) { o->SetSelected(FALSE); });
@@ -264,6 +268,7 @@ void CVantreliaView::DropFromSelection(CDrawObject* object)
 
 void CVantreliaView::SelectInRect(const CRect& rect)
 {
+    CommandStatesChanged();
     const bool ctrl = m_pViewHost != nullptr && m_pViewHost->IsKeyDown(VK_CONTROL);
     CDrawObject* lastAdded = nullptr;
     for (CDrawObject* object : GetPageObjects()) {

@@ -158,3 +158,5 @@ void CProgressWindow::PumpMessages()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
+
+std::unique_ptr<IProgress> NewProgressWindow() { return std::make_unique<CProgressDlg>(std::make_unique<CProgressWindow>()); }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "import/ProgressDlg.h"
@@ -52,3 +53,6 @@ private:
     QPushButton* m_pCancel = nullptr;
     int m_nBarStep = 10;
 };
+
+// The program's "Processing" window: the dialog over a new Qt window.
+std::unique_ptr<IProgress> NewProgressWindow();

@@ -267,6 +267,26 @@ TEST(BoldOutlineReference, GlyphsSlantedOrFarApartGiveTheSameOutlines)
     EXPECT_GT(compared, 1000u);
 }
 
+TEST(BoldOutlineReference, GlyphsThickenedBeyondTheirSizeGiveTheSameOutlines)
+{
+    // The largest bold amount a file can hold thickens each glyph by about
+    // twice its height: every blot covers many of its neighbours, and nearly
+    // all crossings of the common pass lie deep inside the result.
+    std::mt19937 rng(6553);
+    std::uniform_real_distribution<double> dist(30000.0, 70000.0);
+    const int counts[] = {12, 40, 90};
+    std::size_t compared = 0;
+    for (int count : counts) {
+        for (int rep = 0; rep < 2; ++rep) {
+            const std::string round = std::to_string(count) + "/" + std::to_string(rep);
+            compared += ExpectSame(RandomGlyphs(rng, count), {dist(rng), dist(rng)}, "thick glyphs " + round);
+            compared += ExpectSame(Moved(RandomGlyphs(rng, count), 5.0 + 80.0 * std::uniform_real_distribution<double>(0.0, 1.0)(rng), 0.0, 0.0),
+                                   {dist(rng)}, "thick slanted glyphs " + round);
+        }
+    }
+    EXPECT_GT(compared, 12u);
+}
+
 TEST(BoldOutlineReference, CoincidentAndTouchingOutlinesGiveTheSameOutlines)
 {
     // Repeated outlines, outlines sharing a side and a hole touching its

@@ -1,6 +1,8 @@
 #include "app/ui/frame/MainFrame.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -10,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTimer>
@@ -18,6 +21,7 @@
 #include <QUrl>
 
 #include "app/shell/CommandIds.h"
+#include "app/shell/CommandStates.h"
 #include "app/document/DocumentSession.h"
 #include "app/shell/MenuResources.h"
 #include "app/shell/ShellStrings.h"
@@ -96,6 +100,15 @@ BOOL CMainFrame::OnCreate()
     AddFrameCommands();
     AddDeleteKey();
     RefreshRoute();
+
+    // The Paste button follows the clipboard; a bar or pane shown again
+    // shows its buttons' states, and the checks of the View menu follow them.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [] { CommandStatesChanged(); });
+    for (QToolBar* bar : {m_pStandardBar, m_pObjectBar})
+        connect(bar, &QToolBar::visibilityChanged, this, [] { CommandStatesChanged(); });
+    for (QDockWidget* pane : findChildren<QDockWidget*>())
+        connect(pane, &QDockWidget::visibilityChanged, this, [] { CommandStatesChanged(); });
+    qApp->installEventFilter(this);
 
     m_pIdleTimer = new QTimer(this);
     m_pIdleTimer->setInterval(100);
@@ -289,6 +302,7 @@ void CMainFrame::SetSession(IDocumentSession* session)
     if (m_pSession != nullptr && m_pPropertyController != nullptr)
         m_pSession->SetPropertyController(m_pPropertyController.get());
     RefreshRoute();
+    CommandStatesChanged();
 }
 
 void CMainFrame::RefreshRoute()
@@ -300,7 +314,9 @@ void CMainFrame::RefreshRoute()
 BOOL CMainFrame::ExecuteCommand(UINT id)
 {
     RefreshRoute();
-    return m_router.Execute(id);
+    const BOOL done = m_router.Execute(id);
+    CommandStatesChanged();
+    return done;
 }
 
 void CMainFrame::UpdateCommand(CCmdUI* cmdUI)
@@ -310,6 +326,22 @@ void CMainFrame::UpdateCommand(CCmdUI* cmdUI)
 }
 
 void CMainFrame::OnIdle()
+{
+    // Some states take a walk over every node of a path of millions; they
+    // are worked out again only after something that may change them.
+    if (!m_bCommandStatesKnown || m_nCommandStateSerial != GetCommandStateSerial()) {
+        UpdateCommandStates();
+        // What the update handlers themselves touch calls for no new pass.
+        m_nCommandStateSerial = GetCommandStateSerial();
+        m_bCommandStatesKnown = true;
+        ++m_nCommandStateUpdates;
+    }
+    OnUpdateFrameTitle();
+    if (m_onIdleStatus)
+        m_onIdleStatus(this);
+}
+
+void CMainFrame::UpdateCommandStates()
 {
     auto update = [this](CCmdUI* ui) { UpdateCommand(ui); };
     for (QToolBar* bar : {m_pStandardBar, m_pObjectBar})
@@ -323,9 +355,32 @@ void CMainFrame::OnIdle()
             ApplyUpdate(a, update);
     if (m_pSymbolBar != nullptr && m_pSymbolBar->isVisible())
         m_pSymbolBar->UpdateControls();
-    OnUpdateFrameTitle();
-    if (m_onIdleStatus)
-        m_onIdleStatus(this);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        CommandStatesChanged();
+        break;
+    case QEvent::MouseMove:
+        // A drag changes things; a mouse merely passing over does not.
+        if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton)
+            CommandStatesChanged();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::OnUpdateFrameTitle()
@@ -409,6 +464,10 @@ void CMainFrame::OnDropFiles(const std::vector<std::string>& paths)
     raise();
     activateWindow();
     if (m_pSession != nullptr && !paths.empty() && m_pSession->ImportFile(paths.front(), FALSE))
+        return;
+    // An import the user stopped (Cancel while a picture was read) ends the
+    // drop: the file is not then opened as a document.
+    if (m_pSession != nullptr && !paths.empty() && m_pSession->WasImportStopped())
         return;
     // Otherwise the files are opened as documents, as dropping does anywhere.
     if (paths.empty() || (m_pSession != nullptr && !m_pSession->SaveModified()))

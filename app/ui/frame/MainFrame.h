@@ -1,6 +1,7 @@
 // The main window: menus, toolbars, status bar, docks and the document's view.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,9 +45,13 @@ public:
     // Re-reads the route's targets (after the document or view changed).
     void RefreshRoute();
 
-    // Idle work: toolbar buttons, status panes.
+    // Idle work: toolbar buttons, keys and the symbol pane when a command's
+    // state may have changed since the last pass (CommandStatesChanged),
+    // the title and the status panes every time.
     void OnIdle();
     std::function<void(CMainFrame*)> m_onIdleStatus;
+    // How often idle work has brought the command states up to date.
+    int GetCommandStateUpdates() const { return m_nCommandStateUpdates; }
 
     // The window's title: the document's title with a mark while it has
     // unsaved changes, then the program's name.
@@ -99,6 +104,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Input anywhere in the program may change a command's state.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -110,6 +117,7 @@ private:
     void ToggleWidget(QWidget* widget);
     void CreatePropertyPanes();
     void AddDeleteKey();
+    void UpdateCommandStates();
 
     CVantreliaApp* m_pApp;
     IDocumentSession* m_pSession;
@@ -128,4 +136,8 @@ private:
     QTimer* m_pIdleTimer = nullptr;
     QAction* m_pDeleteKey = nullptr;
     BOOL m_bToolbarText = FALSE;
+    // The count of changes the command states were last brought up to date for.
+    std::uint64_t m_nCommandStateSerial = 0;
+    bool m_bCommandStatesKnown = false;
+    int m_nCommandStateUpdates = 0;
 };

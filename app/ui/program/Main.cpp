@@ -21,7 +21,9 @@
 #include "app/ui/dialogs/NewSymbolGroupDialog.h"
 #include "app/ui/dialogs/OffsetDialog.h"
 #include "app/ui/dialogs/ReplaceFontDialog.h"
+#include "import/PictureLoadProgress.h"
 #include "import/TwainSession.h"
+#include "import/ui/ProgressWindow.h"
 #include "import/ui/SaneDialogs.h"
 #include "import/ui/SaveImageDialogs.h"
 #include "app/ui/dialogs/SubtractShapeDlg.h"
@@ -105,6 +107,8 @@ int main(int argc, char** argv)
     CWeedingRunner weedingRunner;
     // Image Outline traces a picture in its dialog and welds the contours.
     CMakeOutlineRunner makeOutlineRunner;
+    // A picture that takes more than a moment to import shows its progress.
+    CScopedPictureProgress pictureProgress(&NewProgressWindow);
     // The cutter driver's own settings ("Change Size...", "Property...").
     CQtDocumentPropertiesRunner driverProperties;
     CCutLineTypeRunner cutLineTypeRunner;

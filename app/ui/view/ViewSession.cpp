@@ -286,6 +286,8 @@ BOOL CViewSession::DoSave(const std::string& path) { return m_pDoc->DoSave(path)
 
 BOOL CViewSession::DoFileSave() { return m_pDoc->DoFileSave(); }
 
+BOOL CViewSession::WasImportStopped() const { return m_pDoc != nullptr && m_pDoc->WasImportStopped(); }
+
 BOOL CViewSession::ImportFile(const std::string& path, BOOL report)
 {
     TakeStartUpValuesOnce();

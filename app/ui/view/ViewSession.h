@@ -82,6 +82,7 @@ public:
     BOOL DoSave(const std::string& path) override;
     BOOL DoFileSave() override;
     BOOL ImportFile(const std::string& path, BOOL report) override;
+    BOOL WasImportStopped() const override;
     BOOL SaveModified() override;
     BOOL IsModified() const override;
     std::string GetPathName() const override;
