@@ -67,8 +67,9 @@ struct CommandStatesTest : GestureFixture {
 TEST_F(CommandStatesTest, ButtonsAndKeysFollowSelectionDocumentAndTool)
 {
     CDrawCurve* box = AddBox(20000, 20000, 20000, 20000);
-    // Nothing selected: Delete and Connect have nothing to act on.
-    EXPECT_FALSE(Enabled(ID_EDIT_CLEAR));
+    // Nothing selected: Cut (whose state Edit > Delete shares) and Connect
+    // have nothing to act on.
+    EXPECT_FALSE(Enabled(ID_EDIT_CUT));
     EXPECT_FALSE(Enabled(ID_CONNECT));
     ExpectIdleWorksOutNothing();
 
@@ -81,14 +82,14 @@ TEST_F(CommandStatesTest, ButtonsAndKeysFollowSelectionDocumentAndTool)
     MoveAndClick(At(CPoint(30000, 20000)));
     Settle();
     ASSERT_EQ(Selected().size(), 1u);
-    EXPECT_TRUE(Enabled(ID_EDIT_CLEAR));
+    EXPECT_TRUE(Enabled(ID_EDIT_CUT));
     ExpectIdleWorksOutNothing();
 
     // A click on the empty sheet drops it.
     MoveAndClick(At(CPoint(90000, 90000)));
     Settle();
     ASSERT_TRUE(Selected().empty());
-    EXPECT_FALSE(Enabled(ID_EDIT_CLEAR));
+    EXPECT_FALSE(Enabled(ID_EDIT_CUT));
 
     // Select All from its key's menu item.
     QAction* selectAll = Action(ID_EDIT_SELECT_ALL);
@@ -96,14 +97,14 @@ TEST_F(CommandStatesTest, ButtonsAndKeysFollowSelectionDocumentAndTool)
     selectAll->trigger();
     Settle();
     ASSERT_EQ(Selected().size(), 1u);
-    EXPECT_TRUE(Enabled(ID_EDIT_CLEAR));
+    EXPECT_TRUE(Enabled(ID_EDIT_CUT));
 
     // Delete changes the document: the box goes, Undo can bring it back.
     const int stepsBefore = UndoSteps();
-    Action(ID_EDIT_CLEAR)->trigger();
+    Frame()->ExecuteCommand(ID_EDIT_CLEAR);
     Settle();
     ASSERT_TRUE(PageObjects().empty());
-    EXPECT_FALSE(Enabled(ID_EDIT_CLEAR));
+    EXPECT_FALSE(Enabled(ID_EDIT_CUT));
     EXPECT_GT(UndoSteps(), stepsBefore);
     EXPECT_TRUE(Enabled(ID_EDIT_UNDO));
     Action(ID_EDIT_UNDO)->trigger();
@@ -145,24 +146,24 @@ TEST_F(CommandStatesTest, StatesAreKeptUntilSomethingChanges)
 {
     CDrawCurve* box = AddBox(20000, 20000, 20000, 20000);
     View()->SelectObject(box, TRUE);
-    EXPECT_TRUE(Enabled(ID_EDIT_CLEAR));
+    EXPECT_TRUE(Enabled(ID_EDIT_CUT));
     const int updates = Frame()->GetCommandStateUpdates();
 
     // Taken out of the selection behind the window's back, without telling
     // anyone: the idle passes keep the state they worked out.
     View()->GetSelection()->RemoveAll();
-    EXPECT_TRUE(Enabled(ID_EDIT_CLEAR));
+    EXPECT_TRUE(Enabled(ID_EDIT_CUT));
     EXPECT_EQ(Frame()->GetCommandStateUpdates(), updates);
 
     // Any key or click of the user has the states worked out anew.
     KeyDown(Qt::Key_Shift, Qt::ShiftModifier);
     KeyUp(Qt::Key_Shift);
-    EXPECT_FALSE(Enabled(ID_EDIT_CLEAR));
+    EXPECT_FALSE(Enabled(ID_EDIT_CUT));
     EXPECT_EQ(Frame()->GetCommandStateUpdates(), updates + 1);
 
     // So does a command, and the clipboard's contents changing (Paste).
     Frame()->ExecuteCommand(ID_EDIT_SELECT_ALL);
-    EXPECT_TRUE(Enabled(ID_EDIT_CLEAR));
+    EXPECT_TRUE(Enabled(ID_EDIT_CUT));
     auto* data = new QMimeData;
     data->setText(QStringLiteral("not a drawing"));
     QApplication::clipboard()->setMimeData(data);
