@@ -93,33 +93,8 @@ void CBoldBoxTree::QueryAnyOrder(double minx, double miny, double maxx, double m
                                  std::vector<int>& out) const
 {
     out.clear();
-    if (!(minx - margin <= maxx + margin) || !(miny - margin <= maxy + margin)) {
-        // A box that is not a box: every item is a candidate.
-        for (int i = 0; i < static_cast<int>(m_count); ++i) out.push_back(i);
-        return;  // already in order
-    }
-    // The gaps are the ones the callers' own tests work out, with the same
-    // operands, so that nothing a caller would keep is left out; a node's box
-    // holds its items' boxes, so its gaps are never larger than theirs.
-    auto apart = [&](const Box& b) {
-        return b.minx - maxx > margin || minx - b.maxx > margin || b.miny - maxy > margin || miny - b.maxy > margin;
-    };
-    const std::size_t n = m_nodes.size();
-    for (std::size_t i = 0; i < n;) {
-        const Node& node = m_nodes[i];
-        if (apart(node.box)) {
-            i = static_cast<std::size_t>(node.skip);
-            continue;
-        }
-        if (node.count == 0) {
-            ++i;
-            continue;
-        }
-        const std::size_t first = static_cast<std::size_t>(node.first);
-        const std::size_t last = first + static_cast<std::size_t>(node.count);
-        for (std::size_t k = first; k < last; ++k)
-            if (!apart(m_boxes[k])) out.push_back(m_order[k]);
-        i = static_cast<std::size_t>(node.skip);
-    }
-    out.insert(out.end(), m_everywhere.begin(), m_everywhere.end());
+    VisitAnyOrder(minx, miny, maxx, maxy, margin, [&out](int i) {
+        out.push_back(i);
+        return false;
+    });
 }

@@ -74,11 +74,14 @@ template <class F>
 bool CBoldBoxTree::VisitAnyOrder(double minx, double miny, double maxx, double maxy, double margin, F visit) const
 {
     if (!(minx - margin <= maxx + margin) || !(miny - margin <= maxy + margin)) {
+        // A box that is not a box: every item is a candidate, in order.
         for (int i = 0; i < static_cast<int>(m_count); ++i)
             if (visit(i)) return true;
         return false;
     }
-    // The same gaps as QueryAnyOrder's.
+    // The gaps are the ones the callers' own tests work out, with the same
+    // operands, so that nothing a caller would keep is left out; a node's box
+    // holds its items' boxes, so its gaps are never larger than theirs.
     auto apart = [&](const Box& b) {
         return b.minx - maxx > margin || minx - b.maxx > margin || b.miny - maxy > margin || miny - b.maxy > margin;
     };

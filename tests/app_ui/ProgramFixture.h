@@ -29,6 +29,17 @@
 #include "tests/app/FileTestView.h"
 #include "tests/app/TempSettings.h"
 
+// Runs a command as its toolbar button or menu item does, its state first
+// brought up to date as the window's idle time does.
+inline void TriggerCommand(CMainFrame* frame, UINT id)
+{
+    frame->OnIdle();
+    const std::vector<QAction*> actions = frame->FindActions(id);
+    ASSERT_FALSE(actions.empty()) << id;
+    actions.front()->trigger();
+    QApplication::processEvents();
+}
+
 struct ProgramFixture : ::testing::Test {
     ProgramFixture() : session(app.m_settings)
     {
@@ -62,16 +73,7 @@ struct ProgramFixture : ::testing::Test {
     CVantreliaDoc* Doc() { return session.GetDocument(); }
     QString Path(const std::string& name) { return QString::fromStdString(folder.Path(name)); }
 
-    // Runs a command as its toolbar button or menu item does, its state
-    // first brought up to date as the window's idle time does.
-    void Trigger(UINT id)
-    {
-        Frame()->OnIdle();
-        const std::vector<QAction*> actions = Frame()->FindActions(id);
-        ASSERT_FALSE(actions.empty()) << id;
-        actions.front()->trigger();
-        QApplication::processEvents();
-    }
+    void Trigger(UINT id) { TriggerCommand(Frame(), id); }
 
     // What a drawing tool does: a new box on the page as one undo step.
     void DrawBox(int x)

@@ -329,11 +329,10 @@ void CMainFrame::OnIdle()
 {
     // Some states take a walk over every node of a path of millions; they
     // are worked out again only after something that may change them.
-    if (!m_bCommandStatesKnown || m_nCommandStateSerial != GetCommandStateSerial()) {
+    if (m_commandStateSerial != GetCommandStateSerial()) {
         UpdateCommandStates();
         // What the update handlers themselves touch calls for no new pass.
-        m_nCommandStateSerial = GetCommandStateSerial();
-        m_bCommandStatesKnown = true;
+        m_commandStateSerial = GetCommandStateSerial();
         ++m_nCommandStateUpdates;
     }
     OnUpdateFrameTitle();

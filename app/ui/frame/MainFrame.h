@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,8 +137,8 @@ private:
     QTimer* m_pIdleTimer = nullptr;
     QAction* m_pDeleteKey = nullptr;
     BOOL m_bToolbarText = FALSE;
-    // The count of changes the command states were last brought up to date for.
-    std::uint64_t m_nCommandStateSerial = 0;
-    bool m_bCommandStatesKnown = false;
+    // The count of changes the command states were last brought up to date
+    // for; none before the first idle pass.
+    std::optional<std::uint64_t> m_commandStateSerial;
     int m_nCommandStateUpdates = 0;
 };

@@ -80,6 +80,56 @@ struct ImportWindowTest : ProgramFixture {
     CScopedSaveImageDlgRunner questionsScope{questions};
 };
 
+// Before anything of a test is made: no drawing tool of an earlier test
+// left, and no splash screen to wait for.
+struct NoToolsYet {
+    NoToolsYet()
+    {
+        ResetDrawTools();
+        g_nSplashDelay = 0;
+    }
+};
+
+// The program's start with -i, as its main function runs it, with the
+// settings, printers and questions of the test's own.
+struct ImportStartUp : NoToolsYet, ::testing::Test {
+    ~ImportStartUp() override
+    {
+        ResetDrawTools();
+        ResetDrawGlobals();
+        ResetDrawColors();
+        g_nSplashDelay = 3000;
+    }
+
+    // A start with -i that fails: the messages it gave. It ends without a
+    // window.
+    std::vector<std::string> FailedStart(const std::string& path)
+    {
+        std::vector<std::string> messages;
+        {
+            CVantreliaApp app;
+            CViewSession session(app.m_settings);
+            CQtAppHost host(app, session);
+            session.AttachToHost(host);
+            EXPECT_FALSE(app.InitInstance({"-nologo", "-i", path}));
+            QApplication::processEvents();
+            EXPECT_FALSE(host.GetMainFrame() != nullptr && host.GetMainFrame()->isVisible())
+                << "no empty window is left behind";
+            for (const auto& m : prompter.messages) messages.push_back(m.text);
+            prompter.messages.clear();
+            app.ExitInstance();
+        }
+        ResetDrawTools();
+        return messages;
+    }
+
+    TempSettings settings;
+    FixturePrinters printers;
+    ScriptedPrompter prompter;
+    ScopedPrompter scope{prompter};
+    CTempFolder folder;
+};
+
 }  // namespace
 
 TEST_F(ImportWindowTest, FileImportThroughQtsFileDialog)
@@ -146,15 +196,8 @@ TEST_F(ImportWindowTest, ADroppedPictureIsImportedAndADocumentOpened)
     EXPECT_EQ(Doc()->GetPathName(), document);
 }
 
-TEST(ImportStartUp, DashIImportsIntoANewDocument)
+TEST_F(ImportStartUp, DashIImportsIntoANewDocument)
 {
-    ResetDrawTools();
-    g_nSplashDelay = 0;
-    TempSettings settings;
-    FixturePrinters printers;
-    ScriptedPrompter prompter;
-    ScopedPrompter scope{prompter};
-    CTempFolder folder;
     CScriptedSaveImage questions;
     CScopedSaveImageDlgRunner questionsScope{questions};
     const std::string picture = folder.Path("picture.png");
@@ -190,10 +233,6 @@ TEST(ImportStartUp, DashIImportsIntoANewDocument)
         EXPECT_TRUE(prompter.messages.empty());
         app.ExitInstance();
     }
-    ResetDrawTools();
-    ResetDrawGlobals();
-    ResetDrawColors();
-    g_nSplashDelay = 3000;
 }
 
 TEST_F(ImportWindowTest, AFileWithNothingToDrawAddsNothingAndIsReportedByName)
@@ -232,42 +271,14 @@ TEST_F(ImportWindowTest, AFileWithNothingToDrawAddsNothingAndIsReportedByName)
     }
 }
 
-TEST(ImportStartUp, DashIWithAFileWithNothingToDrawSaysSoAndEnds)
+TEST_F(ImportStartUp, DashIWithAFileWithNothingToDrawSaysSoAndEnds)
 {
-    ResetDrawTools();
-    g_nSplashDelay = 0;
-    TempSettings settings;
-    FixturePrinters printers;
-    ScriptedPrompter prompter;
-    ScopedPrompter scope{prompter};
-    CTempFolder folder;
     const std::string path = folder.Write("pa.plt", "IN;SP1;PU;PA400,400;PD;PA800,400;PU;");
-    {
-        CVantreliaApp app;
-        CViewSession session(app.m_settings);
-        CQtAppHost host(app, session);
-        session.AttachToHost(host);
-        EXPECT_FALSE(app.InitInstance({"-nologo", "-i", path}));
-        ASSERT_EQ(prompter.messages.size(), 1u);
-        EXPECT_EQ(prompter.messages[0].text, "pa.plt has a bad format.");
-        EXPECT_FALSE(host.GetMainFrame() != nullptr && host.GetMainFrame()->isVisible())
-            << "no empty window is left behind";
-    }
-    ResetDrawTools();
-    ResetDrawGlobals();
-    ResetDrawColors();
-    g_nSplashDelay = 3000;
+    EXPECT_EQ(FailedStart(path), std::vector<std::string>{"pa.plt has a bad format."});
 }
 
-TEST(ImportStartUp, DashIOnACutPictureSaysOnceWhichFileAndEndsTheStart)
+TEST_F(ImportStartUp, DashIOnACutPictureSaysOnceWhichFileAndEndsTheStart)
 {
-    ResetDrawTools();
-    g_nSplashDelay = 0;
-    TempSettings settings;
-    FixturePrinters printers;
-    ScriptedPrompter prompter;
-    ScopedPrompter scope{prompter};
-    CTempFolder folder;
     const std::string whole = folder.Path("whole.png");
     QImage png(100, 50, QImage::Format_RGB32);
     png.fill(QColor(20, 120, 220));
@@ -279,27 +290,8 @@ TEST(ImportStartUp, DashIOnACutPictureSaysOnceWhichFileAndEndsTheStart)
         SCOPED_TRACE(keep);
         const std::string cut = folder.Path("cut.png");
         WriteBytes(cut, std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(keep)));
-        {
-            CVantreliaApp app;
-            CViewSession session(app.m_settings);
-            CQtAppHost host(app, session);
-            session.AttachToHost(host);
-            // The start ends as the program's main function has it: without
-            // a window, after one message that names the file.
-            EXPECT_FALSE(app.InitInstance({"-nologo", "-i", cut}));
-            QApplication::processEvents();
-            EXPECT_TRUE(host.GetMainFrame() == nullptr || !host.GetMainFrame()->isVisible());
-            std::vector<std::string> messages;
-            for (const auto& m : prompter.messages) messages.push_back(m.text);
-            EXPECT_EQ(messages, std::vector<std::string>{"cut.png has a bad format."});
-            prompter.messages.clear();
-            app.ExitInstance();
-        }
-        ResetDrawTools();
+        EXPECT_EQ(FailedStart(cut), std::vector<std::string>{"cut.png has a bad format."});
     }
-    ResetDrawGlobals();
-    ResetDrawColors();
-    g_nSplashDelay = 3000;
 }
 
 TEST_F(ImportWindowTest, WithoutACutterAPlotterFileLandsOnTheViewsSheet)

@@ -27,6 +27,7 @@
 #include "platform/Prompter.h"
 #include "tests/app/DocTestSupport.h"
 #include "tests/app/TempSettings.h"
+#include "tests/app_ui/ProgramFixture.h"
 #include "tests/support/CupsFixture.h"
 #include "tests/support/SilentPrintServer.h"
 
@@ -93,15 +94,7 @@ struct SilentServerStart : ::testing::Test {
         doc->EndModify(box);
     }
 
-    // Runs a command as its menu item does, its state brought up to date first.
-    void Trigger(UINT id)
-    {
-        host->GetMainFrame()->OnIdle();
-        const std::vector<QAction*> actions = host->GetMainFrame()->FindActions(id);
-        ASSERT_FALSE(actions.empty()) << id;
-        actions.front()->trigger();
-        QApplication::processEvents();
-    }
+    void Trigger(UINT id) { TriggerCommand(host->GetMainFrame(), id); }
 
     std::vector<std::string> TakeMessages()
     {

@@ -34,6 +34,7 @@
 #include "tests/TempFolder.h"
 #include "tests/app/DocTestSupport.h"
 #include "tests/app/TempSettings.h"
+#include "tests/app_ui/ProgramFixture.h"
 #include "tests/app_ui/dialogs/PreferenceSheetTestSupport.h"
 #include "tests/support/CupsFixture.h"
 
@@ -66,15 +67,7 @@ struct Program {
     CVantreliaDoc* Doc() { return session.GetDocument(); }
     CVantreliaView* View() { return session.GetView(); }
 
-    // Runs a command as its menu item does.
-    void Trigger(UINT id)
-    {
-        Frame()->OnIdle();
-        const std::vector<QAction*> actions = Frame()->FindActions(id);
-        ASSERT_FALSE(actions.empty()) << id;
-        actions.front()->trigger();
-        QApplication::processEvents();
-    }
+    void Trigger(UINT id) { TriggerCommand(Frame(), id); }
 
     // A box on the current page, as a drawing tool leaves it.
     CDrawCurve* DrawBox(int x, int y)
