@@ -92,13 +92,15 @@ void CRegPrinter::LoadDefaults(bool forPrintDevice)
     const PrintSystem::Reading reading;
     std::string name = GetPrintSystem().GetDefaultPrinter();
     std::vector<tagPrinterInfo2> printers;
-    if (forPrintDevice && GetPrintSystem().EnumPrinters(printers) &&
+    if (GetPrintSystem().EnumPrinters(printers) &&
         std::none_of(printers.begin(), printers.end(), [](const tagPrinterInfo2& p) { return p.isDefault; })) {
-        // Without a default queue the first one would do for the print
-        // device: pictures and crop marks then go to a cutter, and the crop
-        // marks are laid out on its roll. An ordinary printer comes first.
-        const auto printer = std::find_if(printers.begin(), printers.end(),
-                                          [](const tagPrinterInfo2& p) { return !IsCutterDriver(p.driverName); });
+        // Without a default queue the first one would do for both devices:
+        // the first cut would then go to an office printer as a PDF, or the
+        // pictures and crop marks to a cutter's roll. Each device takes the
+        // first queue of its own kind, any queue only when there is none.
+        const auto printer = std::find_if(printers.begin(), printers.end(), [forPrintDevice](const tagPrinterInfo2& p) {
+            return IsCutterDriver(p.driverName) != forPrintDevice;
+        });
         if (printer != printers.end()) name = printer->printerName;
     }
     if (name.empty()) return;

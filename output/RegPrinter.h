@@ -30,10 +30,11 @@ public:
     // Writes "driver,device,port"; without device names an empty text is
     // written and the result is FALSE.
     BOOL Save(const char* key) const;
-    // The print dialog's default printer (the default queue, or the first
-    // one when none is marked); nothing changes when there is no queue. For
-    // the print device, where no queue is marked, the first queue that is no
-    // cutter of the model table (a cutter only when there is nothing else).
+    // The print dialog's default printer: the default queue where one is
+    // marked; nothing changes when there is no queue. Where none is marked,
+    // the cutting device is the first queue that is a cutter of the model
+    // table and the print device the first that is none (either the first
+    // queue when there is nothing of its kind).
     void LoadDefaults(bool forPrintDevice = false);
 
     // The device text of the device names; empty without them.

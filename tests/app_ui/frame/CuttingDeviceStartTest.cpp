@@ -124,10 +124,11 @@ TEST_F(StartUpFixture, WithoutPrintersTheProgramStartsOnItsFallbackSheet)
     app.ExitInstance();
 }
 
-// Where no queue is the default and nothing is stored, the print device is
-// the first queue that is no cutter: pictures and crop marks belong on paper.
-// A marked default stays the default, and with nothing but cutters the first
-// one serves as before.
+// Where no queue is the default and nothing is stored, the cutting device is
+// the first queue that is a cutter and the print device the first that is
+// none: cut paths belong on the cutter, pictures and crop marks on paper. A
+// marked default stays the default, and with queues of one kind only the
+// first one serves both.
 struct DefaultDevicesCase {
     std::vector<std::pair<std::string, std::string>> queues;  // name, driver
     std::string marked;                                       // the default queue, or none
@@ -137,7 +138,7 @@ struct DefaultDevicesCase {
 
 struct DefaultDevicesTest : StartUpFixture, ::testing::WithParamInterface<DefaultDevicesCase> {};
 
-TEST_P(DefaultDevicesTest, ThePrintDeviceIsAnOrdinaryPrinterWhereThereIsOne)
+TEST_P(DefaultDevicesTest, EachDeviceIsAQueueOfItsKindWhereThereIsOne)
 {
     const DefaultDevicesCase& c = GetParam();
     for (const auto& [name, driver] : c.queues) {
@@ -159,7 +160,12 @@ INSTANTIATE_TEST_SUITE_P(
         DefaultDevicesCase{{{"Cutter A", "Corvane VT-480"}, {"Office", "Generic PDF Printer"}}, "", "Cutter A", "Office"},
         DefaultDevicesCase{{{"Cutter A", "Corvane VT-480"}, {"Office", "Generic PDF Printer"}}, "Cutter A", "Cutter A",
                            "Cutter A"},
-        DefaultDevicesCase{{{"Office", "Generic PDF Printer"}, {"Cutter A", "Corvane VT-480"}}, "", "Office", "Office"},
+        DefaultDevicesCase{{{"Office", "Generic PDF Printer"}, {"Cutter A", "Corvane VT-480"}}, "", "Cutter A",
+                           "Office"},
+        DefaultDevicesCase{{{"Office", "Generic PDF Printer"}, {"Cutter A", "Corvane VT-480"}}, "Office", "Office",
+                           "Office"},
+        DefaultDevicesCase{{{"Office", "Generic PDF Printer"}, {"Laser", "Generic PCL Printer"}}, "", "Office",
+                           "Office"},
         DefaultDevicesCase{{{"Cutter A", "Corvane VT-480"}, {"Cutter B", "Corvane NB-18"}}, "", "Cutter A", "Cutter A"}));
 
 }  // namespace

@@ -6,10 +6,14 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPushButton>
+
+#include <cups/cups.h>
 
 #include <gtest/gtest.h>
 
 #include "app/document/VantreliaDoc.h"
+#include "app/settings/ProfileSection.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/VantreliaApp.h"
 #include "app/tools/DrawTool.h"
@@ -28,6 +32,8 @@
 #include "output/AppPrinter.h"
 #include "output/PrinterFunctions.h"
 #include "output/RegPrinter.h"
+#include "output/ui/OutputDialogWidget.h"
+#include "platform/DeviceCapabilities.h"
 #include "platform/PrintSystem.h"
 #include "platform/Prompter.h"
 #include "platform/qt/PainterDC.h"
@@ -318,6 +324,71 @@ TEST_F(StartUpCupsTest, ADocumentOpenedAtStartAsksOnlyWhenTheCuttingSidesDiffer)
         expected.OffsetRect(0, -height);
         EXPECT_EQ(run->Doc()->m_pCurPage->m_objects.GetHeadObject()->m_rcPolyBounds, expected);
     }
+}
+
+// The first start on a machine whose CUPS marks no default queue, where an
+// office printer comes before the cutter in name order.
+struct FirstStartCupsTest : CupsFirst, StartUpWindowTest {
+    static constexpr const char* kOffice = "Office";
+    static constexpr const char* kCutter = "VT480";
+
+    FirstStartCupsTest()
+    {
+        EXPECT_TRUE(cups.Started()) << cups.Error();
+        SetPrintSystem(&cups.PrintSystem());
+        EXPECT_FALSE(CupsFixture::GenericPdfPpd().empty()) << "cups-filters is not installed (scripts/setup)";
+        EXPECT_TRUE(cups.AddQueue(kOffice, CupsFixture::GenericPdfPpd(), "Office printer")) << cups.Error();
+        EXPECT_TRUE(cups.AddQueue(kCutter, CupsFixture::Ppd("corvane-vt480.ppd"), "Shop cutter")) << cups.Error();
+    }
+    ~FirstStartCupsTest() override
+    {
+        cups.RemoveQueue(kOffice);
+        cups.RemoveQueue(kCutter);
+        GetAppPrinter().SelectPrinter(nullptr, nullptr);
+        SetPrintSystem(nullptr);
+    }
+
+    int JobCount(const char* queue)
+    {
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+        cupsFreeJobs(n > 0 ? n : 0, jobs);
+        return n;
+    }
+
+    CupsFixture& cups = CupsFixture::Get();
+};
+
+TEST_F(FirstStartCupsTest, TheFirstCutGoesToTheCutterAndPrintingToTheOfficePrinter)
+{
+    std::unique_ptr<Program> run = NewRun();
+    ASSERT_TRUE(run->Start({"-nologo"}));
+    EXPECT_EQ(run->app.m_cuttingDevice.GetDeviceName(), kCutter);
+    EXPECT_EQ(run->app.m_printDevice.GetDeviceName(), kOffice);
+    // The window lays out the cutter's roll: the cut starts at its lower
+    // side, and print-and-cut can be switched on.
+    EXPECT_TRUE(run->View()->m_bOriginLower);
+    EXPECT_NE(run->View()->m_nDeviceFlags & DEVCAP_CROP_MARKS, 0u);
+
+    // File > Cutting, confirmed in the output dialog.
+    run->DrawBox(30000, -60000);
+    run->session.m_execOutputDialog = [](COutputDialogWidget& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
+        return dialog.result() == QDialog::Accepted;
+    };
+    run->Trigger(ID_FILE_CUTTING);
+    EXPECT_TRUE(Messages().empty());
+    std::string bytes;
+    ASSERT_TRUE(cups.WaitForOutput(kCutter, bytes)) << cups.Log();
+    EXPECT_EQ(bytes.rfind("IN;", 0), 0u) << bytes;
+    EXPECT_NE(bytes.find(";PD"), std::string::npos) << bytes;
+    EXPECT_EQ(JobCount(kOffice), 0);
+
+    // The choice is kept for the next start.
+    run.reset();
+    EXPECT_EQ(CProfileSection("Settings").GetString("CuttingDevice", "").rfind("Corvane VT-480,VT480,", 0), 0u);
 }
 
 }  // namespace
