@@ -39,6 +39,13 @@ bool CCmdTarget::HasHandler(UINT id) const
 
 BOOL CCommandRouter::Execute(UINT id)
 {
+    // A button or key shows the state of the last idle pass; what changed
+    // since may have disabled its command, which then does nothing, as a
+    // greyed item would.
+    CCmdUI state(id);
+    Update(&state);
+    if (!state.m_bEnabled)
+        return FALSE;
     for (CCmdTarget* target : m_route)
         if (target != nullptr && target->OnCmdMsg(id, nullptr))
             return TRUE;

@@ -53,6 +53,8 @@ public:
     void SetRoute(std::vector<CCmdTarget*> route) { m_route = std::move(route); }
     const std::vector<CCmdTarget*>& GetRoute() const { return m_route; }
 
+    // Runs the command when its update enables it; FALSE when it is
+    // disabled or nobody carries it out.
     BOOL Execute(UINT id);
     // Fills the state of the command's items and buttons.
     void Update(CCmdUI* cmdUI);

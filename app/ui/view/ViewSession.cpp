@@ -14,6 +14,7 @@
 #include "app/settings/AppSettings.h"
 #include "app/shell/CmdUI.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/CommandStates.h"
 #include "app/shell/StatusPanes.h"
 #include "app/document/VantreliaDoc.h"
 #include "app/properties/PropertyController.h"
@@ -168,8 +169,15 @@ CViewSession::CViewSession(CAppSettings& settings) : m_settings(settings)
         CPrintPreviewWnd window(job, owner());
         ExecWindow(window);
     };
-    // The printer is given back once the preview window is gone.
-    hooks.postLater = [this](std::function<void()> call) { QTimer::singleShot(0, this, std::move(call)); };
+    // The printer is given back once the preview window is gone. That ends
+    // the preview and may change the device, on which Print and Print & Cut
+    // depend: no input or command is there to say so, the call does.
+    hooks.postLater = [this](std::function<void()> call) {
+        QTimer::singleShot(0, this, [call = std::move(call)] {
+            call();
+            CommandStatesChanged();
+        });
+    };
     // Opens a dialog model's window modally; true on OK.
     auto runModel = [this](std::unique_ptr<CModelDialog> window) {
         window->Initialize();

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "app/document/VantreliaDoc.h"
+#include "app/shell/CommandStates.h"
 #include "app/ui/symbols/SymbolDragData.h"
 #include "app/ui/view/ToolCursors.h"
 #include "app/view/VantreliaView.h"
@@ -438,6 +439,8 @@ void CViewWidget::RepeatMouseMove(const CSize& offset)
         const UINT flags = MouseFlags(m_lastButtons, m_modifiers);
         m_pView->OnSetCursor();
         m_pView->OnMouseMove(flags, at);
+        // A move of a drag, as the user's own drag moves are.
+        CommandStatesChanged();
     });
 }
 

@@ -290,6 +290,9 @@ TEST_F(ClipboardCommandsTest, AFrameLeftWithOneMemberOrNoneIsDroppedAndTheRestSt
         std::size_t pasted;
     };
     for (const Case& c : {Case{1, 1}, Case{0, 0}}) {
+        // A frame with no member left selects nothing, and Copy, greyed,
+        // copies nothing: each case starts from an empty clipboard.
+        clipboard.formats.clear();
         view->DeselectObject(nullptr, FALSE);
         doc.DeleteContents();
         doc.OnNewDocument();

@@ -412,11 +412,14 @@ TEST_F(EditCommandsTest, ConnectRefusesEveryOtherChoiceOfPointsWithMessage300)
         for (CDrawObject* o : PageObjects()) doc.RemoveObject(o);
         prompter.messages.clear();
     };
+    // Where Connect is greyed the command does nothing; the refusal is then
+    // that of Connect itself, should it be reached all the same.
     struct Case {
         const char* name;
         std::function<void()> build;
+        bool greyed = false;
     } cases[] = {
-        {"nothing selected", [] {}},
+        {"nothing selected", [] {}, true},
         {"three ends",
          [&] {
              CDrawCurve* a = Nodes({Path({WithState(Node(0, 0), 1), WithState(Node(5000, 0), 1)}, false)});
@@ -437,7 +440,8 @@ TEST_F(EditCommandsTest, ConnectRefusesEveryOtherChoiceOfPointsWithMessage300)
          [&] {
              CDrawCurve* a = Nodes({Path({WithState(Node(0, 0), 1), Node(5000, 0)}, false)});
              Select({a});
-         }},
+         },
+         true},
         {"a text among the curves",
          [&] {
              CDrawCurve* a = Nodes({Path({WithState(Node(0, 0), 1), Node(5000, 0)}, false)});
@@ -446,7 +450,8 @@ TEST_F(EditCommandsTest, ConnectRefusesEveryOtherChoiceOfPointsWithMessage300)
                                         CRect(0, 8000, 9000, 9000), nullptr, 0);
              Add(text);
              Select({a, b, text});
-         }},
+         },
+         true},
     };
     for (const Case& k : cases) {
         reset();
@@ -454,7 +459,14 @@ TEST_F(EditCommandsTest, ConnectRefusesEveryOtherChoiceOfPointsWithMessage300)
         const std::vector<CDrawObject*> page = PageObjects();
         Settle();
         const std::size_t steps = Steps();
-        EXPECT_TRUE(router.Execute(ID_CONNECT)) << k.name;
+        EXPECT_EQ(Enabled(ID_CONNECT), !k.greyed) << k.name;
+        if (k.greyed) {
+            EXPECT_FALSE(router.Execute(ID_CONNECT)) << k.name;
+            EXPECT_TRUE(Messages().empty()) << k.name;
+            OnConnect(*view);
+        } else {
+            EXPECT_TRUE(router.Execute(ID_CONNECT)) << k.name;
+        }
         EXPECT_EQ(Messages(), std::vector<std::string>{kCannotConnect}) << k.name;
         EXPECT_EQ(PageObjects(), page) << k.name;
         EXPECT_EQ(Steps(), steps) << k.name;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shapes/ShapeCommands.h"
 #include "app/shell/CommandIds.h"
 #include "drawing/CombineShapes.h"
 #include "drawing/DrawPicture.h"
@@ -342,7 +343,10 @@ TEST_F(ShapeCommandsTest, LineColourWaitsForAChooser)
     const COLORREF drawn = a->m_crColor;
     Select({a});
     EXPECT_FALSE(Enabled(ID_LINE_COLOR));
-    EXPECT_TRUE(router.Execute(ID_LINE_COLOR));
+    // Greyed, the command does nothing; reached anyway, it changes nothing.
+    EXPECT_FALSE(router.Execute(ID_LINE_COLOR));
+    EXPECT_EQ(a->m_crColor, drawn);
+    OnLineColor(*view, ID_LINE_COLOR);
     EXPECT_EQ(a->m_crColor, drawn);
 }
 

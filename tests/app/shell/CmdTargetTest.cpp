@@ -76,4 +76,24 @@ TEST(CmdTargetTest, UpdateOnlyEntryDoesNotExecute)
     EXPECT_EQ(ran, 1);
 }
 
+TEST(CmdTargetTest, ACommandItsUpdateDisablesDoesNotRun)
+{
+    CCmdTarget view, app;
+    bool enabled = false;
+    int ran = 0;
+    view.OnCommand(7, [&](UINT) { ++ran; }, [&](CCmdUI* ui) { ui->Enable(enabled ? TRUE : FALSE); });
+    // An update handler earlier in the route decides for a later target's command.
+    app.OnCommand(8, [&](UINT) { ++ran; });
+    view.OnUpdate(8, 8, [&](CCmdUI* ui) { ui->Enable(enabled ? TRUE : FALSE); });
+    CCommandRouter router;
+    router.SetRoute({&view, nullptr, &app});
+    EXPECT_FALSE(router.Execute(7));
+    EXPECT_FALSE(router.Execute(8));
+    EXPECT_EQ(ran, 0);
+    enabled = true;
+    EXPECT_TRUE(router.Execute(7));
+    EXPECT_TRUE(router.Execute(8));
+    EXPECT_EQ(ran, 2);
+}
+
 }  // namespace

@@ -206,6 +206,8 @@ TEST_F(ViewNavigationTest, ZoomMenuAndItsRadioMarks)
 
 TEST_F(ViewNavigationTest, ToolCommandsLeaveZoomMode)
 {
+    // The tools' commands, as the program's view gives them.
+    AssignToolCommands();
     router.Execute(ID_TOOL_ZOOM);
     EXPECT_EQ(Update(ID_TOOL_ZOOM).m_nCheck, 1);
     for (UINT id = ID_TOOL_SELECT; id <= ID_TOOL_CURVE; ++id)

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,10 +12,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolBar>
 
 #include "app/printing/CutSetupDlg.h"
 #include "app/printing/PrintSetupDlg.h"
 #include "app/printing/TilingDlg.h"
+#include "app/shell/CommandIds.h"
 #include "app/ui/dialogs/ModelDialog.h"
 #include "app/ui/dialogs/PrintPreviewWnd.h"
 #include "app/ui/dialogs/PrinterDialogs.h"
@@ -328,6 +331,76 @@ TEST_F(PrintingWindowTest, BothPreviewsOpenAndGiveTheCutterBack)
     EXPECT_EQ(view->m_bPreview, 0);
     EXPECT_EQ(DevNamesDevice(GetAppPrinter().GetDevNames()), "Shop cutter");
     EXPECT_EQ(app.m_nPrintSetupTarget, 0);
+}
+
+// The Print button of the Standard toolbar.
+QAction* PrintButton(CMainFrame* frame)
+{
+    for (QAction* a : frame->FindActions(ID_FILE_PRINT))
+        if (a->parent() == frame->GetStandardBar()) return a;
+    return nullptr;
+}
+
+TEST_F(PrintingWindowTest, ThePrintButtonFollowsTheEndOfAPreviewWithoutInput)
+{
+    DrawBox(20000);
+    QAction* print = PrintButton(Frame());
+    ASSERT_NE(print, nullptr);
+    // Print & Cut is off: Print has nothing to print.
+    Frame()->OnIdle();
+    ASSERT_FALSE(print->isEnabled());
+    session.m_execDialog = [&](QDialog& window) {
+        auto* preview = dynamic_cast<CPrintPreviewWnd*>(&window);
+        EXPECT_NE(preview, nullptr);
+        if (preview == nullptr) return static_cast<int>(QDialog::Rejected);
+        window.show();
+        QApplication::processEvents();
+        preview->CloseButton()->click();
+        return window.result();
+    };
+    // File > Cutting Preview, closed again.
+    const std::vector<QAction*> items = Frame()->FindActions(ID_FILE_CUTTING_PREVIEW);
+    ASSERT_FALSE(items.empty());
+    items.front()->trigger();
+    // An idle pass before the window gives the cutter back shows the
+    // preview's Print, which cuts...
+    Frame()->OnIdle();
+    EXPECT_TRUE(print->isEnabled());
+    // ...and the next one shows it greyed again, with no key or click between.
+    QApplication::processEvents();
+    ASSERT_EQ(session.GetView()->m_bPreview, 0);
+    Frame()->OnIdle();
+    EXPECT_FALSE(print->isEnabled());
+}
+
+TEST_F(PrintingWindowTest, AButtonShownEnabledDoesNothingOnceItsCommandIsRefused)
+{
+    DrawBox(20000);
+    QAction* print = PrintButton(Frame());
+    ASSERT_NE(print, nullptr);
+    Trigger(ID_PRINT_AND_CUT);
+    ASSERT_NE(Doc()->m_printCutInfo.m_bPrintAndCut, 0);
+    Frame()->OnIdle();
+    ASSERT_TRUE(print->isEnabled());
+    // Print & Cut goes off where no command or input says so: the button
+    // still shows the state of the last idle pass.
+    Doc()->m_printCutInfo.m_bPrintAndCut = 0;
+    Frame()->OnIdle();
+    ASSERT_TRUE(print->isEnabled());
+    int windows = 0;
+    session.m_execDialog = [&](QDialog& window) {
+        ++windows;
+        window.reject();
+        return window.result();
+    };
+    print->trigger();
+    QApplication::processEvents();
+    // Nothing was printed, not even the print dialog shown; the button greys.
+    EXPECT_EQ(windows, 0);
+    EXPECT_TRUE(printers.JobFile(1, ".data").empty());
+    EXPECT_EQ(session.GetView()->m_nPrintDeviceMode, 0);
+    Frame()->OnIdle();
+    EXPECT_FALSE(print->isEnabled());
 }
 
 // The private CUPS scheduler has to be running before the program's first

@@ -140,6 +140,8 @@ TEST_F(SilentServerStart, TheWindowComesUpAndEachDeviceCommandNamesTheServer)
         EXPECT_EQ(app->m_cuttingDevice.m_hDevNames, nullptr);
 
         DrawBox();
+        // Print Preview is offered without print-and-cut.
+        app->m_settings.m_bAlwaysEnablePrint = TRUE;
         for (const UINT command : {UINT(ID_FILE_CUTTING), UINT(ID_FILE_CUTTING_SETUP), UINT(ID_FILE_PRINT_PREVIEW)}) {
             const auto start = Clock::now();
             Trigger(command);
@@ -171,6 +173,8 @@ TEST_F(ServerFallsSilent, CuttingWithAStoredCutterNamesTheServerThatStoppedAnswe
     ASSERT_NE(app->m_cuttingDevice.m_hDevNames, nullptr);
     EXPECT_TRUE(TakeMessages().empty());
     DrawBox();
+    // Print Preview is offered without print-and-cut.
+    app->m_settings.m_bAlwaysEnablePrint = TRUE;
     {
         SilentPrintServer server(SilentPrintServer::kUnixSocket);
         ASSERT_TRUE(server.Listening());
