@@ -1,6 +1,7 @@
 // The program: `vantrelia [FILE]` opens a document, `vantrelia -i FILE` (or
 // /i FILE) imports a file into a new document.
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "app/ui/dialogs/PrinterDialogs.h"
 #include "app/ui/dialogs/WeedingDlg.h"
 #include "app/ui/frame/QtAppHost.h"
+#include "app/ui/frame/WindowSystem.h"
 #include "app/ui/view/ViewSession.h"
 #include "platform/qt/PagePrinterDC.h"
 #include "platform/qt/QtFileDialog.h"
@@ -74,13 +76,23 @@ void CloseOnSignals(QApplication& qapp)
 
 int main(int argc, char** argv)
 {
-    QApplication qapp(argc, argv);
+    // Qt's own arguments come first; Qt takes its options out of the list
+    // and leaves the program's.
+    std::vector<std::string> qtArgs = WindowSystemArguments(std::getenv("DISPLAY"), std::getenv("QT_QPA_PLATFORM"),
+                                                            std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<char*> qtArgv{argv[0]};
+    for (std::string& arg : qtArgs)
+        qtArgv.push_back(arg.data());
+    qtArgv.insert(qtArgv.end(), argv + 1, argv + argc);
+    int qtArgc = static_cast<int>(qtArgv.size());
+    qtArgv.push_back(nullptr);
+    QApplication qapp(qtArgc, qtArgv.data());
     QApplication::setOrganizationName(QString::fromLatin1(CVantreliaApp::kRegistryKey));
     QApplication::setApplicationName(QString::fromLatin1(CVantreliaApp::kAppName));
 
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i)
-        args.emplace_back(argv[i]);
+    for (int i = 1; i < qtArgc; ++i)
+        args.emplace_back(qtArgv[i]);
 
     QtPrompter prompter;
     ScopedPrompter prompterScope(prompter);
