@@ -145,6 +145,7 @@ double CAbstractOutputDlg::FitScale()
 void CAbstractOutputDlg::ApplyScale()
 {
     m_preview.m_dScale = m_dScale;
+    m_preview.m_ptRoom = CPoint(0, 0);
     m_preview.SetScrollSizes(CSize(128, 128), CSize(8, 8),
                              static_cast<int>(m_szTiled.cx * m_dScale) + kPreviewMargin,
                              static_cast<int>(m_szTiled.cy * m_dScale) + kPreviewMargin);
@@ -180,13 +181,15 @@ void CAbstractOutputDlg::ZoomAbout(CPoint cursor, int newIndex)
         m_dScale = m_dFitScale * kZoomFactors[m_nZoomIndex];
     }
     ApplyScale();
-    // Scrolled so that the point comes back under the cursor, measured
-    // from where the page starts at the new scale (the margin and, where
-    // the page is smaller than the window, the offset that centres it).
+    // The point comes back under the cursor wherever the page is larger
+    // than the window, even where the page's edge would stop the scroll
+    // (from the fitted view, which leaves room beside the page, the first
+    // step in would otherwise move it); a page smaller than the window is
+    // centred.
     const double newFactor = kZoomFactors[m_nZoomIndex];
-    const CPoint newOffset = m_preview.ComputePageOffset();
-    m_preview.ScrollTo(static_cast<int>(std::lround(sheetX * newFactor)) + kPreviewMargin + newOffset.x - cursor.x,
-                       static_cast<int>(std::lround(sheetY * newFactor)) + kPreviewMargin + newOffset.y - cursor.y);
+    m_preview.ScrollPointTo(CPoint(static_cast<int>(std::lround(sheetX * newFactor)) + kPreviewMargin,
+                                   static_cast<int>(std::lround(sheetY * newFactor)) + kPreviewMargin),
+                            cursor);
 }
 
 void CAbstractOutputDlg::ZoomIn(CPoint cursor)

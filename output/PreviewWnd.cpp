@@ -1,5 +1,7 @@
 #include "output/PreviewWnd.h"
 
+#include <algorithm>
+
 #include "drawing/DivCut.h"
 #include "output/AbstractPressman.h"
 #include "output/AlineOperetion.h"
@@ -39,7 +41,29 @@ CPoint CPreviewWnd::ComputePageOffset() const
     const double pageHeight = m_rcContent.Height() * m_dScale;
     const int x = static_cast<int>((client.cx - 30 - pageWidth) * 0.5);
     const int y = static_cast<int>((client.cy - 30 - pageHeight) * 0.5);
-    return CPoint(x < 0 ? 0 : x, y < 0 ? 0 : y);
+    return CPoint(std::max({x, 0, m_ptRoom.x}), std::max({y, 0, m_ptRoom.y}));
+}
+
+void CPreviewWnd::ScrollPointTo(const CPoint& at, const CPoint& cursor)
+{
+    m_ptRoom = CPoint(0, 0);
+    const CSize client = GetClientSize();
+    CSize content(m_nContentWidth, m_nContentHeight);
+    CPoint scroll(0, 0);
+    // A point nearer the page's start than the cursor is to the window's
+    // needs room before the page, one nearer the page's end room after it.
+    const auto place = [](bool bar, int point, int mouse, int window, int& room, int& extent, int& position) {
+        if (!bar) return;
+        const int wanted = point - mouse;
+        room = std::max(0, -wanted);
+        position = wanted + room;
+        extent = std::max(extent + room, position + window);
+    };
+    place(m_hBar.visible, at.x, cursor.x, client.cx, m_ptRoom.x, content.cx, scroll.x);
+    place(m_vBar.visible, at.y, cursor.y, client.cy, m_ptRoom.y, content.cy, scroll.y);
+    if (content.cx != m_nContentWidth || content.cy != m_nContentHeight)
+        SetScrollSizes(CSize(m_nPageX, m_nPageY), CSize(m_nLineX, m_nLineY), content.cx, content.cy);
+    ScrollTo(scroll.x, scroll.y);
 }
 
 void CPreviewWnd::OnPaint(DeviceContext& dc)

@@ -29,8 +29,15 @@ public:
     const CRect& GetPageFrame() const { return m_rcFrame; }
     CPoint GetPageOffset() const { return CPoint(m_nOffsetX, m_nOffsetY); }
     // The offset that centres the page in the client area at the current
-    // scale (0 on an axis where the page does not fit); the next paint uses it.
+    // scale (0 on an axis where the page does not fit), or the room before
+    // the page where a zoom step left one; the next paint uses it.
     CPoint ComputePageOffset() const;
+    // After a zoom step: on each axis with a bar, scrolls so that the content
+    // point `at` (pixels from the content's corner, before any room) shows
+    // at the client point `cursor`. Where the scroll cannot reach that far,
+    // empty room before or after the page makes up the rest, and the bar
+    // takes it in. An axis without a bar keeps its page centred.
+    void ScrollPointTo(const CPoint& at, const CPoint& cursor);
     bool IsDragging() const { return m_bDragging; }
 
     int m_nAnchorX = 0;
@@ -43,6 +50,9 @@ public:
     bool m_bZoomCursor = false;
     int m_nOffsetX = 0;
     int m_nOffsetY = 0;
+    // Empty room before the page in pixels, kept from the last zoom step
+    // until the content size is set again.
+    CPoint m_ptRoom;
     const CDivCut* m_pDivCut = nullptr;
     // The current tile, 1-based; null counts as the first.
     const int* m_pCurrentTile = nullptr;

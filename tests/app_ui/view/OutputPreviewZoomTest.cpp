@@ -25,12 +25,14 @@
 namespace {
 
 // A square sheet of 400 x 400 mm, so that a first zoom step already needs
-// both scroll bars, on a cutter whose origin is at the top or at the bottom.
+// both scroll bars, on a cutter whose origin is at the top or at the bottom;
+// and a sheet of 300 x 500 mm, whose fitted view leaves room beside it.
 struct OutputPreviewZoomTest : ProgramFixture {
     OutputPreviewZoomTest()
     {
         printers.AddFileCutter("Top cutter", "Corvane TK-10", "40000x40000");
         printers.AddFileCutter("Bottom cutter", "Corvane DW-30", "40000x40000");
+        printers.AddFileCutter("Tall cutter", "Corvane TK-10", "30000x50000");
     }
     ~OutputPreviewZoomTest() override { GetAppPrinter().SelectPrinter(nullptr, nullptr); }
 
@@ -101,10 +103,9 @@ struct Preview {
         QApplication::processEvents();
     }
     // The sheet point clicked at `at` shows at `now` after a zoom step. It
-    // stays under the cursor on every axis the preview can scroll, unless
-    // the page's edge stops the scroll: then it shows on the side of the
-    // cursor that edge leaves it. Where the page is smaller than the window
-    // it is centred, and the point only has to stay in view.
+    // stays under the cursor on every axis the preview can scroll, near the
+    // page's edge too. Where the page is smaller than the window it is
+    // centred, and the point only has to stay in view.
     void ExpectPointKept(QPoint at, QPointF now, const std::string& step) const
     {
         const CPreviewWnd& p = area->GetPreview();
@@ -121,8 +122,6 @@ struct Preview {
             EXPECT_LT(a.now, a.extent) << step << " " << a.name;
             if (!a.bar.visible) continue;
             const int last = a.bar.max - a.bar.page + 1;
-            if (a.bar.pos == 0 && a.now < a.at) continue;
-            if (a.bar.pos == last && a.now > a.at) continue;
             EXPECT_NEAR(a.now, a.at, 1.5) << step << " " << a.name << " scrolled to " << a.bar.pos << " of " << last;
         }
     }
@@ -164,12 +163,17 @@ TEST_F(OutputPreviewZoomTest, EveryZoomStepKeepsTheClickedPointUnderTheCursor)
         const char* cutter;
         const char* driver;
         bool tiled;
+        int markX;  // micrometres from the sheet's left edge
     };
     const Case cases[] = {
-        {"Top cutter", "Corvane TK-10", false},
-        {"Top cutter", "Corvane TK-10", true},
-        {"Bottom cutter", "Corvane DW-30", false},
-        {"Bottom cutter", "Corvane DW-30", true},
+        {"Top cutter", "Corvane TK-10", false, 30000},
+        {"Top cutter", "Corvane TK-10", true, 30000},
+        {"Bottom cutter", "Corvane DW-30", false, 30000},
+        {"Bottom cutter", "Corvane DW-30", true, 30000},
+        // A page taller than wide, whose fitted view leaves room beside it;
+        // the mark near its left edge, where the first step in needs that
+        // room to keep it under the cursor.
+        {"Tall cutter", "Corvane TK-10", false, 5000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cutter) + (c.tiled ? ", two tiles" : ", one sheet"));
@@ -179,7 +183,8 @@ TEST_F(OutputPreviewZoomTest, EveryZoomStepKeepsTheClickedPointUnderTheCursor)
         ASSERT_EQ(lower, std::string(c.cutter) == "Bottom cutter");
         // A mark near the lower left corner of the sheet (the origin's corner
         // of a bottom cutter, where its first tile lies).
-        DrawMark(30000, lower ? -40000 : 360000 - 40000);
+        const int height = Doc()->m_sizeMedia.cy;
+        DrawMark(c.markX, lower ? -40000 : height - 40000);
         if (c.tiled) {
             Doc()->m_divCut.m_ptTiles = CPoint(2, 1);
             Doc()->m_divCut.m_ptOverlap = CPoint(0, 0);
