@@ -1,7 +1,6 @@
 #include "CupsConnection.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
@@ -28,10 +27,21 @@ std::string tagCupsServer::Name() const
     return host + ":" + std::to_string(port);
 }
 
-CupsConnection::CupsConnection(const tagCupsServer& server, const tagCupsPatience& patience)
-    : m_server(server), m_answerMs(std::max(0, patience.answerMs))
+bool CupsSilence::Holds(const tagCupsServer& server) const
+{
+    return !m_server.empty() && server.Name() == m_server && Clock::now() < m_until;
+}
+
+CupsConnection::CupsConnection(const tagCupsServer& server, const tagCupsPatience& patience, CupsSilence& silence)
+    : m_server(server), m_silence(silence), m_answerMs(std::max(0, patience.answerMs)),
+      m_holdMs(std::max(0, patience.holdMs))
 {
     if (m_server.host.empty()) return;
+    if (m_silence.Holds(m_server)) {
+        m_held = true;
+        m_silent = true;
+        return;
+    }
     const auto start = Clock::now();
     m_http = httpConnect2(m_server.host.c_str(), m_server.port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
                           std::max(1, patience.connectMs), nullptr);
@@ -82,6 +92,19 @@ CupsConnection::~CupsConnection()
 void CupsConnection::BeginQuestion()
 {
     if (!m_silent) m_silenceMs = 0;
+}
+
+void CupsConnection::EndQuestion()
+{
+    // A question that asked nothing leaves what is known as it was.
+    if (m_held) return;
+    if (m_silent) {
+        m_silence.m_server = m_server.Name();
+        m_silence.m_until = Clock::now() + std::chrono::milliseconds(m_holdMs);
+    } else {
+        // Answered, or refused: either way the server is not silent.
+        m_silence.m_server.clear();
+    }
 }
 
 int CupsConnection::OnSilence(http_t*, void* self)
