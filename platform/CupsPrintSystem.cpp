@@ -474,8 +474,7 @@ int CupsPrintSystem::SubmitJob(const std::string& printer, const std::string& ti
         cupsCancelJob2(http, printer.c_str(), job, 0);
         return 0;
     }
-    const bool written =
-        data.empty() || cupsWriteRequestData(http, data.data(), data.size()) == HTTP_STATUS_CONTINUE;
+    const bool written = m_connection->WriteRequestData(data.data(), data.size());
     // A server that fell silent is asked nothing more, not even to cancel.
     if (m_connection->Silent()) return 0;
     // The document is finished in every case so that the connection is

@@ -32,8 +32,9 @@ int ReadDests(CupsSilence& silence, cups_dest_t** dests, ipp_status_t& error) {
     return count;
 }
 
-// A raw job over the connection it was started on; each write has the
-// whole allowance of silence.
+// A raw job is one question from its start to its end: it fails only when
+// the server lets the allowance pass with nothing moving, however long a
+// slow server takes to read it.
 class CupsRawJob : public RawPrintJob {
 public:
     CupsRawJob(std::unique_ptr<CupsConnection> connection, std::string printer, int jobId)
@@ -43,16 +44,11 @@ public:
     }
     int Write(const void* data, int length) override {
         if (length <= 0) return 0;
-        connection_->BeginQuestion();
-        http_t* http = connection_->Get();
-        if (!http || cupsWriteRequestData(http, static_cast<const char*>(data), static_cast<size_t>(length)) !=
-                         HTTP_STATUS_CONTINUE)
-            return -1;
+        if (!connection_->WriteRequestData(static_cast<const char*>(data), static_cast<size_t>(length))) return -1;
         return length;
     }
     bool Finish(bool ok) override {
         finished_ = true;
-        connection_->BeginQuestion();
         bool done = false;
         // A server that fell silent is not asked even to cancel.
         if (http_t* http = connection_->Get()) {
