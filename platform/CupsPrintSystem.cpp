@@ -259,18 +259,8 @@ public:
     }
     ~Question()
     {
-        const CupsConnection* connection = m_system.m_connection.get();
-        // A question that reached no server (held as silent, or asked
-        // nothing of it) leaves what is known as it was.
-        if (connection == nullptr) return;
-        if (connection->Silent()) {
-            m_system.m_silentServer = connection->Server().Name();
-            m_system.m_silentUntil =
-                std::chrono::steady_clock::now() + std::chrono::milliseconds(m_system.m_patience.holdMs);
-        } else {
-            // Answered, or refused: either way the server is not silent.
-            m_system.m_silentServer.clear();
-        }
+        // A question that reached no server leaves what is known as it was.
+        if (m_system.m_connection) m_system.m_connection->EndQuestion();
     }
     Question(const Question&) = delete;
     Question& operator=(const Question&) = delete;
@@ -286,15 +276,9 @@ CupsPrintSystem::~CupsPrintSystem() = default;
 
 http_t* CupsPrintSystem::Connection()
 {
-    if (!m_connection) {
-        const tagCupsServer server = tagCupsServer::Current();
-        if (!m_silentServer.empty() && server.Name() == m_silentServer &&
-            std::chrono::steady_clock::now() < m_silentUntil)
-            return nullptr;
-        m_connection = std::make_unique<CupsConnection>(server, m_patience);
-    }
+    if (!m_connection) m_connection = std::make_unique<CupsConnection>(tagCupsServer::Current(), m_patience, m_silence);
     // After one unanswered wait nothing more is asked in this reading.
-    return m_connection->Silent() ? nullptr : m_connection->Get();
+    return m_connection->Get();
 }
 
 std::shared_ptr<const CupsDestList> CupsPrintSystem::Dests()
@@ -490,8 +474,9 @@ int CupsPrintSystem::SubmitJob(const std::string& printer, const std::string& ti
         cupsCancelJob2(http, printer.c_str(), job, 0);
         return 0;
     }
-    const bool written =
-        data.empty() || cupsWriteRequestData(http, data.data(), data.size()) == HTTP_STATUS_CONTINUE;
+    const bool written = m_connection->WriteRequestData(data.data(), data.size());
+    // A server that fell silent is asked nothing more, not even to cancel.
+    if (m_connection->Silent()) return 0;
     // The document is finished in every case so that the connection is
     // ready for the next request; a failed one then cancels the job.
     const ipp_status_t status = cupsFinishDocument(http, printer.c_str());

@@ -1,7 +1,6 @@
 // The print system on CUPS: queues, their media and jobs through libcups.
 #pragma once
 
-#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,7 +36,7 @@ public:
     bool GetMediaSizes(const std::string& name, std::vector<tagPrinterPaper>& papers) override;
     int SubmitJob(const std::string& printer, const std::string& title, const std::string& format,
                   const std::string& data, const HGLOBAL& devMode) override;
-    std::string GetSilentServer() const override { return m_silentServer; }
+    std::string GetSilentServer() const override { return m_silence.Server(); }
 
 protected:
     void EndReading() override;
@@ -69,8 +68,5 @@ private:
 
     tagCupsPatience m_patience;
     std::unique_ptr<CupsConnection> m_connection;
-    // The server that let the latest question go unanswered, and until when
-    // it is not asked again.
-    std::string m_silentServer;
-    std::chrono::steady_clock::time_point m_silentUntil;
+    CupsSilence m_silence;
 };

@@ -14,6 +14,9 @@ namespace {
 // The queue "Open" found and its device URI (empty when it has none).
 bool g_bOpen = false;
 std::string g_deviceUri;
+// A server that let a question go unanswered is not asked again for a
+// while: the caller opens each queue of a cutter it looks for in turn.
+CupsSilence g_silence;
 
 }  // namespace
 
@@ -28,16 +31,18 @@ PORT_INFO_EXPORT int Open(const char* printerName, int)
     // the list of its queues: asked for one queue by name, libcups looks
     // for it once more over its own connection, which waits minutes on a
     // server that does not answer.
-    const CupsConnection connection(tagCupsServer::Current(), tagCupsPatience{});
-    if (connection.Get() == nullptr) return 0;
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(connection.Get(), &dests);
-    const cups_dest_t* dest = cupsGetDest(printerName, nullptr, count, dests);
-    if (dest != nullptr) {
-        if (const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options)) g_deviceUri = uri;
-        g_bOpen = true;
+    CupsConnection connection(tagCupsServer::Current(), tagCupsPatience{}, g_silence);
+    if (http_t* http = connection.Get()) {
+        cups_dest_t* dests = nullptr;
+        const int count = cupsGetDests2(http, &dests);
+        const cups_dest_t* dest = cupsGetDest(printerName, nullptr, count, dests);
+        if (dest != nullptr) {
+            if (const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options)) g_deviceUri = uri;
+            g_bOpen = true;
+        }
+        cupsFreeDests(count, dests);
     }
-    cupsFreeDests(count, dests);
+    connection.EndQuestion();
     return g_bOpen ? 1 : 0;
 }
 

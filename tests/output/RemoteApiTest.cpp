@@ -354,6 +354,22 @@ TEST_F(RealRemoteLibrariesTest, PortInformationGivesUpOnAServerThatDoesNotAnswer
     EXPECT_GT(server.Accepted(), 0);
 }
 
+TEST_F(RealRemoteLibrariesTest, ThePortInformationOfTheProgramsNextLookUpDoesNotAskTheSilentServerAgain)
+{
+    // The program loads the library for each look-up and lets it go again;
+    // what the library learnt of the server outlasts that.
+    ::dlclose(library);
+    library = nullptr;
+    SilentPrintServer server(SilentPrintServer::kUnixSocket);
+    ASSERT_TRUE(server.Listening());
+    std::string ip;
+    EXPECT_FALSE(GetVTPROImp()->Load("Cutter Queue", &ip));
+    const int calls = server.Accepted();
+    EXPECT_GT(calls, 0);
+    EXPECT_FALSE(GetVTPROImp()->Load("Cutter Queue", &ip));
+    EXPECT_EQ(server.Accepted(), calls);
+}
+
 TEST_F(RealRemoteLibrariesTest, ARemoteLibraryGivesUpOnAServerThatDoesNotAnswer)
 {
     // Opening a USB cutter by its queue asks the spooler for the queue's port.
@@ -365,7 +381,11 @@ TEST_F(RealRemoteLibrariesTest, ARemoteLibraryGivesUpOnAServerThatDoesNotAnswer)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(GetNB18Imp()->Open("NB Queue"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-    EXPECT_GT(server.Accepted(), 0);
+    // One call found the server silent; the other questions of the open
+    // and the next open do not call it again.
+    EXPECT_EQ(server.Accepted(), 1);
+    EXPECT_FALSE(GetNB18Imp()->Open("NB Queue"));
+    EXPECT_EQ(server.Accepted(), 1);
 }
 
 TEST_F(RealRemoteLibrariesTest, BothLibrariesLoadSideBySide)

@@ -30,7 +30,8 @@ TEST_P(SilentServerTest, TheQuestionEndsSoonNamesTheServerAndThoseAfterItAreNotW
 {
     SilentPrintServer server(GetParam());
     ASSERT_TRUE(server.Listening());
-    CupsPrintSystem system(Brief());
+    const tagCupsPatience patience = Brief();
+    CupsPrintSystem system(patience);
 
     std::vector<tagPrinterInfo2> printers;
     const auto start = Clock::now();
@@ -39,8 +40,9 @@ TEST_P(SilentServerTest, TheQuestionEndsSoonNamesTheServerAndThoseAfterItAreNotW
     EXPECT_TRUE(printers.empty());
     EXPECT_EQ(system.GetSilentServer(), server.Name());
 
-    // Held as silent: every other question fails without a call reaching
-    // the server, so none of them waits.
+    // Held as silent: every other question fails without calling the
+    // server, so none of them waits. A server that takes no calls counts
+    // none either way; there a single call would wait out the connect time.
     const int calls = server.Accepted();
     const auto held = Clock::now();
     tagPrinterInfo2 info;
@@ -56,7 +58,7 @@ TEST_P(SilentServerTest, TheQuestionEndsSoonNamesTheServerAndThoseAfterItAreNotW
     EXPECT_EQ(system.SubmitJob("Cutter", "Job", kRawFormat, "IN;", HGLOBAL()), 0);
     EXPECT_FALSE(system.EnumPrinters(printers));
     EXPECT_EQ(server.Accepted(), calls);
-    EXPECT_LT(Clock::now() - held, kHang);
+    EXPECT_LT(Clock::now() - held, std::chrono::milliseconds(patience.connectMs));
     EXPECT_EQ(system.GetSilentServer(), server.Name());
 }
 
@@ -64,7 +66,8 @@ TEST_P(SilentServerTest, AReadingOfManyQuestionsWaitsOnce)
 {
     SilentPrintServer server(GetParam());
     ASSERT_TRUE(server.Listening());
-    CupsPrintSystem system(Brief(0));  // no hold: only the reading keeps the server from being asked again
+    const tagCupsPatience patience = Brief(0);  // no hold: only the reading keeps the server from being asked again
+    CupsPrintSystem system(patience);
     const auto start = Clock::now();
     {
         const PrintSystem::Reading reading(system);
@@ -72,10 +75,12 @@ TEST_P(SilentServerTest, AReadingOfManyQuestionsWaitsOnce)
         tagPrinterMedia media;
         EXPECT_FALSE(system.GetPrinter("Cutter", info));
         const int calls = server.Accepted();
+        const auto after = Clock::now();
         EXPECT_FALSE(system.GetDefaultMedia("Cutter", media));
         EXPECT_EQ(system.GetDefaultPrinter(), "");
         EXPECT_FALSE(system.GetDefaultDevMode("Cutter"));
         EXPECT_EQ(server.Accepted(), calls);
+        EXPECT_LT(Clock::now() - after, std::chrono::milliseconds(patience.connectMs));
     }
     EXPECT_LT(Clock::now() - start, kHang);
     EXPECT_EQ(system.GetSilentServer(), server.Name());

@@ -1,4 +1,5 @@
 // Cutting from the real window: tile previews, the output dialog, the progress window and the job in the queue.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "tests/app_ui/ProgramFixture.h"
 #include "tests/support/CupsFixture.h"
 #include "tests/support/FixturePrinters.h"
+#include "tests/support/SlowPrintServer.h"
 
 namespace {
 
@@ -261,6 +263,45 @@ TEST_F(CuttingCupsTest, CuttingPutsThePlotterJobIntoTheQueue)
     EXPECT_NE(line, std::string::npos) << bytes;
     EXPECT_NE(perforated, std::string::npos) << bytes;
     EXPECT_LT(line, perforated) << bytes;
+    EXPECT_EQ(JobTitles(), std::vector<std::string>{Doc()->GetTitle()});
+}
+
+TEST_F(CuttingCupsTest, ALargeDesignIsCutThroughAPrintServerThatTakesItSlowly)
+{
+    // One zigzag line of many nodes: about a megabyte of plotter text.
+    CBezierPoint zigzag;
+    for (long long i = 0; i < 100000; ++i)
+        zigzag.Add(Node(static_cast<int>(25400 + i * 7919 % 254000), static_cast<int>(-25400 - i * 104729 % 254000)));
+    auto* line = new CDrawCurve(zigzag, nullptr);
+    line->m_pDocument = Doc();
+    Doc()->m_pCurPage->AddObject(line, FALSE);
+    Doc()->EndModify(line);
+    // A short allowance of silence: counted up, the pauses of the link
+    // would use it up after the first few pieces of the job.
+    const tagCupsPatience patience{2000, 500, 30000};
+    CupsPrintSystem brief(patience);
+    SetPrintSystem(&brief);
+    const struct Restore {
+        ~Restore() { SetPrintSystem(&CupsFixture::Get().PrintSystem()); }
+    } restore;
+    const SlowPrintServer::tagPace pace;
+    {
+        SlowPrintServer server(cups.Socket(), pace);
+        ASSERT_TRUE(server.Listening());
+        Trigger(32787);
+        EXPECT_TRUE(Messages().empty());
+        // The link paused many times the allowance in all.
+        EXPECT_GT(server.Pauses() * pace.pauseMs, 4 * patience.answerMs);
+        // The server is not taken for silent: the next question is answered.
+        EXPECT_EQ(brief.GetSilentServer(), "");
+        tagPrinterInfo2 queue;
+        EXPECT_TRUE(brief.GetPrinter(kQueue, queue));
+    }
+    std::string bytes;
+    ASSERT_TRUE(cups.WaitForOutput(kQueue, bytes)) << cups.Log();
+    EXPECT_GT(bytes.size(), 1000000u) << bytes.size();
+    EXPECT_EQ(bytes.rfind("IN;", 0), 0u);
+    EXPECT_TRUE(bytes.ends_with(";PU;")) << bytes.substr(bytes.size() - std::min<std::size_t>(bytes.size(), 80));
     EXPECT_EQ(JobTitles(), std::vector<std::string>{Doc()->GetTitle()});
 }
 
