@@ -213,7 +213,8 @@ public:
     // metafile on the clipboard, or null (the metafile's own units per inch
     // are used). The bytes form serves the clipboard, which has no file.
     // FALSE, with the document unchanged, when the metafile cannot be read
-    // or holds no shape.
+    // or holds no shape. A file cut short is reported; the bytes form leaves
+    // that to the paste, which tells the user once what it could not paste.
     BOOL ImportMetafile(const std::string& path, const tagMetafilePict* pict);
     BOOL ImportMetafile(const std::vector<BYTE>& metafile, const tagMetafilePict* pict);
     // File > Import: the Import dialog, then the reader of the chosen
@@ -372,7 +373,7 @@ private:
     CBoldTTFont* FindFont(const std::string& face, UINT flags, std::vector<std::string>& tried);
     void SetDefaultFace(const std::string& face);
 
-    BOOL ImportMetafile(CFile& file, const tagMetafilePict* pict);
+    BOOL ImportMetafile(CFile& file, const tagMetafilePict* pict, BOOL report);
     // The end of every import: the objects selected (when asked), one undo
     // step, the view repainted and the select tool posted.
     void FinishImport(CDrawObjectList& objects, BOOL selectAll);
