@@ -31,8 +31,9 @@ class CPictureFile {
 public:
     using Notify = std::function<void(UINT message, DWORD rowParam, long value)>;
 
-    // Reads the file into the target; FALSE without a target or when no
-    // reader takes the file.
+    // Reads the file into the target; FALSE without a target, for anything
+    // but a regular file (a FIFO or a device would keep the readers waiting)
+    // or when no reader takes the file.
     BOOL Load(const std::string& path);
     // Writes the target (24 bits per pixel) as a JPEG stream into a file the
     // caller opened for writing and closes. The quality is clamped to

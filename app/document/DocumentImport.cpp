@@ -26,6 +26,7 @@
 #include "import/SaveImageDlg.h"
 #include "import/VantreliaDib.h"
 #include "platform/Exception.h"
+#include "platform/File.h"
 #include "platform/FileDialog.h"
 #include "platform/MathUtil.h"
 #include "platform/Prompter.h"
@@ -132,6 +133,13 @@ BOOL CVantreliaDoc::ImportFile(const std::string& path, BOOL report)
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) {
         if (report) AfxMessageBox(FormatMessageText(LoadString(AFX_IDP_FILE_NOT_FOUND), {title}), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    // A file the user may not read, a folder, a FIFO or a device (which
+    // would keep the readers waiting) is refused before any reader tries
+    // it, as opening it as a document is.
+    if (const int err = ReadableFileError(path)) {
+        if (report) CFileException(CFileException::CauseFromErrno(err), err, title).ReportError(MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     if (ImportTvqFile(path)) return TRUE;

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -380,4 +382,16 @@ TEST_F(PictureFile, LoadPictureFileLeavesPlugInsToTheSetting)
     CVantreliaDib dib;
     EXPECT_NE(LoadPictureFile(&dib, png), 0);
     EXPECT_EQ(LoadPictureFile(&dib, folder.File("none.png")), 0);
+}
+
+TEST_F(PictureFile, OnlyRegularFilesAreRead)
+{
+    // No writer ever opens the FIFO: a reader that opened it would wait for
+    // one forever.
+    const std::string fifo = folder.File("picture.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    CVantreliaDib dib;
+    EXPECT_FALSE(Read(dib, fifo, 0));
+    EXPECT_FALSE(Read(dib, "/dev/zero", 0));
+    EXPECT_TRUE(prompter.messages.empty());
 }
