@@ -50,8 +50,15 @@ public:
     BYTE m_bySkip = 0;
     // Stands in for the window of progress messages: null sends none.
     Notify m_notify;
-    // Set by the notify callback to end the read: the reader stops before
-    // the next row and Load gives FALSE without trying another reader.
+    // Follows the reading for a progress window: told the share of the
+    // decoding done so far, 0 to 1, after every row and, for a progressive
+    // JPEG file, every part of its scans. Unlike the messages it counts each
+    // pass of an interlaced or progressive file and knows pictures of any
+    // height. Null for none.
+    std::function<void(double done)> m_onProgress;
+    // Set by the notify or progress callback to end the read: the reader
+    // stops before the next row and Load gives FALSE without trying another
+    // reader.
     BOOL m_bCancel = FALSE;
     UINT m_nNotifyMessage = 0;
     int m_nSteps = 0;
