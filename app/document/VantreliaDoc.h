@@ -28,6 +28,7 @@ class CDrawPage;
 class CFile;
 class CPolylineFont;
 class CDrawPicture;
+class CPictureLoadProgress;
 class CUndoFile;
 class CVantreliaDib;
 class ISymbolPane;
@@ -339,8 +340,11 @@ protected:
     virtual BOOL ReadDocumentFile(const std::string& path, CVantreliaDoc& aside);
 
 private:
-    // InsertPicture of a picture copied, or of one taken (`taken` holds it).
-    BOOL InsertPicture(CVantreliaDib* picture, std::unique_ptr<CVantreliaDib> taken, std::string path, int x, int y);
+    // InsertPicture of a picture copied, or of one taken (`taken` holds it);
+    // the import's progress window, when given, follows the depth change
+    // and the display copy, and its Cancel stops them.
+    BOOL InsertPicture(CVantreliaDib* picture, std::unique_ptr<CVantreliaDib> taken, std::string path, int x, int y,
+                       CPictureLoadProgress* progress = nullptr);
     struct ReadAsideTag {};
     // A document that a file is read into before the open document takes
     // its pages over. It starts from this document's media size and records,
