@@ -123,7 +123,8 @@ BOOL CDrawPicture::SetImage(const CPictureImage& source, COLORREF tint, int dens
     return FALSE;
 }
 
-BOOL CDrawPicture::TakeImage(std::unique_ptr<CPictureImage> image, COLORREF tint, int density)
+BOOL CDrawPicture::TakeImage(std::unique_ptr<CPictureImage> image, COLORREF tint, int density,
+                             const DibRowProgress& progress)
 {
     try {
         if (image == nullptr || !image->HasImage()) throw CMemoryException();
@@ -135,8 +136,11 @@ BOOL CDrawPicture::TakeImage(std::unique_ptr<CPictureImage> image, COLORREF tint
         m_rcLocal = CRect(0, 0, w, h);
         m_dScaleX = static_cast<double>(m_rcBound.Width()) / w;
         m_dScaleY = static_cast<double>(m_rcBound.Height()) / h;
-        m_crTint = tint;
-        m_nDensity = density;
+        // A picture of other depths is changed before its display image is
+        // made of it (as the update does).
+        const int bits = m_pImage->GetBitCount();
+        if (bits != 8 && bits != 24) m_pImage->ConvertDepth(bits < 8 ? 8 : 24);
+        if (!BuildDisplayImage(tint, density, progress)) throw CMemoryException();
         if (Update(0)) return TRUE;
     } catch (const CMemoryException&) {
     } catch (const std::bad_alloc&) {
@@ -146,7 +150,7 @@ BOOL CDrawPicture::TakeImage(std::unique_ptr<CPictureImage> image, COLORREF tint
     return FALSE;
 }
 
-BOOL CDrawPicture::BuildDisplayImage(COLORREF tint, int density)
+BOOL CDrawPicture::BuildDisplayImage(COLORREF tint, int density, const DibRowProgress& progress)
 {
     if (tint == m_crTint && density == m_nDensity && m_pDisplayImage != nullptr) return TRUE;
     m_crTint = tint;
@@ -157,7 +161,7 @@ BOOL CDrawPicture::BuildDisplayImage(COLORREF tint, int density)
         m_pDisplayImage = NewPictureImage();
         if (m_pDisplayImage == nullptr) return FALSE;
         // A failed blend stays as it is, so it is not retried on every update.
-        return m_pDisplayImage->TintImage(*m_pImage, tint, density);
+        return m_pDisplayImage->TintImage(*m_pImage, tint, density, progress);
     } catch (const CMemoryException&) {
     } catch (const std::bad_alloc&) {
     }

@@ -35,12 +35,15 @@ public:
     // gone) when anything fails.
     BOOL SetImage(const CPictureImage& source, COLORREF tint, int density);
     // The same with an image the object takes as it is, without a copy (a
-    // picture just read, which nobody else holds).
-    BOOL TakeImage(std::unique_ptr<CPictureImage> image, COLORREF tint, int density);
+    // picture just read, which nobody else holds). The progress, when given,
+    // follows the rows of the display image and can stop it; the object is
+    // then left without images and the result is FALSE.
+    BOOL TakeImage(std::unique_ptr<CPictureImage> image, COLORREF tint, int density,
+                   const DibRowProgress& progress = {});
     // Builds the display image for the colour and density unless it exists
     // for them already. A failed blend keeps the failed display image (it is
     // then not retried until colour or density change) and gives FALSE.
-    BOOL BuildDisplayImage(COLORREF tint, int density);
+    BOOL BuildDisplayImage(COLORREF tint, int density, const DibRowProgress& progress = {});
     std::string GetPath() const { return m_strPath; }
     // Reads another file. A picture of another pixel size keeps its top-left
     // corner and its height and takes the new aspect.

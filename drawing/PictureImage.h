@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/DeviceContext.h"
+#include "platform/DibFormat.h"
 #include "platform/Rect.h"
 #include "platform/Types.h"
 
@@ -29,7 +30,10 @@ public:
     virtual BOOL ConvertDepth(int bits) = 0;
     // Becomes a 24-bit copy of the source blended towards the colour: every
     // channel colour * (100 - p) / 100 + pixel * p / 100, p clamped to 0..100.
-    virtual BOOL TintImage(const CPictureImage& source, COLORREF colour, int percent) = 0;
+    // The progress, when given, follows the rows and can stop the blend,
+    // which then fails.
+    virtual BOOL TintImage(const CPictureImage& source, COLORREF colour, int percent,
+                           const DibRowProgress& progress) = 0;
     // Draws the picture stretched into the rectangle with the device's
     // stretch mode, or at its own size at (0, 0) without one.
     virtual BOOL Draw(DeviceContext* dc, const CRect* rect) = 0;

@@ -117,7 +117,7 @@ BOOL CDib::Copy(const CDib& other)
     return TRUE;
 }
 
-BOOL CDib::ConvertDepth(int bits)
+BOOL CDib::ConvertDepth(int bits, const DibRowProgress& progress)
 {
     if (IsEmpty() || (bits != 8 && bits != 24)) return FALSE;
     CDibReader reader;
@@ -146,6 +146,7 @@ BOOL CDib::ConvertDepth(int bits)
     const std::size_t stride = converted.GetStride();
     std::vector<std::uint32_t> rgb(static_cast<std::size_t>(w));
     for (int y = 0; y < h; ++y) {
+        if (progress && y > 0 && !progress(y, h)) return FALSE;
         BYTE* out = converted.m_pBits + static_cast<std::size_t>(h - 1 - y) * stride;
         const BYTE* in = reader.Row(m_pBits, y);
         if (keepIndices) {
@@ -171,6 +172,7 @@ BOOL CDib::ConvertDepth(int bits)
             }
         }
     }
+    if (progress && !progress(h, h)) return FALSE;
     m_block = std::move(converted.m_block);
     m_pInfo = converted.m_pInfo;
     m_pBits = converted.m_pBits;

@@ -83,7 +83,9 @@ public:
     BOOL Copy(const CDib& other);
     // Converts to 8 or 24 bits per pixel. From deeper pictures 8 bits use a
     // fixed table of 256 colours; from 1 or 4 bits the colours are kept.
-    BOOL ConvertDepth(int bits);
+    // The progress, when given, follows the rows and can stop the change,
+    // which then leaves the picture as it was.
+    BOOL ConvertDepth(int bits, const DibRowProgress& progress = {});
     // The CF_DIB block of the clipboard.
     BOOL PasteFromClipboard(Clipboard* clipboard);
 

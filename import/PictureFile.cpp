@@ -5,6 +5,7 @@
 #include "import/Dib.h"
 #include "import/LoadSpi.h"
 #include "import/VantreliaDib.h"
+#include "platform/File.h"
 #include "platform/WaitCursor.h"
 
 BOOL g_bUseSPI = FALSE;
@@ -42,7 +43,7 @@ void CPictureRowProgress::OnRow(void* context, int row)
 
 BOOL CPictureFile::Load(const std::string& path)
 {
-    if (m_pTarget == nullptr) return FALSE;
+    if (m_pTarget == nullptr || !IsRegularFile(path)) return FALSE;
     if ((m_bySkip & kSkipJpeg) == 0) {
         if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
             const BOOL read = ReadJpeg(file);

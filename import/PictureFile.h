@@ -31,8 +31,9 @@ class CPictureFile {
 public:
     using Notify = std::function<void(UINT message, DWORD rowParam, long value)>;
 
-    // Reads the file into the target; FALSE without a target or when no
-    // reader takes the file.
+    // Reads the file into the target; FALSE without a target, for anything
+    // but a regular file (a FIFO or a device would keep the readers waiting)
+    // or when no reader takes the file.
     BOOL Load(const std::string& path);
     // Writes the target (24 bits per pixel) as a JPEG stream into a file the
     // caller opened for writing and closes. The quality is clamped to
@@ -49,8 +50,15 @@ public:
     BYTE m_bySkip = 0;
     // Stands in for the window of progress messages: null sends none.
     Notify m_notify;
-    // Set by the notify callback to end the read: the reader stops before
-    // the next row and Load gives FALSE without trying another reader.
+    // Follows the reading for a progress window: told the share of the
+    // decoding done so far, 0 to 1, after every row and, for a progressive
+    // JPEG file, every part of its scans. Unlike the messages it counts each
+    // pass of an interlaced or progressive file and knows pictures of any
+    // height. Null for none.
+    std::function<void(double done)> m_onProgress;
+    // Set by the notify or progress callback to end the read: the reader
+    // stops before the next row and Load gives FALSE without trying another
+    // reader.
     BOOL m_bCancel = FALSE;
     UINT m_nNotifyMessage = 0;
     int m_nSteps = 0;

@@ -1,7 +1,10 @@
 // JPEG pictures through libjpeg: reading into a picture and writing one out.
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include <jpeglib.h>
@@ -41,14 +44,23 @@ void JpegErrorExit(j_common_ptr cinfo)
 
 using RowCallback = void (*)(void* context, int row);
 
+// The most scans a progressive file may have, as the library's own tools
+// allow: an encoder needs about ten, while each further scan costs a pass
+// over the whole picture, so that a small file of thousands would keep the
+// reader busy for minutes.
+constexpr int kMaxJpegScans = 500;
+
 struct JpegJob {
     std::FILE* file = nullptr;
     RowCallback onRow = nullptr;
     void* context = nullptr;
-    // Reading: set by the row callback to end the read; the picture whose
-    // bottom-up rows the file is read into (the target's once the whole file
-    // has been read).
+    // Reading: set by the row callback or the progress window to end the
+    // read; told the share of the decoding done (every row and every part of
+    // a progressive file's scans); the picture whose bottom-up rows the file
+    // is read into (the target's once the whole file has been read).
     const BOOL* cancel = nullptr;
+    const std::function<void(double)>* onProgress = nullptr;
+    double reported = 0;
     CDib picture;
     int width = 0;
     int height = 0;
@@ -61,6 +73,32 @@ struct JpegJob {
     BYTE* line = nullptr;
 };
 
+// The library's progress monitor: it runs for every row read and, while a
+// progressive file's scans are taken in, for every row of each scan.
+struct JpegProgress {
+    jpeg_progress_mgr pub;
+    JpegJob* job;
+};
+
+void JpegProgressMonitor(j_common_ptr cinfo)
+{
+    auto* progress = reinterpret_cast<JpegProgress*>(cinfo->progress);
+    JpegJob* job = progress->job;
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+    // Ends the read as a library error does.
+    if (decompress->input_scan_number > kMaxJpegScans || (job->cancel != nullptr && *job->cancel))
+        std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
+    if (job->onProgress == nullptr || !*job->onProgress) return;
+    const jpeg_progress_mgr& p = progress->pub;
+    if (p.total_passes <= 0) return;
+    // The library counts passes (taking in the scans, putting out the rows)
+    // and the units of the current one, whose number it raises when a file
+    // has more scans than it guessed: the share told never goes back.
+    const double pass = p.pass_limit > 0 ? std::min(1.0, static_cast<double>(p.pass_counter) / p.pass_limit) : 0.0;
+    job->reported = std::max(job->reported, std::min(1.0, (p.completed_passes + pass) / p.total_passes));
+    (*job->onProgress)(job->reported);
+}
+
 bool Decode(JpegJob* job)
 {
     jpeg_decompress_struct cinfo;
@@ -68,11 +106,15 @@ bool Decode(JpegJob* job)
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = JpegErrorExit;
     err.pub.output_message = JpegOutputMessage;
+    JpegProgress progress{};
+    progress.pub.progress_monitor = JpegProgressMonitor;
+    progress.job = job;
     if (setjmp(err.jump) != 0) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress.pub;
     jpeg_stdio_src(&cinfo, job->file);
     jpeg_read_header(&cinfo, TRUE);
     if (cinfo.jpeg_color_space == JCS_GRAYSCALE) cinfo.out_color_space = JCS_RGB;
@@ -82,10 +124,17 @@ bool Decode(JpegJob* job)
     if (cmyk) cinfo.out_color_space = JCS_CMYK;
     // Refused before the library sizes its own buffers for it.
     const std::uint64_t stride = DibStride(cinfo.image_width, 24);
-    if (stride * cinfo.image_height > CDib::GetSizeLimit()) {
+    const std::uint64_t image = stride * cinfo.image_height;
+    if (image > CDib::GetSizeLimit()) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    // What the library needs besides counts against the same limit: a
+    // progressive file keeps the coefficients of the whole picture (up to
+    // twice the pixels' bytes), which a header of a few hundred bytes can
+    // make gigabytes. Beyond it the library fails before it allocates them
+    // (it has no files to spill to). 0 would mean no limit.
+    cinfo.mem->max_memory_to_use = static_cast<long>(std::max<std::uint64_t>(1, CDib::GetSizeLimit() - image));
     jpeg_start_decompress(&cinfo);
     // The row buffer below holds exactly this many samples a pixel.
     if (cinfo.output_components != (cmyk ? 4 : 3) || cinfo.output_width == 0 || cinfo.output_height == 0) {
@@ -143,6 +192,7 @@ bool Decode(JpegJob* job)
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    if (job->onProgress != nullptr && *job->onProgress) (*job->onProgress)(1.0);
     return true;
 }
 
@@ -208,8 +258,9 @@ BOOL CPictureFile::ReadJpeg(std::FILE* file)
     if (m_notify) {
         job.onRow = &CPictureRowProgress::OnRow;
         job.context = &progress;
-        job.cancel = &m_bCancel;
     }
+    job.cancel = &m_bCancel;
+    job.onProgress = &m_onProgress;
     const bool decoded = Decode(&job);
     BOOL made = FALSE;
     if (decoded) {

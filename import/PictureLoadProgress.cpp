@@ -21,60 +21,66 @@ CScopedPictureProgress::~CScopedPictureProgress()
     s_delay = m_previousDelay;
 }
 
-CPictureLoadProgress::CPictureLoadProgress(CPictureFile& record)
-    : m_record(record), m_start(std::chrono::steady_clock::now())
-{
-    if (!s_maker) return;
-    m_record.m_nSteps = kBarSteps * kMessagesPerStep;
-    m_record.m_notify = [this](UINT, DWORD param, long) { OnMessage(param); };
-}
+CPictureLoadProgress::CPictureLoadProgress() : m_start(std::chrono::steady_clock::now()), m_lastPump(m_start) {}
 
 CPictureLoadProgress::~CPictureLoadProgress()
 {
-    m_record.m_notify = nullptr;
     if (m_pWindow != nullptr) m_pWindow->Destroy();
 }
 
-void CPictureLoadProgress::OnMessage(DWORD param)
+BOOL CPictureLoadProgress::Advance(double share)
 {
-    ++m_nMessages;
+    if (m_bCancelled) return FALSE;
+    const auto now = std::chrono::steady_clock::now();
     if (m_pWindow == nullptr) {
-        // Only a read that takes longer than a moment puts a window up.
-        if (m_bShown || std::chrono::steady_clock::now() - m_start < s_delay) return;
+        // Only an import that takes longer than a moment puts a window up.
+        if (m_bShown || !s_maker || now - m_start < s_delay) return TRUE;
         m_bShown = TRUE;
-        m_pWindow = s_maker ? s_maker() : nullptr;
-        if (m_pWindow == nullptr) return;
+        m_pWindow = s_maker();
+        if (m_pWindow == nullptr) return TRUE;
         if (!m_pWindow->Create()) {
             m_pWindow.reset();
-            return;
+            return TRUE;
         }
         m_pWindow->SetRange(0, kBarSteps);
         m_pWindow->SetStep(1);
     }
-    // The bar shows the share of the rows read so far. The message tells the
-    // row and the height in 16 bits each; a picture of more rows than that
-    // shows the count of messages instead (about one per row step).
-    const int height = static_cast<int>(param >> 16);
-    const int row = static_cast<int>(param & 0xFFFFu);
-    const int due = height > 0 && row < height ? static_cast<int>(static_cast<long long>(row + 1) * kBarSteps / height)
-                                               : std::min(m_nMessages / kMessagesPerStep, kBarSteps);
+    const int due = std::clamp(static_cast<int>(share * kBarSteps), 0, kBarSteps);
+    const bool stepped = m_nStepped < due;
     while (m_nStepped < due) {
         m_pWindow->StepIt();
         ++m_nStepped;
     }
-    if (m_pWindow->CheckCancel()) {
-        m_bCancelled = TRUE;
-        m_record.m_bCancel = TRUE;
-    }
+    // The user's input between the steps too, often enough for Cancel to
+    // answer at once; not at every row, which would cost more than the row.
+    if (!stepped && now - m_lastPump < kPumpInterval) return TRUE;
+    m_lastPump = now;
+    if (m_pWindow->CheckCancel()) m_bCancelled = TRUE;
+    return !m_bCancelled;
 }
 
-int LoadPictureFileShowingProgress(CVantreliaDib* dib, const std::string& path, BOOL& cancelled)
+int CPictureLoadProgress::Load(CVantreliaDib* dib, const std::string& path, double share)
 {
     CPictureFile file;
     file.m_pTarget = dib;
     file.m_bySkip = g_bUseSPI ? 0 : kSkipPlugins;
-    CPictureLoadProgress progress(file);
+    const double from = m_dFrom;
+    if (s_maker) {
+        file.m_onProgress = [this, &file, from, share](double done) {
+            if (!Advance(from + (share - from) * done)) file.m_bCancel = TRUE;
+        };
+    }
     const int loaded = file.Load(path);
-    cancelled = progress.WasCancelled();
-    return cancelled ? 0 : loaded;
+    m_dFrom = share;
+    return m_bCancelled ? 0 : loaded;
+}
+
+DibRowProgress CPictureLoadProgress::Follow(double share)
+{
+    const double from = m_dFrom;
+    m_dFrom = share;
+    if (!s_maker) return {};
+    return [this, from, share](int done, int total) {
+        return Advance(total > 0 ? from + (share - from) * done / total : share);
+    };
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include <png.h>
 
@@ -20,8 +21,10 @@ struct PngJob {
     std::FILE* file = nullptr;
     void (*onRow)(void* context, int row) = nullptr;
     void* context = nullptr;
-    // Set by the row callback to end the read.
+    // Set by the row callback or the progress window to end the read; told
+    // the share of the rows read, over every pass of an interlaced file.
     const BOOL* cancel = nullptr;
+    const std::function<void(double)>* onProgress = nullptr;
     bool outOfMemory = false;
     // The packed header and colour table, the picture whose bottom-up rows
     // the file is read into (it becomes the target's when the whole file has
@@ -65,6 +68,12 @@ bool Decode(PngJob* job)
     }
     png_set_read_fn(png, job, PngReadData);
     png_set_sig_bytes(png, 8);
+    // Nothing but the image itself is used: every ancillary chunk (texts,
+    // colour profiles, times) is skipped unread instead of being held in
+    // memory the size it claims, which costs a file of a few bytes
+    // gigabytes. The transparency chunk, which the library keeps apart, is
+    // only stored (no transformation asks for it).
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, type = 0;
@@ -80,19 +89,18 @@ bool Decode(PngJob* job)
     bool greyRamp = false;
     switch (type) {
     case PNG_COLOR_TYPE_GRAY:
-    case PNG_COLOR_TYPE_GRAY_ALPHA:
-        if (depth > 8) {
-            png_destroy_read_struct(&png, &info, nullptr);
-            return false;
-        }
+    case PNG_COLOR_TYPE_GRAY_ALPHA: {
+        // 16 bits are cut to 8 like the channels of colour pictures are.
+        const int grey = depth > 8 ? 8 : depth;
         // Grey with alpha shows its grey; 2 bits are widened to 8 with a
         // table of the 4 greys (no bitmap holds 2 bits per pixel).
         if (type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_strip_alpha(png);
-        if (depth == 2) png_set_packing(png);
-        bits = depth == 2 ? 8 : depth;
-        colors = 1 << depth;
+        if (grey == 2) png_set_packing(png);
+        bits = grey == 2 ? 8 : grey;
+        colors = 1 << grey;
         greyRamp = true;
         break;
+    }
     case PNG_COLOR_TYPE_RGB:
     case PNG_COLOR_TYPE_RGB_ALPHA:
         bits = type == PNG_COLOR_TYPE_RGB ? 24 : 32;
@@ -153,14 +161,22 @@ bool Decode(PngJob* job)
     // The file's first row is the last stored one.
     BYTE* pixels = job->picture.GetBits();
     for (png_uint_32 r = 0; r < height; ++r) job->rows[r] = pixels + (height - 1 - r) * stride;
-    if (job->onRow != nullptr) {
-        // Row by row, so that progress can be told (on the last pass).
+    const bool progress = job->onProgress != nullptr && *job->onProgress;
+    if (job->onRow != nullptr || progress) {
+        // Row by row, so that progress can be told: the messages on the last
+        // pass, the share of the work on each, a pass weighing as many
+        // pixels as it holds (the seven passes of an interlaced file hold
+        // 1/64, 1/64, 1/32, 1/16, 1/8, 1/4 and 1/2 of them).
+        double done = 0;
         for (int pass = 0; pass < passes; ++pass) {
+            const double weight = passes == 1 ? 1.0 : (pass == 0 ? 1.0 / 64 : 1.0 / (1 << (passes - pass)));
             for (png_uint_32 r = 0; r < height; ++r) {
-                if (pass == passes - 1) job->onRow(job->context, static_cast<int>(r));
+                if (job->onRow != nullptr && pass == passes - 1) job->onRow(job->context, static_cast<int>(r));
                 if (job->cancel != nullptr && *job->cancel) png_error(png, "cancelled");
                 png_read_row(png, job->rows[r], nullptr);
+                if (progress) (*job->onProgress)(done + weight * (r + 1) / height);
             }
+            done += weight;
         }
     } else {
         png_read_image(png, job->rows);
@@ -188,8 +204,9 @@ BOOL CPictureFile::ReadPng(const std::string& path)
     if (m_notify) {
         job.onRow = &CPictureRowProgress::OnRow;
         job.context = &progress;
-        job.cancel = &m_bCancel;
     }
+    job.cancel = &m_bCancel;
+    job.onProgress = &m_onProgress;
     const bool decoded = Decode(&job);
     std::fclose(file);
     std::free(job.rows);

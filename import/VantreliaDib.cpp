@@ -4,7 +4,7 @@
 
 #include "import/PictureFile.h"
 
-BOOL CVantreliaDib::Tint(const CDib* source, COLORREF colour, int percent)
+BOOL CVantreliaDib::Tint(const CDib* source, COLORREF colour, int percent, const DibRowProgress& progress)
 {
     if (source == nullptr || source->IsEmpty() || source == this) return FALSE;
     const int width = source->GetWidth();
@@ -43,6 +43,7 @@ BOOL CVantreliaDib::Tint(const CDib* source, COLORREF colour, int percent)
             }
         }
         for (int y = 0; y < height; ++y) {
+            if (progress && !progress(y, height)) return FALSE;
             const BYTE* in = from + static_cast<std::size_t>(y) * sourceStride;
             BYTE* out = bits + static_cast<std::size_t>(y) * stride;
             if (sourceBits == 24) {
@@ -60,9 +61,10 @@ BOOL CVantreliaDib::Tint(const CDib* source, COLORREF colour, int percent)
                 }
             }
         }
-        return TRUE;
+        return !progress || progress(height, height);
     }
     for (int y = 0; y < height; ++y) {
+        if (progress && !progress(y, height)) return FALSE;
         BYTE* row = bits + static_cast<std::size_t>(height - 1 - y) * stride;
         for (int x = 0; x < width; ++x) {
             const COLORREF pixel = source->GetPixelColor(x, y);
@@ -71,7 +73,7 @@ BOOL CVantreliaDib::Tint(const CDib* source, COLORREF colour, int percent)
             row[x * 3 + 2] = blend(GetRValue(colour), GetRValue(pixel));
         }
     }
-    return TRUE;
+    return !progress || progress(height, height);
 }
 
 BOOL CVantreliaDib::CopyImage(const CPictureImage& source)
@@ -80,9 +82,10 @@ BOOL CVantreliaDib::CopyImage(const CPictureImage& source)
     return dib != nullptr ? Copy(*dib) : FALSE;
 }
 
-BOOL CVantreliaDib::TintImage(const CPictureImage& source, COLORREF colour, int percent)
+BOOL CVantreliaDib::TintImage(const CPictureImage& source, COLORREF colour, int percent,
+                              const DibRowProgress& progress)
 {
-    return Tint(dynamic_cast<const CDib*>(&source), colour, percent);
+    return Tint(dynamic_cast<const CDib*>(&source), colour, percent, progress);
 }
 
 BOOL CVantreliaDib::LoadFile(const std::string& path) { return LoadPictureFile(this, path) != 0 ? TRUE : FALSE; }

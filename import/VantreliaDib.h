@@ -20,7 +20,9 @@ public:
     // is colour * (100 - p) / 100 + p * pixel / 100, each term divided on
     // its own, p clamped to 0..100: 100 copies the picture, 0 gives a plain
     // area of the colour. Pixels are read as colours (GetPixelColor).
-    BOOL Tint(const CDib* source, COLORREF colour, int percent);
+    // The progress, when given, follows the rows and can stop the blend,
+    // which then fails.
+    BOOL Tint(const CDib* source, COLORREF colour, int percent, const DibRowProgress& progress = {});
 
     // CPictureImage.
     BOOL HasImage() const override { return !IsEmpty(); }
@@ -29,7 +31,8 @@ public:
     int GetBitCount() const override { return CDib::GetBitCount(); }
     BOOL CopyImage(const CPictureImage& source) override;
     BOOL ConvertDepth(int bits) override { return CDib::ConvertDepth(bits); }
-    BOOL TintImage(const CPictureImage& source, COLORREF colour, int percent) override;
+    BOOL TintImage(const CPictureImage& source, COLORREF colour, int percent,
+                   const DibRowProgress& progress) override;
     BOOL Draw(DeviceContext* dc, const CRect* rect) override { return CDib::Draw(dc, rect); }
     BOOL LoadFile(const std::string& path) override;
 };

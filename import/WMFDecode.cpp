@@ -35,7 +35,7 @@ int Trunc(double v) { return TruncToInt(v); }
 
 }  // namespace
 
-BOOL CWMFDecode::Decode(CArchive& ar, CPolyPolyline* output)
+BOOL CWMFDecode::Decode(CArchive& ar, CPolyPolyline* output, BOOL report)
 {
     if (output == nullptr || !output->IsEmpty()) return FALSE;
     m_pOutput = output;
@@ -47,7 +47,7 @@ BOOL CWMFDecode::Decode(CArchive& ar, CPolyPolyline* output)
         return DecodeRecords(ar);
     } catch (...) {
         // A short file ends in the archive's end-of-file error.
-        ReportCurrentException();
+        if (report) ReportCurrentException();
         return FALSE;
     }
 }

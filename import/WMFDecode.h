@@ -72,9 +72,9 @@ public:
     // empty set `output`; the set's first member is the polyline drawn last,
     // followed by the completed ones in the order they were completed.
     // FALSE for a null or non-empty output, a header or record that does not
-    // fit the format, or an error of the stream (which is reported; what was
-    // decoded until then stays in the set).
-    BOOL Decode(CArchive& ar, CPolyPolyline* output);
+    // fit the format, or an error of the stream (which is reported unless
+    // `report` is FALSE; what was decoded until then stays in the set).
+    BOOL Decode(CArchive& ar, CPolyPolyline* output, BOOL report = TRUE);
     // The units per inch of a placeable metafile, 0 for a plain one.
     int GetUnitsPerInch() const { return m_nUnitsPerInch; }
 

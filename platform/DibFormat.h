@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Types.h"
@@ -53,6 +54,11 @@ struct BITMAPINFO {
     BITMAPINFOHEADER bmiHeader;
     RGBQUAD bmiColors[1];
 };
+
+// Follows a long pass over a picture's rows (a depth change, a display
+// copy): told the rows done and the rows in all after each row. FALSE asks
+// the pass to stop; it then fails and leaves its target as it was.
+using DibRowProgress = std::function<BOOL(int done, int total)>;
 
 inline constexpr std::size_t kDibHeaderSize = sizeof(BITMAPINFOHEADER);
 inline constexpr std::size_t kDibFileHeaderSize = 14;

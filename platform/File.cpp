@@ -14,6 +14,33 @@ CStdFile::~CStdFile()
     if (m_fd >= 0) ::close(m_fd);
 }
 
+namespace {
+
+// The errno a path of this kind is refused with when it is to be read.
+int NotRegularError(mode_t mode) { return S_ISDIR(mode) ? EISDIR : EACCES; }
+
+}  // namespace
+
+int ReadableFileError(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty()) return ENOENT;
+    if (::stat(path.c_str(), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return NotRegularError(st.st_mode);
+    // Opened as a reader would (a regular file opens at once): the rights of
+    // the effective user, access lists and all.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool CStdFile::Open(const std::string& path, UINT flags, int* errnoOut)
 {
     Close();
@@ -25,17 +52,30 @@ bool CStdFile::Open(const std::string& path, UINT flags, int* errnoOut)
         oflags |= O_CREAT;
         if (!(flags & modeNoTruncate)) oflags |= O_TRUNC;
     }
+    const bool reading = (flags & (modeWrite | modeReadWrite | modeCreate)) == 0;
+    struct stat st {};
+    if (reading) {
+        // Refused before it is opened: opening a device can have effects of
+        // its own, and a FIFO waits for a writer.
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            if (errnoOut) *errnoOut = NotRegularError(st.st_mode);
+            return false;
+        }
+        // Should a FIFO take the file's place meanwhile, it opens at once
+        // and is refused below.
+        oflags |= O_NONBLOCK;
+    }
     int fd = ::open(path.c_str(), oflags, 0666);
     if (fd < 0) {
         if (errnoOut) *errnoOut = errno;
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) == 0 && (S_ISDIR(st.st_mode) || (reading && !S_ISREG(st.st_mode)))) {
         ::close(fd);
-        if (errnoOut) *errnoOut = EISDIR;
+        if (errnoOut) *errnoOut = NotRegularError(st.st_mode);
         return false;
     }
+    if (reading) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     m_path = path;
     return true;

@@ -50,6 +50,7 @@ public:
     CStdFile& operator=(const CStdFile&) = delete;
 
     // Opens with the mode flags; returns false and fills errnoOut on failure.
+    // Reading opens regular files only (see ReadableFileError).
     bool Open(const std::string& path, UINT flags, int* errnoOut = nullptr);
     bool IsOpen() const { return m_fd >= 0; }
 
@@ -68,6 +69,16 @@ private:
     int m_fd = -1;
     std::string m_path;
 };
+
+// Why the path cannot be read as a file: 0 when it names a regular file
+// (symbolic links followed) that this user may read, else the errno to tell
+// the user of (ENOENT, EACCES...). Documents, pictures and symbols are read
+// from regular files only: opening a FIFO or a device would wait for a
+// writer or read without end, so anything else is refused at once as a
+// folder is (EISDIR for a folder, EACCES for the others).
+int ReadableFileError(const std::string& path);
+// Whether the path names a regular file (symbolic links followed).
+bool IsRegularFile(const std::string& path);
 
 // A file in memory that grows as it is written.
 class CMemFile : public CFile {

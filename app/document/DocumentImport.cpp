@@ -26,6 +26,7 @@
 #include "import/SaveImageDlg.h"
 #include "import/VantreliaDib.h"
 #include "platform/Exception.h"
+#include "platform/File.h"
 #include "platform/FileDialog.h"
 #include "platform/MathUtil.h"
 #include "platform/Prompter.h"
@@ -54,6 +55,14 @@ void RegisterImportStrings()
 }
 
 namespace {
+
+// Shares of the "Processing" bar in a picture import, about what each part
+// takes of the time (the display copy takes half as long as decoding the
+// file, a change of depth about as long as its display copy): the reading
+// of the file up to the first, a change of depth (where the picture needs
+// one) up to the second, and the display copy to the end.
+constexpr double kPictureReadShare = 0.65;
+constexpr double kPictureDepthShare = 0.85;
 
 // The file name shown in messages: the text after the last "/" or "\"
 // (the whole path when there is none, or when the path ends in one).
@@ -132,6 +141,13 @@ BOOL CVantreliaDoc::ImportFile(const std::string& path, BOOL report)
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) {
         if (report) AfxMessageBox(FormatMessageText(LoadString(AFX_IDP_FILE_NOT_FOUND), {title}), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    // A file the user may not read, a folder, a FIFO or a device (which
+    // would keep the readers waiting) is refused before any reader tries
+    // it, as opening it as a document is.
+    if (const int err = ReadableFileError(path)) {
+        if (report) CFileException(CFileException::CauseFromErrno(err), err, title).ReportError(MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     if (ImportTvqFile(path)) return TRUE;
@@ -275,11 +291,12 @@ BOOL CVantreliaDoc::ImportPicture(const std::string& path, int x, int y)
 {
     CWaitCursor wait;
     auto picture = std::make_unique<CVantreliaDib>();
-    // A picture that takes more than a moment to read shows the
-    // "Processing" window; its Cancel ends the import with nothing added.
-    BOOL cancelled = FALSE;
-    if (LoadPictureFileShowingProgress(picture.get(), path, cancelled) == 0) {
-        if (cancelled) m_bImportStopped = TRUE;
+    // A picture that takes more than a moment to import shows the
+    // "Processing" window until it is on the sheet; its Cancel ends the
+    // import with nothing added.
+    CPictureLoadProgress progress;
+    if (progress.Load(picture.get(), path, kPictureReadShare) == 0) {
+        if (progress.WasCancelled()) m_bImportStopped = TRUE;
         return FALSE;
     }
     if (x != kNoPlacement || y != kNoPlacement) {
@@ -294,7 +311,10 @@ BOOL CVantreliaDoc::ImportPicture(const std::string& path, int x, int y)
     }
     // The picture just read goes to the object as it is: a copy of a large
     // one would only take as much memory again.
-    return InsertPicture(std::move(picture), path, x, y);
+    CVantreliaDib* held = picture.get();
+    const BOOL inserted = InsertPicture(held, std::move(picture), path, x, y, &progress);
+    if (!inserted && progress.WasCancelled()) m_bImportStopped = TRUE;
+    return inserted;
 }
 
 BOOL CVantreliaDoc::InsertPicture(CVantreliaDib* picture, std::string path, int x, int y)
@@ -309,12 +329,13 @@ BOOL CVantreliaDoc::InsertPicture(std::unique_ptr<CVantreliaDib> picture, std::s
 }
 
 BOOL CVantreliaDoc::InsertPicture(CVantreliaDib* picture, std::unique_ptr<CVantreliaDib> taken, std::string path, int x,
-                                  int y)
+                                  int y, CPictureLoadProgress* progress)
 {
     if (picture == nullptr || picture->IsEmpty() || m_pCurPage == nullptr) return FALSE;
     const int bits = picture->GetBitCount();
     if (bits != 8 && bits != 24) {
-        if (!picture->ConvertDepth(bits < 8 ? 8 : 24)) return FALSE;
+        const DibRowProgress rows = progress != nullptr ? progress->Follow(kPictureDepthShare) : DibRowProgress();
+        if (!picture->CDib::ConvertDepth(bits < 8 ? 8 : 24, rows)) return FALSE;
     }
     if (path.empty()) {
         CSavePictureDlg question;
@@ -337,8 +358,10 @@ BOOL CVantreliaDoc::InsertPicture(CVantreliaDib* picture, std::unique_ptr<CVantr
         CAppSettings defaults;
         const CAppSettings& settings = m_pSettings != nullptr ? *m_pSettings : defaults;
         auto made = std::make_unique<CDrawPicture>(rect, path.empty() ? nullptr : path.c_str());
-        const BOOL set = taken != nullptr ? made->TakeImage(std::move(taken), settings.m_crSheet, settings.m_nPictureDensity)
-                                          : made->SetImage(*picture, settings.m_crSheet, settings.m_nPictureDensity);
+        const DibRowProgress rows = progress != nullptr ? progress->Follow(1.0) : DibRowProgress();
+        const BOOL set = taken != nullptr
+                             ? made->TakeImage(std::move(taken), settings.m_crSheet, settings.m_nPictureDensity, rows)
+                             : made->SetImage(*picture, settings.m_crSheet, settings.m_nPictureDensity);
         if (!set) return FALSE;
         object = made.release();
     } catch (...) {

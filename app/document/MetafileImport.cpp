@@ -68,23 +68,23 @@ BOOL CVantreliaDoc::ImportMetafile(const std::string& path, const tagMetafilePic
 {
     CStdFile file;
     if (!file.Open(path, CFile::modeRead)) return FALSE;
-    return ImportMetafile(file, pict);
+    return ImportMetafile(file, pict, TRUE);
 }
 
 BOOL CVantreliaDoc::ImportMetafile(const std::vector<BYTE>& metafile, const tagMetafilePict* pict)
 {
     CMemFile file(metafile.data(), metafile.size());
-    return ImportMetafile(file, pict);
+    return ImportMetafile(file, pict, FALSE);
 }
 
-BOOL CVantreliaDoc::ImportMetafile(CFile& file, const tagMetafilePict* pict)
+BOOL CVantreliaDoc::ImportMetafile(CFile& file, const tagMetafilePict* pict, BOOL report)
 {
     CWaitCursor wait;
     CPolyPolyline set;
     CWMFDecode decoder;
     {
         CArchive ar(&file, CArchive::load);
-        if (!decoder.Decode(ar, &set)) return FALSE;
+        if (!decoder.Decode(ar, &set, report)) return FALSE;
     }
 
     try {

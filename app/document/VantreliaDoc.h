@@ -28,6 +28,7 @@ class CDrawPage;
 class CFile;
 class CPolylineFont;
 class CDrawPicture;
+class CPictureLoadProgress;
 class CUndoFile;
 class CVantreliaDib;
 class ISymbolPane;
@@ -213,7 +214,8 @@ public:
     // metafile on the clipboard, or null (the metafile's own units per inch
     // are used). The bytes form serves the clipboard, which has no file.
     // FALSE, with the document unchanged, when the metafile cannot be read
-    // or holds no shape.
+    // or holds no shape. A file cut short is reported; the bytes form leaves
+    // that to the paste, which tells the user once what it could not paste.
     BOOL ImportMetafile(const std::string& path, const tagMetafilePict* pict);
     BOOL ImportMetafile(const std::vector<BYTE>& metafile, const tagMetafilePict* pict);
     // File > Import: the Import dialog, then the reader of the chosen
@@ -338,8 +340,11 @@ protected:
     virtual BOOL ReadDocumentFile(const std::string& path, CVantreliaDoc& aside);
 
 private:
-    // InsertPicture of a picture copied, or of one taken (`taken` holds it).
-    BOOL InsertPicture(CVantreliaDib* picture, std::unique_ptr<CVantreliaDib> taken, std::string path, int x, int y);
+    // InsertPicture of a picture copied, or of one taken (`taken` holds it);
+    // the import's progress window, when given, follows the depth change
+    // and the display copy, and its Cancel stops them.
+    BOOL InsertPicture(CVantreliaDib* picture, std::unique_ptr<CVantreliaDib> taken, std::string path, int x, int y,
+                       CPictureLoadProgress* progress = nullptr);
     struct ReadAsideTag {};
     // A document that a file is read into before the open document takes
     // its pages over. It starts from this document's media size and records,
@@ -372,7 +377,7 @@ private:
     CBoldTTFont* FindFont(const std::string& face, UINT flags, std::vector<std::string>& tried);
     void SetDefaultFace(const std::string& face);
 
-    BOOL ImportMetafile(CFile& file, const tagMetafilePict* pict);
+    BOOL ImportMetafile(CFile& file, const tagMetafilePict* pict, BOOL report);
     // The end of every import: the objects selected (when asked), one undo
     // step, the view repainted and the select tool posted.
     void FinishImport(CDrawObjectList& objects, BOOL selectAll);

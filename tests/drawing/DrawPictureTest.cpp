@@ -50,7 +50,7 @@ public:
         bits = b;
         return TRUE;
     }
-    BOOL TintImage(const CPictureImage& source, COLORREF c, int p) override
+    BOOL TintImage(const CPictureImage& source, COLORREF c, int p, const DibRowProgress&) override
     {
         if (g_world->tintFails) return FALSE;
         width = source.GetWidth();

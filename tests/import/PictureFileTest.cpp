@@ -1,6 +1,17 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -261,15 +272,23 @@ TEST_F(PictureFile, PngColourDepths)
         for (int x = 0; x < 9; ++x) ASSERT_EQ(interlaced.GetPixelColor(x, y), RGB(x * 20, y * 20, 77)) << x << "," << y;
 }
 
-TEST_F(PictureFile, SixteenBitGreyPngIsNotRead)
+TEST_F(PictureFile, SixteenBitGreyPngIsReadAsEightBitGrey)
 {
-    CVantreliaDib dib;
-    Make24Bit(dib, 1, 1, [](int, int) { return RGB(5, 5, 5); });
-    CPictureFile reader;
-    reader.m_pTarget = &dib;
-    EXPECT_FALSE(reader.ReadPng(Png({2, 1, PNG_COLOR_TYPE_GRAY, 16, false, {}, {{1, 2, 3, 4}}})));
-    EXPECT_FALSE(Read(dib, Png({1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {}, {{1, 2, 3, 4}}})));
-    EXPECT_EQ(dib.GetPixelColor(0, 0), RGB(5, 5, 5));
+    // As the channels of 16-bit colour pictures are: the high byte of each
+    // sample, with the ramp of 256 greys. Grey with alpha shows its grey.
+    CVantreliaDib grey;
+    ASSERT_TRUE(Read(grey, Png({2, 1, PNG_COLOR_TYPE_GRAY, 16, false, {}, {{0x12, 0x34, 0xFE, 0xFF}}})));
+    EXPECT_EQ(grey.CDib::GetBitCount(), 8);
+    EXPECT_EQ(grey.GetInfo()->bmiHeader.biClrUsed, 256u);
+    EXPECT_EQ(Entry(grey, 200), RGB(200, 200, 200));
+    EXPECT_EQ(Byte(grey, 0, 0), 0x12);
+    EXPECT_EQ(Byte(grey, 1, 0), 0xFE);
+
+    CVantreliaDib alpha;
+    ASSERT_TRUE(Read(alpha, Png({1, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {}, {{0x80, 1, 0, 0}, {0x07, 9, 0xFF, 0xFF}}})));
+    EXPECT_EQ(alpha.CDib::GetBitCount(), 8);
+    EXPECT_EQ(alpha.GetPixelColor(0, 0), RGB(0x80, 0x80, 0x80));
+    EXPECT_EQ(alpha.GetPixelColor(0, 1), RGB(7, 7, 7));
 }
 
 TEST_F(PictureFile, DamagedOrCutPngFilesFailQuietlyAndLeaveThePictureAlone)
@@ -380,4 +399,204 @@ TEST_F(PictureFile, LoadPictureFileLeavesPlugInsToTheSetting)
     CVantreliaDib dib;
     EXPECT_NE(LoadPictureFile(&dib, png), 0);
     EXPECT_EQ(LoadPictureFile(&dib, folder.File("none.png")), 0);
+}
+
+namespace {
+
+// Runs the work in a child process of its own and tells its exit code and
+// how far the child's peak memory rose above what it had at its start (the
+// parent's, shared), in MiB: what reading a file costs, without the test
+// process keeping any of it.
+struct ChildRun {
+    int exitCode = -1;
+    long peakRiseMiB = 0;
+};
+
+long ResidentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+ChildRun RunInChild(const std::function<int()>& work)
+{
+    const long before = ResidentKiB();
+    const pid_t pid = ::fork();
+    if (pid == 0) std::_Exit(work());
+    ChildRun run;
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakRiseMiB = (usage.ru_maxrss - before) / 1024;
+    return run;
+}
+
+// The size limit of pictures for one test.
+struct ScopedSizeLimit {
+    explicit ScopedSizeLimit(std::uint64_t bytes) : previous(CDib::SetSizeLimit(bytes)) {}
+    ~ScopedSizeLimit() { CDib::SetSizeLimit(previous); }
+    std::uint64_t previous;
+};
+
+}  // namespace
+
+TEST_F(PictureFile, AProgressiveJpegIsReadOnlyWhenItsDecodingFitsThePictureLimit)
+{
+    // The same picture, baseline and progressive, in colour without
+    // subsampling: the progressive decoding keeps the coefficients of the
+    // whole picture, two bytes a sample, twice what the picture takes.
+    const std::vector<BYTE> baseline = JpegStream(64, 48, 3, false);
+    const std::vector<BYTE> progressive = JpegStream(64, 48, 3, true);
+    const std::string baselinePath = folder.File("baseline.jpg");
+    const std::string progressivePath = folder.File("progressive.jpg");
+    WriteBytes(baselinePath, baseline);
+    WriteBytes(progressivePath, progressive);
+    CVantreliaDib expected;
+    ASSERT_TRUE(Read(expected, baselinePath));
+    CVantreliaDib read;
+    ASSERT_TRUE(Read(read, progressivePath));
+    ASSERT_EQ(read.GetWidth(), 64);
+    ASSERT_EQ(read.GetImageSize(), expected.GetImageSize());
+    EXPECT_EQ(std::memcmp(read.GetBits(), expected.GetBits(), static_cast<std::size_t>(read.GetImageSize())), 0);
+
+    // A limit the picture fits but not the coefficients besides it.
+    {
+        ScopedSizeLimit limit(static_cast<std::uint64_t>(expected.GetImageSize()) * 2);
+        CVantreliaDib kept;
+        Make24Bit(kept, 1, 1, [](int, int) { return RGB(5, 6, 7); });
+        EXPECT_FALSE(Read(kept, progressivePath));
+        EXPECT_EQ(kept.GetPixelColor(0, 0), RGB(5, 6, 7));
+        CVantreliaDib again;
+        EXPECT_TRUE(Read(again, baselinePath)) << "a baseline file keeps no such buffers";
+    }
+    EXPECT_TRUE(prompter.messages.empty()) << "the caller names the file it could not read";
+}
+
+TEST_F(PictureFile, ASmallFileThatClaimsAHugePictureCostsLittle)
+{
+    // A few hundred bytes claiming 18900 x 18900 pixels: the picture alone
+    // fits the limit of 1 GiB, its progressive decoding would take 2 GiB
+    // more. A PNG of 54 bytes whose text claims 2 GiB.
+    const std::vector<BYTE> jpeg = WithJpegSize(JpegStream(16, 16, 3, true), 18900, 18900);
+    ASSERT_LT(jpeg.size(), 1000u);
+    const std::vector<BYTE> png = WithPngChunk(ReadBytes(Png({16, 16, PNG_COLOR_TYPE_GRAY, 8, false, {}, std::vector<std::vector<BYTE>>(16, Ramp(16, 1))})), "tEXt",
+                                               {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'e', 'l', 'l', 'o'}, 0x7FFFFFFF,
+                                               false);
+    ASSERT_EQ(png.size(), 54u);
+    for (const auto& [name, bytes] : {std::pair{"huge.jpg", jpeg}, std::pair{"text.png", png}}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.File(name);
+        WriteBytes(path, bytes);
+        const ChildRun run = RunInChild([&] {
+            CVantreliaDib dib;
+            return Read(dib, path) ? 1 : 0;
+        });
+        EXPECT_EQ(run.exitCode, 0) << "refused";
+        EXPECT_LT(run.peakRiseMiB, 64);
+    }
+}
+
+TEST_F(PictureFile, PngChunksThePictureDoesNotUseAreSkipped)
+{
+    // Texts (plain and compressed) and a time before the image data: the
+    // picture is the same as without them.
+    std::vector<std::vector<BYTE>> rows(6, Ramp(8, 30));
+    const std::vector<BYTE> plain = ReadBytes(Png({8, 6, PNG_COLOR_TYPE_GRAY, 8, false, {}, rows}));
+    std::vector<BYTE> text(100000, 'x');
+    text.insert(text.begin(), {'C', 'o', 'm', 'm', 'e', 'n', 't', 0});
+    const std::vector<BYTE> zText = {'T', 'i', 't', 'l', 'e', 0, 0, 0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01};
+    std::vector<BYTE> file = WithPngChunk(plain, "tEXt", text, static_cast<std::uint32_t>(text.size()));
+    file = WithPngChunk(file, "zTXt", zText, static_cast<std::uint32_t>(zText.size()));
+    file = WithPngChunk(file, "tIME", {0x07, 0xE8, 1, 2, 3, 4, 5}, 7);
+    const std::string path = folder.File("texts.png");
+    WriteBytes(path, file);
+    CVantreliaDib withTexts;
+    ASSERT_TRUE(Read(withTexts, path));
+    CVantreliaDib without;
+    ASSERT_TRUE(Read(without, Png({8, 6, PNG_COLOR_TYPE_GRAY, 8, false, {}, rows})));
+    ASSERT_EQ(withTexts.GetImageSize(), without.GetImageSize());
+    EXPECT_EQ(std::memcmp(withTexts.GetBits(), without.GetBits(), static_cast<std::size_t>(without.GetImageSize())), 0);
+}
+
+TEST_F(PictureFile, AProgressiveJpegOfEndlessScansIsRefused)
+{
+    // An encoder needs about ten scans; each further one only refines what
+    // is there, at the cost of a pass over the whole picture.
+    const std::vector<BYTE> base = JpegStream(16, 16, 1, true);
+    struct Case {
+        int scans;
+        bool read;
+    };
+    for (const Case& c : {Case{500, true}, Case{501, false}, Case{5000, false}}) {
+        SCOPED_TRACE(c.scans);
+        const std::string path = folder.File("scans.jpg");
+        WriteBytes(path, WithJpegScans(base, c.scans));
+        CVantreliaDib dib;
+        EXPECT_EQ(Read(dib, path) != 0, c.read);
+    }
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(PictureFile, ProgressCountsEveryPassOfInterlacedAndProgressiveFiles)
+{
+    auto follow = [&](const std::string& path, int cancelAfter, std::vector<double>& shares) {
+        CVantreliaDib dib;
+        CPictureFile file;
+        file.m_pTarget = &dib;
+        file.m_bySkip = kSkipPlugins;
+        file.m_onProgress = [&](double share) {
+            shares.push_back(share);
+            if (static_cast<int>(shares.size()) == cancelAfter) file.m_bCancel = TRUE;
+        };
+        return file.Load(path);
+    };
+    auto rising = [](const std::vector<double>& shares) {
+        return std::is_sorted(shares.begin(), shares.end()) && !shares.empty() && shares.front() >= 0 &&
+               shares.back() == 1.0;
+    };
+
+    // An interlaced PNG: seven passes over the rows, each weighing the
+    // pixels it holds, so that the last (half of them) starts at one half.
+    std::vector<std::vector<BYTE>> rows(40, std::vector<BYTE>(27, 9));
+    const std::string interlaced = Png({9, 40, PNG_COLOR_TYPE_RGB, 8, true, {}, rows});
+    std::vector<double> shares;
+    ASSERT_TRUE(follow(interlaced, 0, shares));
+    ASSERT_EQ(shares.size(), 7u * 40u);
+    EXPECT_TRUE(rising(shares));
+    EXPECT_LT(shares.front(), 0.01);
+    EXPECT_DOUBLE_EQ(shares[6 * 40 - 1], 0.5);
+
+    // A progressive JPEG: its scans are taken in before the first row comes
+    // out, and that counts too.
+    const std::string progressive = folder.File("progressive.jpg");
+    WriteBytes(progressive, JpegStream(64, 64, 3, true));
+    shares.clear();
+    ASSERT_TRUE(follow(progressive, 0, shares));
+    EXPECT_TRUE(rising(shares));
+    EXPECT_GT(std::count_if(shares.begin(), shares.end(), [](double s) { return s < 0.5; }), 3);
+
+    // Cancelled while the scans are taken in, and on the first pass: the
+    // read ends there with the picture unread.
+    for (const std::string& path : {progressive, interlaced}) {
+        SCOPED_TRACE(path);
+        shares.clear();
+        EXPECT_FALSE(follow(path, 2, shares));
+        EXPECT_EQ(shares.size(), 2u);
+        EXPECT_LT(shares.back(), 0.1);
+    }
+}
+
+TEST_F(PictureFile, OnlyRegularFilesAreRead)
+{
+    // No writer ever opens the FIFO: a reader that opened it would wait for
+    // one forever.
+    const std::string fifo = folder.File("picture.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    CVantreliaDib dib;
+    EXPECT_FALSE(Read(dib, fifo, 0));
+    EXPECT_FALSE(Read(dib, "/dev/zero", 0));
+    EXPECT_TRUE(prompter.messages.empty());
 }

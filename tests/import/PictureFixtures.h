@@ -1,8 +1,11 @@
 // PNG and JPEG files written with the libraries themselves, for the picture-reader tests.
 #pragma once
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -106,4 +109,138 @@ inline std::vector<std::vector<int>> JpegQuantTables(const std::vector<BYTE>& da
         i += 2 + length;
     }
     return tables;
+}
+
+// A JPEG stream of a picture of gradients, written by the library into
+// memory: 1 component (grey) or 3 (colour, no subsampling), baseline or
+// progressive (the library's standard progression).
+inline std::vector<BYTE> JpegStream(int width, int height, int components, bool progressive)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        cinfo.comp_info[c].h_samp_factor = 1;
+        cinfo.comp_info[c].v_samp_factor = 1;
+    }
+    if (progressive) jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<BYTE> row(static_cast<std::size_t>(width) * components);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < components; ++c)
+                row[static_cast<std::size_t>(x) * components + c] = static_cast<BYTE>(x * 4 + y * 2 + c * 60);
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&cinfo, &line, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<BYTE> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+// The marker segments of a JPEG stream after its start marker: the marker,
+// where it starts and where the next one starts (a scan runs on over its
+// coded data).
+struct JpegSegment {
+    BYTE marker;
+    std::size_t start;
+    std::size_t end;
+};
+
+inline std::vector<JpegSegment> JpegSegments(const std::vector<BYTE>& data)
+{
+    std::vector<JpegSegment> segments;
+    for (std::size_t i = 2; i + 1 < data.size();) {
+        const BYTE marker = data[i + 1];
+        if (marker == 0xD9) {
+            segments.push_back({marker, i, i + 2});
+            break;
+        }
+        std::size_t end = i + 2 + ((static_cast<std::size_t>(data[i + 2]) << 8) | data[i + 3]);
+        if (marker == 0xDA) {
+            // Coded data: 0xFF is followed by 0 (a stuffed byte) or a restart marker.
+            while (end + 1 < data.size() &&
+                   !(data[end] == 0xFF && data[end + 1] != 0 && (data[end + 1] < 0xD0 || data[end + 1] > 0xD7)))
+                ++end;
+        }
+        segments.push_back({marker, i, end});
+        i = end;
+    }
+    return segments;
+}
+
+// The stream with its frame header claiming another picture size.
+inline std::vector<BYTE> WithJpegSize(std::vector<BYTE> data, int width, int height)
+{
+    for (const JpegSegment& s : JpegSegments(data)) {
+        if (s.marker != 0xC0 && s.marker != 0xC2) continue;
+        data[s.start + 5] = static_cast<BYTE>(height >> 8);
+        data[s.start + 6] = static_cast<BYTE>(height);
+        data[s.start + 7] = static_cast<BYTE>(width >> 8);
+        data[s.start + 8] = static_cast<BYTE>(width);
+    }
+    return data;
+}
+
+// The progressive stream with its last scan repeated until it has this many
+// scans (a repeated scan only refines again what it refined already).
+inline std::vector<BYTE> WithJpegScans(const std::vector<BYTE>& data, int scans)
+{
+    const std::vector<JpegSegment> segments = JpegSegments(data);
+    int count = 0;
+    const JpegSegment* last = nullptr;
+    for (const JpegSegment& s : segments) {
+        if (s.marker != 0xDA) continue;
+        ++count;
+        last = &s;
+    }
+    if (last == nullptr || segments.back().marker != 0xD9) return data;
+    std::vector<BYTE> out(data.begin(), data.begin() + static_cast<long>(segments.back().start));
+    for (; count < scans; ++count)
+        out.insert(out.end(), data.begin() + static_cast<long>(last->start), data.begin() + static_cast<long>(last->end));
+    out.push_back(0xFF);
+    out.push_back(0xD9);
+    return out;
+}
+
+// The PNG file's bytes with a chunk put in right after the header chunk,
+// its check value computed (the length field as given, which may claim
+// more bytes than follow: then nothing comes after them).
+inline std::vector<BYTE> WithPngChunk(const std::vector<BYTE>& png, const char type[4], const std::vector<BYTE>& data,
+                                      std::uint32_t length, bool whole = true)
+{
+    auto be32 = [](std::vector<BYTE>& out, std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<BYTE>(v >> shift));
+    };
+    std::vector<BYTE> chunk;
+    be32(chunk, length);
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    if (whole) {
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (std::size_t i = 4; i < chunk.size(); ++i) {
+            crc ^= chunk[i];
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        be32(chunk, crc ^ 0xFFFFFFFFu);
+    }
+    // Signature (8) and the header chunk (25).
+    constexpr std::size_t header = 33;
+    std::vector<BYTE> out(header + chunk.size() + (whole ? png.size() - header : 0));
+    std::copy(png.begin(), png.begin() + header, out.begin());
+    std::copy(chunk.begin(), chunk.end(), out.begin() + static_cast<long>(header));
+    if (whole) std::copy(png.begin() + header, png.end(), out.begin() + static_cast<long>(header + chunk.size()));
+    return out;
 }

@@ -94,7 +94,7 @@ TEST(VantreliaDib, IsTheImageOfPictureObjects)
     EXPECT_EQ(image->GetHeight(), 1);
     EXPECT_EQ(image->GetBitCount(), 24);
     std::unique_ptr<CPictureImage> display = NewPictureImage();
-    ASSERT_TRUE(display->TintImage(*image, RGB(255, 255, 255), 0));
+    ASSERT_TRUE(display->TintImage(*image, RGB(255, 255, 255), 0, {}));
     EXPECT_EQ(static_cast<CVantreliaDib*>(display.get())->GetPixelColor(2, 0), RGB(255, 255, 255));
     EXPECT_TRUE(image->ConvertDepth(8));
     EXPECT_EQ(image->GetBitCount(), 8);

@@ -599,6 +599,9 @@ TEST_F(DocumentRoundTripTest, FailedOpenNamesTheFileAndKeepsTheDocument)
     WriteBytes(garbage, std::vector<BYTE>(300, 0x41));
     const std::string truncated = folder.Path("truncated.vnl");
     WriteBytes(truncated, std::vector<BYTE>(saved.begin(), saved.begin() + 200));
+    // Nothing ever writes into it: opening it to read would wait for ever.
+    const std::string fifo = folder.Path("pipe.vnl");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
     struct Case {
         std::string path;
@@ -607,6 +610,8 @@ TEST_F(DocumentRoundTripTest, FailedOpenNamesTheFileAndKeepsTheDocument)
     for (const Case& c : {Case{missing, missing + " was not found."},
                           Case{directory, "Access to " + directory + " was denied."},
                           Case{locked, "Access to " + locked + " was denied."},
+                          Case{fifo, "Access to " + fifo + " was denied."},
+                          Case{"/dev/zero", "Access to /dev/zero was denied."},
                           Case{garbage, kUnexpected}, Case{truncated, kUnexpected}}) {
         SCOPED_TRACE(c.path);
         prompter.messages.clear();

@@ -1,5 +1,7 @@
 // The document's import commands: the Import dialog, the readers in turn,
 // picture placement, the save question, picture export and symbols.
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -318,6 +320,9 @@ TEST_F(DocumentImportTest, ImportFailuresAndTheirMessages)
     const std::string binary = folder.Write("x.bin", std::string("\x01\x02\x03 not any known kind"));
     const std::string empty = folder.Write("empty.png", "");
     std::filesystem::create_directory(folder.Path("pictures.png"));
+    // Nothing ever writes into it: a reader that opened it would wait for ever.
+    const std::string fifo = folder.Path("pipe.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char* name;
         int filter;  // 0: ImportFile itself
@@ -334,7 +339,12 @@ TEST_F(DocumentImportTest, ImportFailuresAndTheirMessages)
         {"missing without it", 0, folder.Path("x.png"), FALSE, {}},
         {"the title follows a backslash too", 0, folder.Path("a\\x.png"), TRUE, {"x.png was not found."}},
         {"an empty file", 0, empty, TRUE, {"empty.png has a bad format."}},
-        {"a folder", 0, folder.Path("pictures.png"), TRUE, {"pictures.png has a bad format."}},
+        // No regular file: refused before any reader tries it, as opening
+        // it as a document is.
+        {"a folder", 0, folder.Path("pictures.png"), TRUE, {"Access to pictures.png was denied."}},
+        {"a FIFO", 0, fifo, TRUE, {"Access to pipe.png was denied."}},
+        {"a FIFO through filter 1", 1, fifo, TRUE, {"Access to pipe.png was denied."}},
+        {"a FIFO without the report flag", 0, fifo, FALSE, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -172,8 +172,9 @@ TEST(MetafileImport, NothingIsAddedForAFlatOrBrokenMetafile)
         EXPECT_EQ(f.doc.m_undoList.size(), undoBefore);
         EXPECT_TRUE(f.view.posted.empty());
     }
-    // Only the short file was worth a message (once for each form).
-    EXPECT_EQ(prompter.messages.size(), 2u);
+    // Only the short file was worth a message, and only in the file form:
+    // the paste that uses the bytes form tells the user itself.
+    EXPECT_EQ(prompter.messages.size(), 1u);
 
     CDocFixture f;
     EXPECT_FALSE(f.doc.ImportMetafile(folder.Path("missing.wmf"), nullptr));

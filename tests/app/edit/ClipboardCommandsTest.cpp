@@ -496,6 +496,27 @@ TEST_F(ClipboardPictureTest, ADamagedBitmapGivesTheInvalidFormatMessageAndAddsNo
     }
 }
 
+TEST_F(ClipboardPictureTest, AMetafileCutShortGivesOneMessage)
+{
+    // The paste says once what it could not paste; the decoder's own
+    // message of the short stream would come first and say less.
+    std::string wmf = CWmfBuilder().Rectangle(0, 0, 600, 300).Polyline({{0, 0}, {9, 9}, {20, 5}}).Build();
+    wmf.resize(wmf.size() - 12);
+    clipboard.formats[CF_METAFILEPICT] = std::vector<BYTE>(wmf.begin(), wmf.end());
+    const std::size_t steps = Steps();
+    OnEditPaste(*view, clipboard);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Invalid clipboard format"});
+    EXPECT_TRUE(PageObjects().empty());
+    EXPECT_EQ(Steps(), steps);
+
+    // A bitmap beside it is pasted without any message.
+    prompter.messages.clear();
+    clipboard.formats[CF_DIB] = PackedDib(8, 8);
+    OnEditPaste(*view, clipboard);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(PageObjects().size(), 1u);
+}
+
 TEST_F(ClipboardPictureTest, ACopiedPictureOffersItsBitmapBesideTheObjectAndTheOutline)
 {
     clipboard.formats[CF_DIB] = PackedDib(48, 24);

@@ -1,6 +1,9 @@
 // Importing through the real window: File > Import with Qt's file dialog,
 // a file dropped on the window, `vantrelia -i FILE`, and a scan from SANE's
 // test backend through File > Scanner > Acquire.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <memory>
 #include <string>
@@ -430,6 +433,66 @@ TEST_F(ImportWindowTest, AFileNoImporterTakesIsReportedByName)
     Trigger(ID_FILE_IMPORT);
     EXPECT_EQ(Messages(), std::vector<std::string>{"x.bin has a bad format."});
     EXPECT_EQ(ObjectCount(), 0);
+}
+
+TEST_F(ImportWindowTest, WhatIsNoReadableFileIsRefusedAtOnceWithOneMessage)
+{
+    // Nothing ever writes into the FIFO: a reader that opened it would wait
+    // for ever. The picture is one this user may not read.
+    const std::string fifo = folder.Path("pipe.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string locked = WritePicture(folder, "locked.bmp", 10, 10);
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    ::chmod(folder.Dir().c_str(), 0755);
+    struct Case {
+        std::string path;
+        std::string name;
+        bool asNobody;  // the superuser reads any file
+    };
+    for (const Case& c : {Case{fifo, "pipe.png", false}, Case{"/dev/zero", "zero", false},
+                          Case{locked, "locked.bmp", true}}) {
+        // File > Import with the picture filter, the design files', the
+        // Illustrator files' and all files: one message each time.
+        for (int filter = 1; filter <= 4; ++filter) {
+            SCOPED_TRACE(c.path + " filter " + std::to_string(filter));
+            prompter.messages.clear();
+            CScriptedFileDialogs dialogs;
+            CScopedFileDialogRunner dialogScope(dialogs);
+            dialogs.Queue(IDOK, c.path, filter);
+            const bool dropRights = c.asNobody && ::geteuid() == 0;
+            if (dropRights) {
+                ASSERT_EQ(::seteuid(65534), 0);
+            }
+            Trigger(ID_FILE_IMPORT);
+            if (dropRights) {
+                ASSERT_EQ(::seteuid(0), 0);
+            }
+            EXPECT_EQ(Messages(), std::vector<std::string>{"Access to " + c.name + " was denied."});
+            EXPECT_EQ(ObjectCount(), 0);
+        }
+    }
+
+    // Dropped, the FIFO is no import and then no document either: opening
+    // it says so once, with its path, as for any document.
+    prompter.messages.clear();
+    host->AcceptDroppedFiles();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(fifo))});
+    QDragEnterEvent enter(QPoint(120, 80), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(120, 80), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame(), &drop);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Access to " + fifo + " was denied."});
+    EXPECT_EQ(ObjectCount(), 0);
+    EXPECT_EQ(Doc()->GetPathName(), "");
+}
+
+TEST_F(ImportStartUp, DashINamingAFifoSaysSoAndEnds)
+{
+    const std::string fifo = folder.Path("pipe.plt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(FailedStart(fifo), std::vector<std::string>{"Access to pipe.plt was denied."});
 }
 
 TEST_F(ImportWindowTest, SelectSourceListsTheDevicesAndKeepsTheChoice)

@@ -1,8 +1,10 @@
 // A picture that takes more than a moment to import shows the "Processing"
-// window with its progress, through the real window and the real PNG reader;
-// its Cancel ends the import with nothing added and nothing reported.
+// window with its progress, through the real window and the real PNG reader,
+// from the reading of the file until the picture is on the sheet; its Cancel
+// ends the import with nothing added and nothing reported.
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QDropEvent>
@@ -28,6 +30,7 @@
 #include "platform/FileDialog.h"
 #include "tests/app/ImportTestSupport.h"
 #include "tests/app_ui/ProgramFixture.h"
+#include "tests/import/PictureFixtures.h"
 
 namespace {
 
@@ -79,9 +82,10 @@ struct PictureImportProgressTest : ProgramFixture {
         if (auto* bar = window->findChild<QProgressBar*>(QStringLiteral("bar"))) {
             barMaximum = bar->maximum();
             barHighest = std::max(barHighest, bar->value());
+            if (barValues.empty() || barValues.back() != bar->value()) barValues.push_back(bar->value());
         }
         if (auto* percent = window->findChild<QLabel*>(QStringLiteral("percent"))) lastPercent = percent->text();
-        if (cancel) {
+        if (cancel && barHighest >= cancelAt) {
             if (auto* button = window->findChild<QPushButton*>(QStringLiteral("cancel"))) button->click();
         }
     }
@@ -94,6 +98,10 @@ struct PictureImportProgressTest : ProgramFixture {
 
     QTimer watch;
     bool cancel = false;
+    // Where the bar has to be before Cancel is pressed.
+    int cancelAt = 0;
+    // The bar's positions in the order they were seen.
+    std::vector<int> barValues;
     bool shown = false;
     bool ownerDisabled = false;
     QString title;
@@ -119,8 +127,10 @@ TEST_F(PictureImportProgressTest, ALongReadShowsTheProcessingWindowAndThePicture
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(Frame()->isEnabled());
     EXPECT_EQ(barMaximum, 13);
-    EXPECT_GE(barHighest, 12);
-    EXPECT_FALSE(lastPercent.isEmpty());
+    // The window stays while the display copy of the picture is made, to
+    // the end of the bar.
+    EXPECT_EQ(barHighest, 13);
+    EXPECT_EQ(lastPercent, QStringLiteral("100%"));
     for (QWidget* w2 : QApplication::topLevelWidgets())
         EXPECT_FALSE(w2->objectName() == QStringLiteral("ProgressDlg") && w2->isVisible());
 
@@ -178,6 +188,77 @@ TEST_F(PictureImportProgressTest, CancelEndsTheImportWithNothingAddedOrReported)
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(static_cast<int>(Doc()->m_undoList.size()), steps);
     EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(PictureImportProgressTest, CancelWhileTheDisplayCopyIsMadeAddsNothing)
+{
+    CScopedPictureProgress progress(&NewProgressWindow, std::chrono::milliseconds(0));
+    const std::string path = WritePng("copy.png", 1500, 1200);
+    const int steps = static_cast<int>(Doc()->m_undoList.size());
+    // The reading takes the bar to 8 of its 13 steps; the rest is the
+    // display copy's.
+    cancel = true;
+    cancelAt = 10;
+    CScriptedFileDialogs dialogs;
+    CScopedFileDialogRunner dialogScope(dialogs);
+    dialogs.Queue(IDOK, path, 1);
+    watch.start();
+    Trigger(ID_FILE_IMPORT);
+    watch.stop();
+    EXPECT_GE(barHighest, 10);
+    EXPECT_LT(barHighest, 13);
+    EXPECT_EQ(ObjectCount(), 0);
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(static_cast<int>(Doc()->m_undoList.size()), steps);
+    EXPECT_TRUE(Frame()->isEnabled());
+}
+
+TEST_F(PictureImportProgressTest, TheBarMovesStepByStepForPicturesOfAnyHeightAndInterlacedOrProgressiveOnes)
+{
+    CScopedPictureProgress progress(&NewProgressWindow, std::chrono::milliseconds(0));
+    // More rows than 16 bits count, an interlaced file (seven passes) and a
+    // progressive one (its scans are all taken in before the first row).
+    QImage tall(4, 65537, QImage::Format_Grayscale8);
+    for (int y = 0; y < tall.height(); ++y)
+        for (int x = 0; x < tall.width(); ++x) tall.setPixel(x, y, qRgb(y & 0xFF, y & 0xFF, y & 0xFF));
+    const std::string tallPath = folder.Path("tall.png");
+    ASSERT_TRUE(tall.save(QString::fromStdString(tallPath), "PNG"));
+    const std::string interlacedPath = folder.Path("interlaced.png");
+    {
+        QImage image(600, 500, QImage::Format_RGB888);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, Pattern(x, y));
+        // Qt writes no interlaced PNG: the picture's rows go through the
+        // library's writer.
+        std::vector<std::vector<BYTE>> rows;
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar* line = image.constScanLine(y);
+            rows.emplace_back(line, line + image.width() * 3);
+        }
+        ASSERT_TRUE(::WritePng(interlacedPath, {600, 500, PNG_COLOR_TYPE_RGB, 8, true, {}, rows}));
+    }
+    const std::string progressivePath = folder.Path("progressive.jpg");
+    WriteBytes(progressivePath, JpegStream(800, 600, 3, true));
+    host->AcceptDroppedFiles();
+    for (const std::string& path : {tallPath, interlacedPath, progressivePath}) {
+        SCOPED_TRACE(path);
+        barValues.clear();
+        barHighest = 0;
+        watch.start();
+        Drop(path);
+        watch.stop();
+        // One step after the other, each seen, never all at once.
+        std::vector<int> expected;
+        for (int v = 0; v <= 13; ++v) expected.push_back(v);
+        EXPECT_EQ(barValues, expected);
+        ASSERT_NE(OnlyPicture(), nullptr);
+        const auto* image = dynamic_cast<const CDib*>(OnlyPicture()->GetImage());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetHeight(), path == tallPath ? 65537 : path == interlacedPath ? 500 : 600);
+        Doc()->OnEditUndo();
+        ASSERT_EQ(ObjectCount(), 0);
+    }
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(PictureImportProgressTest, AQuickReadShowsNoWindow)

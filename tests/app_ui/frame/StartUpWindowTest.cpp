@@ -1,5 +1,7 @@
 // The program started as its main starts it: saved preferences on the first
 // paint, and a document opened from the command line on a cutter.
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -284,6 +286,17 @@ struct StartUpCupsTest : CupsFirst, StartUpWindowTest {
 
     CupsFixture& cups = CupsFixture::Get();
 };
+
+TEST_F(StartUpWindowTest, AFifoNamedAsTheDocumentIsRefusedAtOnce)
+{
+    // Nothing ever writes into it: opening it to read would wait for ever.
+    const std::string fifo = folder.Path("pipe.vnl");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::unique_ptr<Program> run = NewRun();
+    run->Start({"-nologo", fifo});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Access to " + fifo + " was denied."});
+    EXPECT_EQ(run->Doc() != nullptr ? run->Doc()->GetPathName() : std::string(), "");
+}
 
 TEST_F(StartUpCupsTest, ADocumentOpenedAtStartAsksOnlyWhenTheCuttingSidesDiffer)
 {

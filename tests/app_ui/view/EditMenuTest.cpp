@@ -2,6 +2,7 @@
 // characters, and Multiple Copy with its dialog.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,6 +22,7 @@
 #include "app/ui/frame/MenuBuilder.h"
 #include "tests/app_ui/GestureFixture.h"
 #include "tests/app_ui/ModalWindow.h"
+#include "tests/import/WmfBuilder.h"
 
 namespace {
 
@@ -76,6 +78,20 @@ TEST_F(EditMenuTest, CopyAndPasteOfObjectsGoThroughTheDesktopClipboard)
     EXPECT_EQ(UndoSteps(), steps + 1);
     Undo();
     EXPECT_EQ(PageObjects().size(), 1u);
+}
+
+TEST_F(EditMenuTest, AMetafileAnotherProgramCutShortGivesOneMessage)
+{
+    std::string wmf = CWmfBuilder().Rectangle(0, 0, 600, 300).Polyline({{0, 0}, {9, 9}, {20, 5}}).Build();
+    wmf.resize(wmf.size() - 12);
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("image/x-wmf"), QByteArray(wmf.data(), static_cast<qsizetype>(wmf.size())));
+    QApplication::clipboard()->setMimeData(mime);
+    const int steps = UndoSteps();
+    ASSERT_TRUE(Choose(ID_EDIT_PASTE));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Invalid clipboard format"});
+    EXPECT_TRUE(PageObjects().empty());
+    EXPECT_EQ(UndoSteps(), steps);
 }
 
 TEST_F(EditMenuTest, CopyAndPasteInsideATextBeingEdited)
