@@ -13,6 +13,7 @@
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
 #include "drawing/DrawPicture.h"
+#include "drawing/DrawText.h"
 #include "import/VantreliaDib.h"
 #include "platform/DocVersion.h"
 #include "platform/Exception.h"
@@ -790,12 +791,26 @@ void CVantreliaDoc::Restore(CUndoFile* entry)
     if (CDocumentView* view = GetView()) {
         const std::vector<CDrawObject*> selected = Members(&selection);
         CDrawObject* single = selected.size() == 1 ? selected.front() : nullptr;
-        const int selectionMode = single != nullptr ? single->m_nSelectionMode : 0;
-        const int editMode = single != nullptr ? single->GetEditMode() : 0;
+        // An object edited in place (a curve's nodes, a text being typed
+        // into) stays so through the step. One that was not selected (it
+        // comes back from the removed objects, or was let go of earlier)
+        // comes back as a plain selection, whatever mode it last had.
+        const CDrawObjectList* before = view->GetSelection();
+        const bool editing =
+            single != nullptr && before != nullptr && before->Contains(single) && single->GetEditMode() != 0;
+        const int selectionMode = editing ? single->m_nSelectionMode : 0;
+        const int editMode = editing ? single->GetEditMode() : 0;
+        auto* text = editing ? dynamic_cast<CDrawText*>(single) : nullptr;
+        int anchor = 0;
+        int caret = 0;
+        if (text != nullptr) text->GetSel(anchor, caret);
         view->DeselectObject(nullptr);
         for (CDrawObject* object : selected) view->SelectObject(object);
-        // A curve being node-edited stays in node editing.
-        if (single != nullptr && editMode != 0) single->SetSelectionMode(selectionMode, editMode);
+        if (editing) {
+            single->SetSelectionMode(selectionMode, editMode);
+            // Typing goes on where it stopped.
+            if (text != nullptr) text->SetSel(anchor, caret);
+        }
     }
     SelectionChanged();
     if (CDocumentView* view = GetView()) view->InvalidateAll();

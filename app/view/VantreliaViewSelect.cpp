@@ -13,6 +13,7 @@
 #include "drawing/DrawObject.h"
 #include "drawing/DrawObjectList.h"
 #include "drawing/DrawPage.h"
+#include "drawing/DrawText.h"
 
 namespace {
 
@@ -29,9 +30,23 @@ void ForEach(const CDrawObjectList& list, F f)
     while (pos != nullptr) f(list.GetNextObject(pos));
 }
 
-void SetMode(CDrawObject* object, int mode) { object->SetSelectionMode(mode, object->GetEditMode()); }
+void SetMode(CDrawObject* object, int mode) { CVantreliaView::GiveSelectionMode(object, mode); }
+
+// An object leaves the selection. A text is typed into only while it is
+// selected: it lets go of its caret too.
+void Unselect(CDrawObject* object)
+{
+    object->SetSelected(FALSE);
+    if (object->GetEditMode() == kTextEditTyping) object->SetSelectionMode(object->m_nSelectionMode, 0);
+}
 
 }  // namespace
+
+void CVantreliaView::GiveSelectionMode(CDrawObject* object, int mode)
+{
+    const int edit = object->GetEditMode();
+    object->SetSelectionMode(mode, edit == kTextEditTyping ? 0 : edit);
+}
 
 bool CVantreliaView::IsGroupFrame(const CDrawObject* object)
 {
@@ -222,14 +237,14 @@ void CVantreliaView::DeselectObject(CDrawObject* object, BOOL invalidate)
     CommandStatesChanged();
     if (object == nullptr) {
         if (invalidate) InvalidateSelection();
-        ForEach(m_selection, [](CDrawObject* o) { o->SetSelected(FALSE); });
+        ForEach(m_selection, [](CDrawObject* o) { Unselect(o); });
         m_selection.RemoveAll();
         return;
     }
     if (!IsInSelection(object)) return;
     if (invalidate) InvalidateObject(object);
     if (object->GetGroupId() <= 0) {
-        object->SetSelected(FALSE);
+        Unselect(object);
         RemoveFromSelection(object);
     } else {
         std::vector<CDrawObject*> leaving = GroupMembersOf(object);
@@ -237,7 +252,7 @@ void CVantreliaView::DeselectObject(CDrawObject* object, BOOL invalidate)
         // The object itself leaves even when the page no longer holds it.
         if (std::find(leaving.begin(), leaving.end(), object) == leaving.end()) leaving.push_back(object);
         for (CDrawObject* o : leaving) {
-            o->SetSelected(FALSE);
+            Unselect(o);
             RemoveFromSelection(o);
         }
     }
@@ -262,7 +277,7 @@ void CVantreliaView::DeselectObject(CDrawObject* object, BOOL invalidate)
 void CVantreliaView::DropFromSelection(CDrawObject* object)
 {
     if (object == nullptr || !IsInSelection(object)) return;
-    object->SetSelected(FALSE);
+    Unselect(object);
     RemoveFromSelection(object);
 }
 
@@ -321,7 +336,7 @@ void CVantreliaView::DropHiddenFromSelection()
     std::vector<CDrawObject*> hidden;
     ForEach(m_selection, [&](CDrawObject* object) {
         if (!object->m_bOutputEnabled) {
-            object->SetSelected(FALSE);
+            Unselect(object);
             InvalidateObject(object);
             hidden.push_back(object);
         }
