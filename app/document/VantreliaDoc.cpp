@@ -175,6 +175,11 @@ void CVantreliaDoc::SelectionChanged()
     if (m_selectionChanged) m_selectionChanged();
 }
 
+void CVantreliaDoc::ObjectsChanged()
+{
+    if (m_objectsChanged) m_objectsChanged();
+}
+
 // ---------------------------------------------------------------- lifecycle
 
 CDrawPage* CVantreliaDoc::AppendPage()
@@ -381,6 +386,7 @@ void CVantreliaDoc::ShiftObjects(CDrawObjectList* objects, BOOL originLower)
         CSize applied;
         object->MoveBy(applied, 0, dy);
     }
+    ObjectsChanged();
 }
 
 void CVantreliaDoc::MoveObjectsToOrigin(CDrawObjectList* objects, BOOL originLower, BOOL keepX, BOOL undo)
@@ -398,6 +404,7 @@ void CVantreliaDoc::MoveObjectsToOrigin(CDrawObjectList* objects, BOOL originLow
         object->MoveBy(applied, dx, dy);
     }
     if (undo) EndModifyList(objects);
+    ObjectsChanged();
 }
 
 void CVantreliaDoc::AttachObjects(CDrawObjectList* objects)
@@ -681,6 +688,7 @@ void CVantreliaDoc::EndModify(CDrawObject* object)
     m_bHeadFromEndBracket = true;
     SetModifiedFlag();
     if (static_cast<int>(m_undoList.size()) > kUndoTrimAbove) TrimUndo(kUndoKeep);
+    ObjectsChanged();
 }
 
 void CVantreliaDoc::EndModifyList(CDrawObjectList* objects)
@@ -698,6 +706,7 @@ void CVantreliaDoc::EndModifyList(CDrawObjectList* objects)
     m_bHeadFromEndBracket = true;
     SetModifiedFlag();
     if (static_cast<int>(m_undoList.size()) > kUndoTrimAbove) TrimUndo(kUndoKeep);
+    ObjectsChanged();
 }
 
 void CVantreliaDoc::CancelModify()
@@ -709,6 +718,7 @@ void CVantreliaDoc::CancelModify()
     m_undoList.pop_front();
     m_bHeadFromEndBracket = false;
     CommandStatesChanged();
+    ObjectsChanged();
 }
 
 void CVantreliaDoc::DeleteUndoEntries(std::list<CUndoFile*>& entries)

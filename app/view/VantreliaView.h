@@ -314,6 +314,9 @@ protected:
     // by 16 pixels.
     void InvalidateDocRect(const CRect& docRect);
     void RemoveFromSelection(const CDrawObject* object);
+    // The selection is about to change: the commands' states and the
+    // property panes follow it.
+    void SelectionChanging();
     void PaintPictures(DeviceContext* dc);
     // The page size, tiling and print-and-cut values of the document, or
     // m_paint's without one.

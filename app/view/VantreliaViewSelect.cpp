@@ -129,6 +129,15 @@ int CVantreliaView::GetCutPageHeight() const
     return page != nullptr ? page->m_size.cy : 0;
 }
 
+void CVantreliaView::SelectionChanging()
+{
+    CommandStatesChanged();
+    // Only SelectObject tells the controller itself; objects leaving the
+    // selection (often one by one, as the document removes them) are
+    // caught up with once.
+    if (m_pController) m_pController->OnObjectsChanged();
+}
+
 BOOL CVantreliaView::IsInSelection(const CDrawObject* object) const { return m_selection.Contains(object); }
 
 CDrawObject* CVantreliaView::GetSelectionHead() const { return m_selection.GetHeadObject(); }
@@ -144,7 +153,7 @@ std::vector<CDrawObject*> CVantreliaView::GetSelectedObjects() const
 
 void CVantreliaView::RemoveFromSelection(const CDrawObject* object)
 {
-    CommandStatesChanged();
+    SelectionChanging();
     if (POSITION pos = m_selection.FindObject(object)) m_selection.RemoveAt(pos);
 }
 
@@ -186,7 +195,7 @@ void CVantreliaView::InvalidateSelection()
 void CVantreliaView::SelectObject(CDrawObject* object, BOOL invalidate)
 {
     if (object == nullptr) return;
-    CommandStatesChanged();
+    SelectionChanging();
     const bool grouped = object->GetGroupId() > 0;
     std::vector<CDrawObject*> members;
     bool curveText = false;
@@ -234,7 +243,7 @@ void CVantreliaView::SelectObjects(const CDrawObjectList* objects, BOOL invalida
 
 void CVantreliaView::DeselectObject(CDrawObject* object, BOOL invalidate)
 {
-    CommandStatesChanged();
+    SelectionChanging();
     if (object == nullptr) {
         if (invalidate) InvalidateSelection();
         ForEach(m_selection, [](CDrawObject* o) { Unselect(o); });
@@ -283,7 +292,7 @@ void CVantreliaView::DropFromSelection(CDrawObject* object)
 
 void CVantreliaView::SelectInRect(const CRect& rect)
 {
-    CommandStatesChanged();
+    SelectionChanging();
     const bool ctrl = m_pViewHost != nullptr && m_pViewHost->IsKeyDown(VK_CONTROL);
     CDrawObject* lastAdded = nullptr;
     for (CDrawObject* object : GetPageObjects()) {
