@@ -1,4 +1,5 @@
-// The property panes in the real window show what they hold: a new text's size, a star's proportions, whole tab captions, and what every change leaves.
+// The property panes in the real window show what they hold: a new text's size, a star's proportions, whole
+// tab captions, and what every change of the selection or of the selected objects leaves.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -165,14 +166,17 @@ public:
         actions.front()->trigger();
         Settle();
     }
-    // Two overlapping boxes, both selected.
+    // Two overlapping boxes, picked with the select tool: a click on the
+    // first one's top edge, a Shift-click on the second one's right edge.
     std::vector<CDrawObject*> TwoBoxes()
     {
-        View()->DeselectObject(nullptr, TRUE);
         CDrawCurve* a = AddBox(10000, 10000, 20000, 20000);
         CDrawCurve* b = AddBox(20000, 15000, 20000, 20000);
-        View()->SelectObject(a, TRUE);
-        View()->SelectObject(b, TRUE);
+        MoveAndClick(At(CPoint(15000, 10000)));
+        MoveAndClick(At(CPoint(40000, 25000)), Qt::ShiftModifier);
+        TellModifiers(Qt::NoModifier);
+        Settle();
+        EXPECT_EQ(Selected(), (std::vector<CDrawObject*>{a, b}));
         return {a, b};
     }
     // A text of two lines, selected.
@@ -317,7 +321,8 @@ TEST_F(PanesShowWhatTheyHoldTest, AReferencePointChosenForSeveralObjectsStaysWhe
     TwoBoxes();
     Frame()->OnIdle();
     // The top-left button, then a new X for that corner.
-    auto* topLeft = Dialog(kPosition)->findChild<QAbstractButton*>(QString::number(CPropertyPosDialog::kFirstRadio + 1));
+    auto* topLeft =
+        Dialog(kPosition)->findChild<QAbstractButton*>(QString::number(CPropertyPosDialog::kFirstRadio + 1));
     ASSERT_NE(topLeft, nullptr);
     QTest::mouseClick(topLeft, Qt::LeftButton);
     EXPECT_EQ(Length(kPosition, CPropertyPosDialog::kEditX), 10000);
