@@ -31,6 +31,9 @@ inline constexpr int kTextOnCurveTop = 2;
 // The bold amount of the Bold command and the largest extra width a font takes.
 inline constexpr int kTextBoldAmount = 400;
 
+// The edit mode of a text being typed into: a caret, no handles.
+inline constexpr int kTextEditTyping = 1;
+
 // A text: lines of characters set in one outline font, laid out in the
 // object's local frame (font units, about 32000 to the em) or along a base
 // curve. Its outline is the glyph contours of its characters, so whatever

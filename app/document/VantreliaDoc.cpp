@@ -13,6 +13,7 @@
 #include "drawing/DrawObject.h"
 #include "drawing/DrawPage.h"
 #include "drawing/DrawPicture.h"
+#include "drawing/DrawText.h"
 #include "import/VantreliaDib.h"
 #include "platform/DocVersion.h"
 #include "platform/Exception.h"
@@ -172,6 +173,11 @@ void CVantreliaDoc::SelectionChanged()
 {
     CommandStatesChanged();
     if (m_selectionChanged) m_selectionChanged();
+}
+
+void CVantreliaDoc::ObjectsChanged()
+{
+    if (m_objectsChanged) m_objectsChanged();
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -380,6 +386,7 @@ void CVantreliaDoc::ShiftObjects(CDrawObjectList* objects, BOOL originLower)
         CSize applied;
         object->MoveBy(applied, 0, dy);
     }
+    ObjectsChanged();
 }
 
 void CVantreliaDoc::MoveObjectsToOrigin(CDrawObjectList* objects, BOOL originLower, BOOL keepX, BOOL undo)
@@ -397,6 +404,7 @@ void CVantreliaDoc::MoveObjectsToOrigin(CDrawObjectList* objects, BOOL originLow
         object->MoveBy(applied, dx, dy);
     }
     if (undo) EndModifyList(objects);
+    ObjectsChanged();
 }
 
 void CVantreliaDoc::AttachObjects(CDrawObjectList* objects)
@@ -680,6 +688,7 @@ void CVantreliaDoc::EndModify(CDrawObject* object)
     m_bHeadFromEndBracket = true;
     SetModifiedFlag();
     if (static_cast<int>(m_undoList.size()) > kUndoTrimAbove) TrimUndo(kUndoKeep);
+    ObjectsChanged();
 }
 
 void CVantreliaDoc::EndModifyList(CDrawObjectList* objects)
@@ -697,6 +706,7 @@ void CVantreliaDoc::EndModifyList(CDrawObjectList* objects)
     m_bHeadFromEndBracket = true;
     SetModifiedFlag();
     if (static_cast<int>(m_undoList.size()) > kUndoTrimAbove) TrimUndo(kUndoKeep);
+    ObjectsChanged();
 }
 
 void CVantreliaDoc::CancelModify()
@@ -708,6 +718,7 @@ void CVantreliaDoc::CancelModify()
     m_undoList.pop_front();
     m_bHeadFromEndBracket = false;
     CommandStatesChanged();
+    ObjectsChanged();
 }
 
 void CVantreliaDoc::DeleteUndoEntries(std::list<CUndoFile*>& entries)
@@ -790,12 +801,26 @@ void CVantreliaDoc::Restore(CUndoFile* entry)
     if (CDocumentView* view = GetView()) {
         const std::vector<CDrawObject*> selected = Members(&selection);
         CDrawObject* single = selected.size() == 1 ? selected.front() : nullptr;
-        const int selectionMode = single != nullptr ? single->m_nSelectionMode : 0;
-        const int editMode = single != nullptr ? single->GetEditMode() : 0;
+        // An object edited in place (a curve's nodes, a text being typed
+        // into) stays so through the step. One that was not selected (it
+        // comes back from the removed objects, or was let go of earlier)
+        // comes back as a plain selection, whatever mode it last had.
+        const CDrawObjectList* before = view->GetSelection();
+        const bool editing =
+            single != nullptr && before != nullptr && before->Contains(single) && single->GetEditMode() != 0;
+        const int selectionMode = editing ? single->m_nSelectionMode : 0;
+        const int editMode = editing ? single->GetEditMode() : 0;
+        auto* text = editing ? dynamic_cast<CDrawText*>(single) : nullptr;
+        int anchor = 0;
+        int caret = 0;
+        if (text != nullptr) text->GetSel(anchor, caret);
         view->DeselectObject(nullptr);
         for (CDrawObject* object : selected) view->SelectObject(object);
-        // A curve being node-edited stays in node editing.
-        if (single != nullptr && editMode != 0) single->SetSelectionMode(selectionMode, editMode);
+        if (editing) {
+            single->SetSelectionMode(selectionMode, editMode);
+            // Typing goes on where it stopped.
+            if (text != nullptr) text->SetSel(anchor, caret);
+        }
     }
     SelectionChanged();
     if (CDocumentView* view = GetView()) view->InvalidateAll();

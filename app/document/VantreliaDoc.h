@@ -304,6 +304,9 @@ public:
     std::function<void(CDrawObject*, COLORREF, int)> m_buildPictureDisplay;
     // The property panes follow the selection.
     std::function<void()> m_selectionChanged;
+    // ... and the objects: told of every change the document records or
+    // makes itself, for the panes to catch up with when the window is idle.
+    std::function<void()> m_objectsChanged;
 
     // The most undo entries kept after a push, and the count that starts a trim.
     static constexpr int kUndoKeep = 32000;
@@ -371,6 +374,7 @@ private:
     void ReadPages(CArchive& ar);
     void FinishLoading(BOOL storedOriginLower);
     void SelectionChanged();
+    void ObjectsChanged();
     void DeleteUndoEntries(std::list<CUndoFile*>& entries);
     // GetFont with the faces this lookup has tried already: a replacement
     // that leads back to one of them ends the lookup.

@@ -56,6 +56,11 @@ bool CPropertyController::IsReady() const
     return m_pCurrent != nullptr && GetSelectionCount() > 0 && m_pDocument != nullptr;
 }
 
+bool CPropertyController::CanPickCurrent() const
+{
+    return m_pView != nullptr && m_pView->GetSelection() != nullptr && m_pDocument != nullptr;
+}
+
 bool CPropertyController::IsSingle() const { return GetSelectionCount() == 1; }
 
 CDrawText* CPropertyController::CurrentText() const
@@ -77,7 +82,10 @@ bool CPropertyController::IsCurrentAGroupFrame() const
 
 void CPropertyController::OnSelectionChanged()
 {
-    if (m_pView == nullptr || m_pView->GetSelection() == nullptr || m_pDocument == nullptr) return;
+    if (!CanPickCurrent()) {
+        m_bBehind = false;
+        return;
+    }
     m_pSelection = m_pView->GetSelection();
     const std::vector<CDrawObject*> objects = ObjectsOf(m_pSelection);
     if (objects.size() == 1) {
@@ -106,11 +114,25 @@ void CPropertyController::OnSelectionChanged()
             m_pCurrent = m_pSelectionFrame.get();
         }
     }
+    // What picking the current object did itself (a temporary group over the
+    // selection comes and goes) is no news.
+    m_bBehind = false;
     UpdatePanes();
+}
+
+void CPropertyController::CatchUp()
+{
+    if (m_bBehind) OnSelectionChanged();
 }
 
 void CPropertyController::UpdatePanes()
 {
+    // The current object may have left the selection since it was picked:
+    // the panes never show one the selection no longer holds.
+    if (m_bBehind && CanPickCurrent()) {
+        OnSelectionChanged();
+        return;
+    }
     // A pane's refresh may not add or drop panes; walk a copy all the same.
     const std::vector<IPropertyPane*> panes = m_panes;
     for (IPropertyPane* pane : panes) pane->Update();
@@ -255,11 +277,17 @@ std::unique_ptr<CDrawGroup> CPropertyController::MakeTemporaryGroup() const
 
 void CPropertyController::FitSelectionFrame(const CDrawGroup& group)
 {
+    // The frame is rebuilt after every change; the reference point chosen
+    // for these objects stays, a new selection starts from the centre.
+    const std::vector<CDrawObject*> objects = ObjectsOf(m_pSelection);
+    const int reference = objects == m_frameObjects ? m_pSelectionFrame->GetReferencePoint() : -1;
     CDrawRect frame(group.GetBoundRect(), 0);
     frame.Update(0);
     m_pSelectionFrame->CopyFrom(&frame);
     m_pSelectionFrame->m_pDocument = m_pDocument;
     m_pSelectionFrame->m_bKeepProportions = TRUE;
+    if (reference > 0) m_pSelectionFrame->SetReferencePoint(reference);
+    m_frameObjects = objects;
 }
 
 void CPropertyController::RelayoutText()

@@ -50,6 +50,10 @@ public:
     // IPropertyControllerLink.
     void OnSelectionChanged() override;
     void UpdatePanes() override;
+    void OnObjectsChanged() override { m_bBehind = true; }
+    // The window's idle pass: after a change nobody told the panes of, the
+    // current object is picked again and the panes refreshed.
+    void CatchUp();
 
     // The display unit for every pane with lengths (not links, not line style).
     void SetUnit(BOOL inch);
@@ -102,6 +106,8 @@ private:
     // There is a current object, a non-empty selection and a document.
     bool IsReady() const;
     bool IsSingle() const;
+    // A view with a selection list and a document.
+    bool CanPickCurrent() const;
     CDrawText* CurrentText() const;
     CDrawRect* SingleRect() const;
     // Steps around a single-object edit: invalidate, begin, ..., end, invalidate.
@@ -126,4 +132,8 @@ private:
     std::unique_ptr<CDrawRect> m_pSelectionFrame;
     std::vector<IPropertyPane*> m_panes;
     BYTE m_bSliderDrag = 0;
+    // A change came that OnSelectionChanged has not seen yet.
+    bool m_bBehind = false;
+    // The objects the selection frame was last fitted to; compared, never followed.
+    std::vector<CDrawObject*> m_frameObjects;
 };

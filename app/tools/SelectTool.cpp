@@ -40,7 +40,7 @@ const tagNudgeKey* FindNudgeKey(UINT key)
     return nullptr;
 }
 
-void SetMode(CDrawObject* object, int mode) { object->SetSelectionMode(mode, object->GetEditMode()); }
+void SetMode(CDrawObject* object, int mode) { CVantreliaView::GiveSelectionMode(object, mode); }
 
 int Add(int a, int b) { return ClampToInt32(static_cast<long long>(a) + b); }
 

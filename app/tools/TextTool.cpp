@@ -30,8 +30,6 @@ namespace {
 constexpr int kNewOffsetValue = 10;
 // Caret positions past the end are clamped by the text.
 constexpr int kTextEnd = INT_MAX;
-// The edit mode of a text being typed into.
-constexpr int kTextEditing = 1;
 
 // A rectangle-family shape or a curve, ungrouped: a text can follow its outline.
 bool CanCarryText(CDrawObject* object)
@@ -109,9 +107,9 @@ BOOL CTextTool::SyncSelection(CVantreliaView* view, const CRuntimeClass* cls)
             SetCurrentObject(nullptr);
             m_pText = nullptr;
         }
-        if (m_pText != nullptr && (m_pText->m_nSelectionMode != 0 || m_pText->GetEditMode() != kTextEditing)) {
+        if (m_pText != nullptr && (m_pText->m_nSelectionMode != 0 || m_pText->GetEditMode() != kTextEditTyping)) {
             // No handles: the caret shows instead.
-            m_pText->SetSelectionMode(0, kTextEditing);
+            m_pText->SetSelectionMode(0, kTextEditTyping);
             view->InvalidateObject(m_pText);
         }
     } else {
@@ -256,7 +254,7 @@ void CTextTool::CreateText(CVantreliaView* view, CDrawObject* hit, const CPoint&
     }
     m_pText = text;
     view->SelectObject(text, TRUE);
-    text->SetSelectionMode(0, kTextEditing);
+    text->SetSelectionMode(0, kTextEditTyping);
     m_nCaretHit = 0;
     doc->EndModify(nullptr);
     m_nCreationSteps = doc->m_undoList.size();
@@ -486,8 +484,19 @@ void CTextTool::Activate(CVantreliaView* view, BOOL activate)
         }
         SetCurrentObject(nullptr);
         m_pReplacedShape = nullptr;
+        m_pText = nullptr;
+        // A text is typed into only while this tool is current: the next
+        // tool finds it selected with the handles the view gives it.
+        if (view != nullptr && view->GetSelectionCount() == 1) {
+            CDrawObject* selected = view->GetSelectionHead();
+            if (ToolIsText(selected) && selected->GetEditMode() == kTextEditTyping) {
+                CVantreliaView::GiveSelectionMode(selected, 1);
+                view->InvalidateObject(selected);
+            }
+        }
+        return;
     }
     SyncSelection(view, nullptr);
     if (view != nullptr && m_pCurrentObject != nullptr) view->InvalidateObject(m_pCurrentObject);
-    if (activate) CDrawTool::Activate(view, TRUE);
+    CDrawTool::Activate(view, TRUE);
 }

@@ -11,6 +11,12 @@ public:
     virtual void OnSelectionChanged() = 0;
     // Every pane refreshes itself from the current object.
     virtual void UpdatePanes() = 0;
+    // The selection or the selected objects changed and nobody has told the
+    // panes yet (objects left the selection, a change was recorded, a
+    // document question moved objects): the controller picks its current
+    // object again at the window's next idle pass, once for however many
+    // changes came before it. Cheap: called for every object of a list.
+    virtual void OnObjectsChanged() {}
     // Shows the panes that fit the selection: 1 brings Format to the front
     // (Font and Format commands), 0 Size and Shape (Properties). A link
     // without panes has nothing to show.

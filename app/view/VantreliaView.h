@@ -151,6 +151,11 @@ public:
     // Rubber-band selection of the current page's objects in a document
     // rectangle; with Ctrl held objects merely touching it count.
     void SelectInRect(const CRect& rect);
+    // Gives a selected object the handles of its place in the selection
+    // (1 size, 2 rotate and slant, 3 plain boxes). A text being typed into
+    // shows no handles: given them, it is no longer typed into. A curve
+    // being drawn or node-edited stays so: the tool that edits it keeps it.
+    static void GiveSelectionMode(CDrawObject* object, int mode);
     // Output-enabled flags from the display toggles, and the selected
     // objects that became hidden leave the selection.
     void ApplyVisibility();
@@ -309,6 +314,9 @@ protected:
     // by 16 pixels.
     void InvalidateDocRect(const CRect& docRect);
     void RemoveFromSelection(const CDrawObject* object);
+    // The selection is about to change: the commands' states and the
+    // property panes follow it.
+    void SelectionChanging();
     void PaintPictures(DeviceContext* dc);
     // The page size, tiling and print-and-cut values of the document, or
     // m_paint's without one.

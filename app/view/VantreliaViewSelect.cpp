@@ -13,6 +13,7 @@
 #include "drawing/DrawObject.h"
 #include "drawing/DrawObjectList.h"
 #include "drawing/DrawPage.h"
+#include "drawing/DrawText.h"
 
 namespace {
 
@@ -29,9 +30,23 @@ void ForEach(const CDrawObjectList& list, F f)
     while (pos != nullptr) f(list.GetNextObject(pos));
 }
 
-void SetMode(CDrawObject* object, int mode) { object->SetSelectionMode(mode, object->GetEditMode()); }
+void SetMode(CDrawObject* object, int mode) { CVantreliaView::GiveSelectionMode(object, mode); }
+
+// An object leaves the selection. A text is typed into only while it is
+// selected: it lets go of its caret too.
+void Unselect(CDrawObject* object)
+{
+    object->SetSelected(FALSE);
+    if (object->GetEditMode() == kTextEditTyping) object->SetSelectionMode(object->m_nSelectionMode, 0);
+}
 
 }  // namespace
+
+void CVantreliaView::GiveSelectionMode(CDrawObject* object, int mode)
+{
+    const int edit = object->GetEditMode();
+    object->SetSelectionMode(mode, edit == kTextEditTyping ? 0 : edit);
+}
 
 bool CVantreliaView::IsGroupFrame(const CDrawObject* object)
 {
@@ -114,6 +129,15 @@ int CVantreliaView::GetCutPageHeight() const
     return page != nullptr ? page->m_size.cy : 0;
 }
 
+void CVantreliaView::SelectionChanging()
+{
+    CommandStatesChanged();
+    // Only SelectObject tells the controller itself; objects leaving the
+    // selection (often one by one, as the document removes them) are
+    // caught up with once.
+    if (m_pController) m_pController->OnObjectsChanged();
+}
+
 BOOL CVantreliaView::IsInSelection(const CDrawObject* object) const { return m_selection.Contains(object); }
 
 CDrawObject* CVantreliaView::GetSelectionHead() const { return m_selection.GetHeadObject(); }
@@ -129,7 +153,7 @@ std::vector<CDrawObject*> CVantreliaView::GetSelectedObjects() const
 
 void CVantreliaView::RemoveFromSelection(const CDrawObject* object)
 {
-    CommandStatesChanged();
+    SelectionChanging();
     if (POSITION pos = m_selection.FindObject(object)) m_selection.RemoveAt(pos);
 }
 
@@ -171,7 +195,7 @@ void CVantreliaView::InvalidateSelection()
 void CVantreliaView::SelectObject(CDrawObject* object, BOOL invalidate)
 {
     if (object == nullptr) return;
-    CommandStatesChanged();
+    SelectionChanging();
     const bool grouped = object->GetGroupId() > 0;
     std::vector<CDrawObject*> members;
     bool curveText = false;
@@ -219,17 +243,17 @@ void CVantreliaView::SelectObjects(const CDrawObjectList* objects, BOOL invalida
 
 void CVantreliaView::DeselectObject(CDrawObject* object, BOOL invalidate)
 {
-    CommandStatesChanged();
+    SelectionChanging();
     if (object == nullptr) {
         if (invalidate) InvalidateSelection();
-        ForEach(m_selection, [](CDrawObject* o) { o->SetSelected(FALSE); });
+        ForEach(m_selection, [](CDrawObject* o) { Unselect(o); });
         m_selection.RemoveAll();
         return;
     }
     if (!IsInSelection(object)) return;
     if (invalidate) InvalidateObject(object);
     if (object->GetGroupId() <= 0) {
-        object->SetSelected(FALSE);
+        Unselect(object);
         RemoveFromSelection(object);
     } else {
         std::vector<CDrawObject*> leaving = GroupMembersOf(object);
@@ -237,7 +261,7 @@ void CVantreliaView::DeselectObject(CDrawObject* object, BOOL invalidate)
         // The object itself leaves even when the page no longer holds it.
         if (std::find(leaving.begin(), leaving.end(), object) == leaving.end()) leaving.push_back(object);
         for (CDrawObject* o : leaving) {
-            o->SetSelected(FALSE);
+            Unselect(o);
             RemoveFromSelection(o);
         }
     }
@@ -262,13 +286,13 @@ void CVantreliaView::DeselectObject(CDrawObject* object, BOOL invalidate)
 void CVantreliaView::DropFromSelection(CDrawObject* object)
 {
     if (object == nullptr || !IsInSelection(object)) return;
-    object->SetSelected(FALSE);
+    Unselect(object);
     RemoveFromSelection(object);
 }
 
 void CVantreliaView::SelectInRect(const CRect& rect)
 {
-    CommandStatesChanged();
+    SelectionChanging();
     const bool ctrl = m_pViewHost != nullptr && m_pViewHost->IsKeyDown(VK_CONTROL);
     CDrawObject* lastAdded = nullptr;
     for (CDrawObject* object : GetPageObjects()) {
@@ -321,7 +345,7 @@ void CVantreliaView::DropHiddenFromSelection()
     std::vector<CDrawObject*> hidden;
     ForEach(m_selection, [&](CDrawObject* object) {
         if (!object->m_bOutputEnabled) {
-            object->SetSelected(FALSE);
+            Unselect(object);
             InvalidateObject(object);
             hidden.push_back(object);
         }

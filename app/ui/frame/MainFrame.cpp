@@ -338,6 +338,11 @@ void CMainFrame::OnIdle()
     OnUpdateFrameTitle();
     if (m_onIdleStatus)
         m_onIdleStatus(this);
+    // The panes catch up with changes made where nobody told them (a
+    // command that emptied the selection, a document question that moved
+    // the objects), as the status bar above does.
+    if (m_pPropertyController != nullptr)
+        m_pPropertyController->CatchUp();
 }
 
 void CMainFrame::UpdateCommandStates()

@@ -318,10 +318,13 @@ void CViewSession::SetPropertyController(CPropertyController* controller)
     }
     m_pView->SetController(controller);
     SetToolsController(controller);
-    if (controller != nullptr)
+    if (controller != nullptr) {
         m_pDoc->m_selectionChanged = [controller] { controller->OnSelectionChanged(); };
-    else
+        m_pDoc->m_objectsChanged = [controller] { controller->OnObjectsChanged(); };
+    } else {
         m_pDoc->m_selectionChanged = nullptr;
+        m_pDoc->m_objectsChanged = nullptr;
+    }
 }
 
 void CViewSession::SetSymbolPane(ISymbolPane* pane)

@@ -442,3 +442,55 @@ TEST_F(PropertyControllerTest, PicturePathOfOnePictureInOneStep)
     EXPECT_EQ(picture->GetPath(), "second.bmp");
     EXPECT_EQ(UndoSteps(), before + 1);
 }
+
+TEST_F(PropertyControllerTest, ChangesNobodyToldThePanesOfAreCaughtUpWithOnce)
+{
+    // As the window connects them.
+    view->SetController(&controller);
+    doc.m_objectsChanged = [this] { controller.OnObjectsChanged(); };
+    CDrawRect* a = AddRect(CRect(10000, 10000, 20000, 20000));
+    CDrawRect* b = AddRect(CRect(30000, 10000, 40000, 20000));
+    Select({a});
+
+    // The document takes the object away: the selection loses it, the
+    // controller only notes it...
+    doc.RemoveObject(a);
+    EXPECT_EQ(controller.GetCurrentObject(), a);
+    // ...but a refresh asked for meanwhile never shows it.
+    controller.UpdatePanes();
+    EXPECT_EQ(controller.GetCurrentObject(), nullptr);
+    int updates = size.updates;
+    controller.CatchUp();
+    EXPECT_EQ(size.updates, updates);
+
+    // Changes of the selected object, however many, are one refresh when
+    // the window is idle.
+    Select({b});
+    for (int i = 0; i < 3; ++i) {
+        doc.BeginModify(b);
+        CSize moved;
+        b->MoveBy(moved, 1000, 0);
+        doc.EndModify(b);
+    }
+    updates = size.updates;
+    controller.CatchUp();
+    controller.CatchUp();
+    EXPECT_EQ(size.updates, updates + 1);
+    view->SetController(nullptr);
+}
+
+TEST_F(PropertyControllerTest, AReferencePointOfSeveralObjectsLastsAsLongAsTheirSelection)
+{
+    CDrawRect* a = AddRect(CRect(10000, 10000, 20000, 20000));
+    CDrawRect* b = AddRect(CRect(30000, 10000, 40000, 20000));
+    CDrawRect* c = AddRect(CRect(50000, 10000, 60000, 20000));
+    Select({a, b});
+    controller.SetReferencePoint(3);
+    controller.OnSelectionChanged();
+    EXPECT_EQ(controller.GetSelectionFrame()->GetReferencePoint(), 3);
+    CPoint corner;
+    controller.GetReferencePosition(&corner);
+    EXPECT_EQ(corner, CPoint(40000, 20000));
+    Select({a, c});
+    EXPECT_EQ(controller.GetSelectionFrame()->GetReferencePoint(), 0);
+}

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,9 +11,12 @@
 #include "app/document/VantreliaDoc.h"
 #include "app/view/VantreliaView.h"
 #include "app/view/ViewDevice.h"
+#include "drawing/BoldTTFont.h"
+#include "drawing/DrawCurve.h"
 #include "drawing/DrawGroup.h"
 #include "drawing/DrawObjectList.h"
 #include "drawing/DrawPage.h"
+#include "drawing/DrawText.h"
 
 namespace {
 
@@ -100,6 +104,65 @@ TEST_F(ViewSelectionTest, SelectingAnObjectTwiceKeepsOneEntry)
     // Leaving once leaves for good: no pointer stays behind.
     doc.RemoveObject(a);
     EXPECT_EQ(view->GetSelectionCount(), 0);
+}
+
+TEST_F(ViewSelectionTest, ATextLeavesTypingWhenTheViewGivesItHandlesOrDropsItACurveKeepsItsEditing)
+{
+    CBoldTTFont* font = doc.GetFont("DejaVu Sans", kFontTrueType);
+    ASSERT_NE(font, nullptr);
+    auto* text = new CDrawText(nullptr, 0, CRect(10000, 10000, 40000, 20000), font, 0);
+    text->m_pDocument = &doc;
+    text->SetTextParts("Typed", nullptr, nullptr);
+    text->Layout(0);
+    Add(text);
+    auto* curve = static_cast<CDrawCurve*>(Add(NewBox(50000, 10000, 10000, 10000)));
+    // As the text tool and the anchor-point tool leave them: selected, the
+    // text typed into with its caret after the third character, the
+    // curve's nodes edited.
+    auto start = [&] {
+        view->DeselectObject(nullptr, FALSE);
+        view->SelectObject(text, FALSE);
+        text->SetSelectionMode(0, kTextEditTyping);
+        text->SetSel(3, 3);
+        curve->SetSelectionMode(0, kCurveEditNodes);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int textMode;  // -1: the text is no longer selected
+    };
+    const Case cases[] = {
+        {"reselected alone",
+         [&] {
+             view->DropFromSelection(text);
+             view->SelectObject(text, FALSE);
+         },
+         1},
+        {"joined by the curve", [&] { view->SelectObject(curve, FALSE); }, 3},
+        {"picked by a rubber band",
+         [&] {
+             view->DeselectObject(nullptr, FALSE);
+             view->SelectInRect(CRect(-100000, -100000, 200000, 200000));
+         },
+         3},
+        {"all deselected", [&] { view->DeselectObject(nullptr, FALSE); }, -1},
+        {"deselected", [&] { view->DeselectObject(text, FALSE); }, -1},
+        {"dropped", [&] { view->DropFromSelection(text); }, -1},
+        {"removed from the document", [&] { doc.RemoveObject(text); }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!doc.m_pCurPage->m_objects.Contains(text)) doc.PutBackObject(text, 0);
+        start();
+        c.act();
+        EXPECT_EQ(text->GetEditMode(), 0);
+        int anchor = -1, caret = -1;
+        text->GetSel(anchor, caret);
+        EXPECT_EQ(caret, 0);
+        if (c.textMode >= 0) EXPECT_EQ(text->m_nSelectionMode, c.textMode);
+        else EXPECT_FALSE(view->IsInSelection(text));
+        EXPECT_EQ(curve->GetEditMode(), kCurveEditNodes);
+    }
 }
 
 TEST_F(ViewSelectionTest, RubberBandPicksGroupsAsAWhole)

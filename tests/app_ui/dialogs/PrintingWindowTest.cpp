@@ -18,6 +18,8 @@
 #include "app/printing/PrintSetupDlg.h"
 #include "app/printing/TilingDlg.h"
 #include "app/shell/CommandIds.h"
+#include "app/ui/properties/PropertyPaneDialog.h"
+#include "app/ui/properties/PropertyPosDialog.h"
 #include "app/ui/dialogs/ModelDialog.h"
 #include "app/ui/dialogs/PrintPreviewWnd.h"
 #include "app/ui/dialogs/PrinterDialogs.h"
@@ -27,6 +29,7 @@
 #include "output/PrinterFunctions.h"
 #include "output/ui/OutputDialogWidget.h"
 #include "platform/DevMode.h"
+#include "platform/DeviceCapabilities.h"
 #include "platform/PrintSystem.h"
 #include "platform/qt/PagePrinterDC.h"
 #include "tests/app_ui/ProgramFixture.h"
@@ -248,6 +251,43 @@ TEST_F(PrintingWindowTest, ChangeInTheOutputDialogOpensTheCuttingSetup)
     EXPECT_EQ(setups, 1);
     EXPECT_EQ(Doc()->m_cutSettings.nSpeed, 42);
     EXPECT_EQ(DevNamesDevice(GetAppPrinter().GetDevNames()), "Shop cutter");
+}
+
+TEST_F(PrintingWindowTest, ObjectsMovedByTheQuestionOfANewCutterShowInThePositionPane)
+{
+    // The shop cutter starts at the lower side of the material, this one at the upper side.
+    printers.AddFileCutter("Upper cutter", "Corvane TK-16", "30000x50000");
+    CVantreliaView* view = session.GetView();
+    ASSERT_NE(view->m_nDeviceFlags & DEVCAP_ORIGIN_LOWER, 0u);
+    DrawBox(20000);
+    CDrawObject* box = Doc()->m_pCurPage->m_objects.GetHeadObject();
+    view->SelectObject(box, TRUE);
+    CPropertyPaneDialog* position = Frame()->GetPropertyPanes().at(1)->GetDialog();
+    QLineEdit* y = Control<QLineEdit>(*position, CPropertyPosDialog::kEditY);
+    ASSERT_TRUE(y->isEnabled());
+    const QString before = y->text();
+
+    session.m_execDialog = [&](QDialog& window) {
+        window.show();
+        QApplication::processEvents();
+        QComboBox* device = Control<QComboBox>(window, CCutSetupDlg::IDC_DEVICE);
+        device->setCurrentIndex(device->findText(QStringLiteral("Upper cutter")));
+        emit device->activated(device->currentIndex());
+        Click(window, IDOK);
+        return window.result();
+    };
+    prompter.QueueAnswer(IDYES);
+    Trigger(ID_FILE_CUTTING_SETUP);
+    ASSERT_EQ(Messages().size(), 1u);
+    ASSERT_EQ(view->m_nDeviceFlags & DEVCAP_ORIGIN_LOWER, 0u);
+    ASSERT_TRUE(view->IsInSelection(box));
+
+    // The pane shows where the objects went: to the upper side of the material.
+    Frame()->OnIdle();
+    const CRect bounds = box->m_rcPolyBounds;
+    EXPECT_EQ(bounds.top, 0);
+    EXPECT_NE(y->text(), before);
+    EXPECT_EQ(y->text().toDouble() * 1000, (bounds.top + bounds.bottom) / 2.0);
 }
 
 TEST_F(PrintingWindowTest, PrintingSetupAndItsAdjustmentPage)
