@@ -805,9 +805,9 @@ void CVantreliaDoc::Restore(CUndoFile* entry)
         // into) stays so through the step. One that was not selected (it
         // comes back from the removed objects, or was let go of earlier)
         // comes back as a plain selection, whatever mode it last had.
-        const CDrawObjectList* before = view->GetSelection();
-        const bool editing =
-            single != nullptr && before != nullptr && before->Contains(single) && single->GetEditMode() != 0;
+        const CDrawObjectList* selectedBefore = view->GetSelection();
+        const bool editing = single != nullptr && selectedBefore != nullptr && selectedBefore->Contains(single) &&
+                             single->GetEditMode() != 0;
         const int selectionMode = editing ? single->m_nSelectionMode : 0;
         const int editMode = editing ? single->GetEditMode() : 0;
         auto* text = editing ? dynamic_cast<CDrawText*>(single) : nullptr;
