@@ -157,17 +157,21 @@ void OnEditSelectAll(CVantreliaView& view)
     view.OnToolCommand(ID_TOOL_SELECT);
     view.DeselectObject(nullptr, FALSE);
     const std::vector<CDrawObject*> page = view.GetPageObjects();
-    // The page list runs from the front-most object to the back-most one.
-    for (auto it = page.rbegin(); it != page.rend(); ++it) {
-        CDrawObject* object = *it;
-        // Hidden by the display toggles.
-        if (object == nullptr || !object->m_bOutputEnabled) continue;
-        if (CDrawCurve* curve = object->GetCurve()) {
-            curve->ClearNodeSelection();
-            curve->SetSelectionMode(1, 0);
-            curve->m_nodeHit.nPart = 0;
+    {
+        // The controller hears of the selection once, below.
+        CVantreliaView::CQuietSelection quiet(view);
+        // The page list runs from the front-most object to the back-most one.
+        for (auto it = page.rbegin(); it != page.rend(); ++it) {
+            CDrawObject* object = *it;
+            // Hidden by the display toggles.
+            if (object == nullptr || !object->m_bOutputEnabled) continue;
+            if (CDrawCurve* curve = object->GetCurve()) {
+                curve->ClearNodeSelection();
+                curve->SetSelectionMode(1, 0);
+                curve->m_nodeHit.nPart = 0;
+            }
+            view.SelectObject(object, FALSE);
         }
-        view.SelectObject(object, FALSE);
     }
     TellController(view);
     view.InvalidateSelection();

@@ -204,7 +204,7 @@ void CVantreliaView::SelectObject(CDrawObject* object, BOOL invalidate)
         if (CDrawObject* frame = FindPageGroupFrame(object->GetGroupId())) add(frame, mode);
     }
     if (invalidate) InvalidateSelection();
-    if (m_pController) m_pController->OnSelectionChanged();
+    if (m_pController && m_nQuietSelection == 0) m_pController->OnSelectionChanged();
 }
 
 void CVantreliaView::SelectObjects(const CDrawObjectList* objects, BOOL invalidate)
@@ -214,7 +214,20 @@ void CVantreliaView::SelectObjects(const CDrawObjectList* objects, BOOL invalida
     // the list may be the page's own.
     std::vector<CDrawObject*> copy;
     ForEach(*objects, [&](CDrawObject* o) { copy.push_back(o); });
-    for (CDrawObject* object : copy) SelectObject(object, invalidate);
+    SelectObjects(copy, invalidate);
+}
+
+void CVantreliaView::SelectObjects(const std::vector<CDrawObject*>& objects, BOOL invalidate)
+{
+    if (objects.empty()) return;
+    {
+        CQuietSelection quiet(*this);
+        for (CDrawObject* object : objects) SelectObject(object, FALSE);
+    }
+    // The selection only grew: its bounds now hold every area that each
+    // step would have repainted.
+    if (invalidate) InvalidateSelection();
+    if (m_pController) m_pController->OnSelectionChanged();
 }
 
 void CVantreliaView::DeselectObject(CDrawObject* object, BOOL invalidate)

@@ -8,6 +8,7 @@
 #include "tests/app/FakeViewHost.h"
 #include "app/tools/DrawTool.h"
 #include "app/document/VantreliaDoc.h"
+#include "app/view/PropertyControllerLink.h"
 #include "app/view/VantreliaView.h"
 #include "app/view/ViewDevice.h"
 #include "drawing/DrawGroup.h"
@@ -89,6 +90,38 @@ TEST_F(ViewSelectionTest, ASecondObjectTurnsEveryModeToThree)
     EXPECT_EQ(view->GetSelectedObjects(), (std::vector<CDrawObject*>{loose}));
     EXPECT_EQ(loose->m_nSelectionMode, 1);
     EXPECT_FALSE(frame->IsSelected());
+}
+
+TEST_F(ViewSelectionTest, ManyObjectsSelectedAtOnceAreSelectedAsOneByOneAndTheControllerHearsOnce)
+{
+    struct CountingController : IPropertyControllerLink {
+        void OnSelectionChanged() override { ++changes; }
+        void UpdatePanes() override {}
+        int changes = 0;
+    } controller;
+    const std::vector<CDrawObject*> members = AddGroup(0);
+    CDrawObject* a = Add(NewBox(50000, 50000, 1000, 1000));
+    CDrawObject* b = Add(NewBox(60000, 50000, 1000, 1000));
+    // The order an import or Select All gives: a lone object, a group's
+    // members up to its last one, another lone object, one of them twice.
+    const std::vector<CDrawObject*> order{a, members[0], members[1], members[2], b, a};
+    for (const std::size_t count : {std::size_t{1}, std::size_t{4}, order.size()}) {
+        SCOPED_TRACE(count);
+        const std::vector<CDrawObject*> objects(order.begin(), order.begin() + static_cast<long>(count));
+        view->DeselectObject(nullptr, FALSE);
+        for (CDrawObject* o : objects) view->SelectObject(o, FALSE);
+        const std::vector<CDrawObject*> oneByOne = view->GetSelectedObjects();
+        const std::vector<int> modes = Modes();
+
+        view->DeselectObject(nullptr, FALSE);
+        view->SetController(&controller);
+        controller.changes = 0;
+        view->SelectObjects(objects, FALSE);
+        view->SetController(nullptr);
+        EXPECT_EQ(view->GetSelectedObjects(), oneByOne);
+        EXPECT_EQ(Modes(), modes);
+        EXPECT_EQ(controller.changes, 1);
+    }
 }
 
 TEST_F(ViewSelectionTest, SelectingAnObjectTwiceKeepsOneEntry)
