@@ -220,7 +220,24 @@ void CVantreliaView::SelectObjects(const CDrawObjectList* objects, BOOL invalida
 void CVantreliaView::SelectObjects(const std::vector<CDrawObject*>& objects, BOOL invalidate)
 {
     if (objects.empty()) return;
-    {
+    const bool loose = std::all_of(objects.begin(), objects.end(), [](const CDrawObject* o) {
+        return o != nullptr && o->GetGroupId() <= 0 && !IsGroupFrame(o);
+    });
+    if (loose && m_selection.IsEmpty()) {
+        // Ungrouped objects onto an empty selection end as selecting them
+        // one by one leaves them (mode 1 for a single call, mode 3 for all
+        // after more), without walking the whole selection at every object
+        // to turn its modes to 3 again: an import of many objects stays
+        // linear.
+        CommandStatesChanged();
+        const int mode = objects.size() == 1 ? kModeSingle : kModeMultiple;
+        for (CDrawObject* object : objects) {
+            if (IsInSelection(object)) continue;
+            SetMode(object, mode);
+            m_selection.AddTail(object);
+            object->SetSelected(TRUE);
+        }
+    } else {
         CQuietSelection quiet(*this);
         for (CDrawObject* object : objects) SelectObject(object, FALSE);
     }

@@ -99,27 +99,39 @@ TEST_F(ViewSelectionTest, ManyObjectsSelectedAtOnceAreSelectedAsOneByOneAndTheCo
         void UpdatePanes() override {}
         int changes = 0;
     } controller;
-    const std::vector<CDrawObject*> members = AddGroup(0);
+    const std::vector<CDrawObject*> m = AddGroup(0);
     CDrawObject* a = Add(NewBox(50000, 50000, 1000, 1000));
     CDrawObject* b = Add(NewBox(60000, 50000, 1000, 1000));
-    // The order an import or Select All gives: a lone object, a group's
-    // members up to its last one, another lone object, one of them twice.
-    const std::vector<CDrawObject*> order{a, members[0], members[1], members[2], b, a};
-    for (const std::size_t count : {std::size_t{1}, std::size_t{4}, order.size()}) {
-        SCOPED_TRACE(count);
-        const std::vector<CDrawObject*> objects(order.begin(), order.begin() + static_cast<long>(count));
+    struct Case {
+        const char* name;
+        std::vector<CDrawObject*> before;  // selected first, one by one
+        std::vector<CDrawObject*> objects;
+    };
+    const Case cases[] = {
+        {"one loose object", {}, {a}},
+        {"one loose object twice", {}, {a, a}},
+        {"loose objects", {}, {a, b, a}},
+        {"onto a selection", {b}, {a}},
+        {"a group up to its last member", {}, {a, m[0], m[1], m[2]}},
+        {"a group among loose objects", {}, {a, m[0], m[1], m[2], b, a}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         view->DeselectObject(nullptr, FALSE);
-        for (CDrawObject* o : objects) view->SelectObject(o, FALSE);
+        for (CDrawObject* o : c.before) view->SelectObject(o, FALSE);
+        for (CDrawObject* o : c.objects) view->SelectObject(o, FALSE);
         const std::vector<CDrawObject*> oneByOne = view->GetSelectedObjects();
         const std::vector<int> modes = Modes();
 
         view->DeselectObject(nullptr, FALSE);
+        for (CDrawObject* o : c.before) view->SelectObject(o, FALSE);
         view->SetController(&controller);
         controller.changes = 0;
-        view->SelectObjects(objects, FALSE);
+        view->SelectObjects(c.objects, FALSE);
         view->SetController(nullptr);
         EXPECT_EQ(view->GetSelectedObjects(), oneByOne);
         EXPECT_EQ(Modes(), modes);
+        for (CDrawObject* o : oneByOne) EXPECT_TRUE(o->IsSelected());
         EXPECT_EQ(controller.changes, 1);
     }
 }
