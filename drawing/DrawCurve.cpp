@@ -1,8 +1,10 @@
 #include "drawing/DrawCurve.h"
 
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "platform/Archive.h"
 #include "platform/Exception.h"
@@ -71,9 +73,12 @@ CDrawCurve::CDrawCurve(const CBezierPointArray& paths, const CDrawObject* templa
 {
     InitCurveDefaults();
     if (templateObject != nullptr) CDrawObject::CopyFrom(templateObject);
+    // A subpath of fewer than two nodes is not copied: the update would
+    // drop it at once, and a file of millions of bare pen moves would
+    // otherwise be copied whole only to be thrown away.
     for (int i = 0; i < paths.GetSize(); ++i) {
         const CBezierPoint* path = paths.GetAt(i);
-        if (path != nullptr) m_outline.Add(new CBezierPoint(*path));
+        if (path != nullptr && path->GetSize() >= 2) m_outline.Add(new CBezierPoint(*path));
     }
     Update(0);
 }
@@ -107,17 +112,21 @@ BOOL CDrawCurve::CopyFrom(const CDrawObject* source)
 
 BOOL CDrawCurve::Update(int flags)
 {
-    for (int i = 0; i < m_outline.GetSize();) {
-        CBezierPoint* path = m_outline.GetAt(i);
-        if (path == nullptr) {
-            m_outline.RemoveAt(i);
-        } else if (path->GetSize() < 2) {
-            m_outline.RemoveAt(i);
+    // One pass over the subpaths: those kept close up in their order, so
+    // that an outline of very many degenerate subpaths costs no more than
+    // its length.
+    std::vector<CBezierPoint*>& paths = m_outline.Vector();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        CBezierPoint* path = paths[i];
+        if (path == nullptr) continue;
+        if (path->GetSize() < 2) {
             delete path;
-        } else {
-            ++i;
+            continue;
         }
+        paths[kept++] = path;
     }
+    paths.resize(kept);
     if (m_outline.GetSize() == 0) {
         if (m_pPolylines != nullptr) m_pPolylines->DeleteAll();
         return FALSE;

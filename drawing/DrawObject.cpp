@@ -67,7 +67,10 @@ CDrawObject::CDrawObject(const CRect& r, int attribute)
     SetDefaults();
     m_pPolylines = new CPolyPolyline;
     m_nAttribute = attribute;
-    m_rcBound = CRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1);
+    // Grown by one unit on every side, but never past the 32-bit range: a
+    // rectangle read from a file may already touch its ends.
+    m_rcBound = CRect(Clamp32(std::int64_t{r.left} - 1), Clamp32(std::int64_t{r.top} - 1),
+                      Clamp32(std::int64_t{r.right} + 1), Clamp32(std::int64_t{r.bottom} + 1));
     m_rcPolyBounds = m_rcBound;
     m_ptTranslation = r.TopLeft();
     m_ptHandles[0] = r.CenterPoint();

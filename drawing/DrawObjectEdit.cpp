@@ -18,6 +18,7 @@ constexpr double kFloatMax = 3.4028234663852886e38;
 constexpr std::int64_t kIntMax = 2147483647;
 
 bool InRange(std::int64_t v) { return v >= -kCoordinateLimit && v <= kCoordinateLimit; }
+bool FitsInt32(std::int64_t v) { return v >= -kIntMax - 1 && v <= kIntMax; }
 
 CRect Normalized(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b)
 {
@@ -183,8 +184,16 @@ BOOL CDrawObject::SetReferencePoint(int index)
 
 void CDrawObject::MoveBy(CSize& applied, int dx, int dy)
 {
-    if (!InRange(std::int64_t{m_rcBound.top} + dy) || !InRange(std::int64_t{m_rcBound.bottom} + dy)) dy = 0;
-    if (!InRange(std::int64_t{m_rcBound.left} + dx) || !InRange(std::int64_t{m_rcBound.right} + dx)) dx = 0;
+    // The translation places the outline: a move that would take it past
+    // the 32-bit range could only clamp it, and the object would no longer
+    // be where its polylines are drawn. Far-out objects of files (anchor at
+    // the local origin, outline 2^31 units away) meet this limit first.
+    if (!InRange(std::int64_t{m_rcBound.top} + dy) || !InRange(std::int64_t{m_rcBound.bottom} + dy) ||
+        !FitsInt32(std::int64_t{m_ptTranslation.y} + dy))
+        dy = 0;
+    if (!InRange(std::int64_t{m_rcBound.left} + dx) || !InRange(std::int64_t{m_rcBound.right} + dx) ||
+        !FitsInt32(std::int64_t{m_ptTranslation.x} + dx))
+        dx = 0;
     applied = CSize(0, 0);
     if (dx == 0 && dy == 0) return;
     auto shift = [dx, dy](CPoint& pt) {

@@ -52,6 +52,9 @@ int MulDiv(int a, int b, int c);
 // c is 0 or the result does not fit in 32 bits.
 bool MulDivChecked(int a, int b, int c, int& result);
 
+// Negation that cannot overflow: the lowest value becomes the highest one.
+inline int NegateClamped(int v) { return v == -2147483647 - 1 ? 2147483647 : -v; }
+
 // Clamps a 64-bit value into the 32-bit range.
 inline int ClampToInt32(std::int64_t v)
 {

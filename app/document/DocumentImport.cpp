@@ -165,8 +165,7 @@ BOOL CVantreliaDoc::ImportFile(const std::string& path, BOOL report)
 void CVantreliaDoc::FinishImport(CDrawObjectList& objects, BOOL selectAll)
 {
     CDocumentView* view = GetView();
-    if (view != nullptr && selectAll)
-        for (CDrawObject* object : ListOf(objects)) view->SelectObject(object);
+    if (view != nullptr && selectAll) view->SelectObjects(ListOf(objects));
     EndModify(nullptr);
     SelectionChanged();
     if (view != nullptr) {
@@ -194,8 +193,7 @@ BOOL CVantreliaDoc::ImportTvqFile(const std::string& path)
     if (view != nullptr) view->DeselectObject(nullptr);
     if (lower) ShiftObjects(objects.get(), TRUE);
     AttachObjects(objects.get());
-    if (view != nullptr)
-        for (CDrawObject* object : ListOf(*objects)) view->SelectObject(object);
+    if (view != nullptr) view->SelectObjects(ListOf(*objects));
     if (lower) MoveObjectsToOrigin(objects.get(), TRUE, FALSE, FALSE);
     FinishImport(*objects, FALSE);
     // The page owns the objects now.
@@ -251,8 +249,7 @@ BOOL CVantreliaDoc::ImportAiFile(const std::string& path)
         object->m_pDocument = this;
         m_pCurPage->AddObject(object, FALSE);
     }
-    if (view != nullptr)
-        for (CDrawObject* object : ListOf(list)) view->SelectObject(object);
+    if (view != nullptr) view->SelectObjects(ListOf(list));
     if (mark.valid == 0) MoveObjectsToOrigin(&list, lower, FALSE, FALSE);
     FinishImport(list, FALSE);
     list.RemoveAll();
@@ -406,8 +403,7 @@ BOOL CVantreliaDoc::InsertSymbol(const std::string& path, const CPoint* client)
         }
     }
     AttachObjects(&objects);
-    if (view != nullptr)
-        for (CDrawObject* object : ListOf(objects)) view->SelectObject(object);
+    if (view != nullptr) view->SelectObjects(ListOf(objects));
     if (client != nullptr && view != nullptr) {
         CPoint point = *client;
         view->ClientToDocPoint(point);

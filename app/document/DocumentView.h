@@ -1,6 +1,8 @@
 // What the document needs of the views that show it, and its update hints.
 #pragma once
 
+#include <vector>
+
 #include "drawing/DrawView.h"
 #include "platform/DeviceCapabilities.h"
 #include "platform/Object.h"
@@ -26,6 +28,12 @@ public:
     virtual void OnUpdate(CDrawView* sender, long hint, CObject* hintObject) = 0;
     // Adds the object to the selection.
     virtual void SelectObject(CDrawObject* object) = 0;
+    // Adds the objects to the selection in their order, as SelectObject
+    // does one by one.
+    virtual void SelectObjects(const std::vector<CDrawObject*>& objects)
+    {
+        for (CDrawObject* object : objects) SelectObject(object);
+    }
     // Takes the object out of the selection; null empties it.
     virtual void DeselectObject(CDrawObject* object) = 0;
     // The flags of the current output device (DEVCAP_ORIGIN_LOWER, ...).

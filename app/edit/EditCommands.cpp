@@ -1,5 +1,6 @@
 #include "app/edit/EditCommands.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -157,17 +158,35 @@ void OnEditSelectAll(CVantreliaView& view)
     view.OnToolCommand(ID_TOOL_SELECT);
     view.DeselectObject(nullptr, FALSE);
     const std::vector<CDrawObject*> page = view.GetPageObjects();
-    // The page list runs from the front-most object to the back-most one.
+    // The page list runs from the front-most object to the back-most one;
+    // objects hidden by the display toggles stay out.
+    std::vector<CDrawObject*> shown;
     for (auto it = page.rbegin(); it != page.rend(); ++it) {
-        CDrawObject* object = *it;
-        // Hidden by the display toggles.
-        if (object == nullptr || !object->m_bOutputEnabled) continue;
+        if (*it != nullptr && (*it)->m_bOutputEnabled) shown.push_back(*it);
+    }
+    auto leaveNodeEditing = [](CDrawObject* object) {
         if (CDrawCurve* curve = object->GetCurve()) {
             curve->ClearNodeSelection();
             curve->SetSelectionMode(1, 0);
             curve->m_nodeHit.nPart = 0;
         }
-        view.SelectObject(object, FALSE);
+    };
+    const bool grouped = std::any_of(shown.begin(), shown.end(), [](const CDrawObject* o) {
+        return o->GetGroupId() > 0 || CVantreliaView::IsGroupFrame(o);
+    });
+    if (!grouped) {
+        // Each object's own state first, then all of them at once: the same
+        // selection, in a time that grows with the page, not its square.
+        for (CDrawObject* object : shown) leaveNodeEditing(object);
+        view.SelectObjects(shown, FALSE);
+    } else {
+        // A curve's mode reaches its group's frame, which may be selected
+        // already: one object after the other, the controller told once below.
+        CVantreliaView::CQuietSelection quiet(view);
+        for (CDrawObject* object : shown) {
+            leaveNodeEditing(object);
+            view.SelectObject(object, FALSE);
+        }
     }
     TellController(view);
     view.InvalidateSelection();

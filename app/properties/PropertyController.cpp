@@ -1,6 +1,7 @@
 #include "app/properties/PropertyController.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "app/view/VantreliaView.h"
 #include "drawing/BoldTTFont.h"
@@ -11,6 +12,7 @@
 #include "drawing/DrawPicture.h"
 #include "drawing/DrawRect.h"
 #include "drawing/DrawText.h"
+#include "platform/MathUtil.h"
 
 namespace {
 
@@ -26,6 +28,20 @@ std::vector<CDrawObject*> ObjectsOf(const CDrawObjectList* list)
 bool HasCornerRadius(const CDrawRect* rect)
 {
     return rect->m_nKind == 0 || rect->m_nKind == 1 || rect->m_nKind == 4 || rect->m_nKind == 5;
+}
+
+// Moves the object by a distance that may not fit 32 bits (an object far
+// out, brought back to a position typed into the pane): in steps the object
+// accepts, until it is there or refuses to go further.
+void MoveFar(CDrawObject* object, std::int64_t dx, std::int64_t dy)
+{
+    while (dx != 0 || dy != 0) {
+        CSize applied;
+        object->MoveBy(applied, ClampToInt32(dx), ClampToInt32(dy));
+        if (applied == CSize(0, 0)) return;
+        dx -= applied.cx;
+        dy -= applied.cy;
+    }
 }
 
 // Rounds half up, as the corner radius fields want it.
@@ -416,20 +432,19 @@ void CPropertyController::SetPosition(int x, int y)
     if (!IsReady() || m_pView == nullptr) return;
     CPoint reference;
     GetReferencePosition(&reference);
-    const int dx = x - reference.x;
-    const int dy = y - reference.y;
-    CSize applied;
+    const std::int64_t dx = std::int64_t{x} - reference.x;
+    const std::int64_t dy = std::int64_t{y} - reference.y;
     if (IsSingle()) {
         BeginEdit(m_pCurrent);
-        m_pCurrent->MoveBy(applied, dx, dy);
+        MoveFar(m_pCurrent, dx, dy);
         EndEdit(m_pCurrent);
         return;
     }
     m_pView->InvalidateSelection();
     m_pDocument->BeginModifyList(m_pSelection);
-    for (CDrawObject* object : ObjectsOf(m_pSelection)) object->MoveBy(applied, dx, dy);
+    for (CDrawObject* object : ObjectsOf(m_pSelection)) MoveFar(object, dx, dy);
     m_pDocument->EndModifyList(m_pSelection);
-    if (m_pCurrent == m_pSelectionFrame.get()) m_pSelectionFrame->MoveBy(applied, dx, dy);
+    if (m_pCurrent == m_pSelectionFrame.get()) MoveFar(m_pSelectionFrame.get(), dx, dy);
     m_pView->InvalidateSelection();
 }
 

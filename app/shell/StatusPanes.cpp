@@ -7,6 +7,7 @@
 #include "app/shell/LengthField.h"
 #include "app/shell/ShellStrings.h"
 #include "app/view/ZoomSteps.h"
+#include "platform/MathUtil.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -16,9 +17,6 @@ std::string Labelled(UINT labelId, const std::string& value)
     RegisterShellStrings();
     return LoadString(labelId) + ": " + value;
 }
-
-// Negation that cannot overflow: the lowest value stays the highest one.
-int Negate(int v) { return v == INT_MIN ? INT_MAX : -v; }
 
 }  // namespace
 
@@ -46,7 +44,7 @@ std::string FormatCursorPaneText(const CPoint& docPoint, BOOL inch, BOOL originL
 {
     CPoint p = docPoint;
     if (originLower)
-        p.y = Negate(p.y);
+        p.y = NegateClamped(p.y);
     return Labelled(IDS_CURSOR, FormatPointText(p, inch));
 }
 
@@ -58,7 +56,7 @@ std::string FormatCenterPaneText(const CRect& bounds, BOOL inch, BOOL originLowe
     CPoint c(static_cast<int>((static_cast<long long>(bounds.left) + bounds.right) / 2),
              static_cast<int>((static_cast<long long>(bounds.top) + bounds.bottom) / 2));
     if (originLower)
-        c.y = Negate(c.y);
+        c.y = NegateClamped(c.y);
     return Labelled(IDS_CENTER, FormatPointText(c, inch));
 }
 

@@ -121,6 +121,7 @@ public:
 
     // CDocumentView.
     void SelectObject(CDrawObject* object) override { SelectObject(object, FALSE); }
+    void SelectObjects(const std::vector<CDrawObject*>& objects) override { SelectObjects(objects, FALSE); }
     void DeselectObject(CDrawObject* object) override { DeselectObject(object, FALSE); }
     unsigned int GetDeviceFlags() const override { return m_nDeviceFlags; }
     void PostCommand(UINT id) override;
@@ -143,8 +144,24 @@ public:
     // frame) when it is the group's last member; selection modes 1 for a
     // single object, 3 for several or for a group holding a text on a curve.
     void SelectObject(CDrawObject* object, BOOL invalidate);
-    // Every object of the list in list order; null does nothing.
+    // Every object of the list in list order; null does nothing. The
+    // property controller hears of the new selection once, at the end.
     void SelectObjects(const CDrawObjectList* objects, BOOL invalidate);
+    void SelectObjects(const std::vector<CDrawObject*>& objects, BOOL invalidate);
+    // While one lives, selecting an object does not tell the property
+    // controller: whoever selects many objects tells it once when done (its
+    // panes read the whole selection, so telling it at every object costs
+    // the square of their number).
+    class CQuietSelection {
+    public:
+        explicit CQuietSelection(CVantreliaView& view) : m_view(view) { ++m_view.m_nQuietSelection; }
+        ~CQuietSelection() { --m_view.m_nQuietSelection; }
+        CQuietSelection(const CQuietSelection&) = delete;
+        CQuietSelection& operator=(const CQuietSelection&) = delete;
+
+    private:
+        CVantreliaView& m_view;
+    };
     // Null empties the selection.
     void DeselectObject(CDrawObject* object, BOOL invalidate);
     void DropFromSelection(CDrawObject* object);
@@ -360,6 +377,7 @@ protected:
     IViewHost* m_pViewHost = nullptr;
     CDrawDocument* m_pDocument = nullptr;
     IPropertyControllerLink* m_pController = nullptr;
+    int m_nQuietSelection = 0;
     ISymbolPane* m_pSymbolPane = nullptr;
     const CAppSettings* m_pSettings = nullptr;
     std::unique_ptr<CAppSettings> m_defaultSettings;

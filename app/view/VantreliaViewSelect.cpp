@@ -228,7 +228,7 @@ void CVantreliaView::SelectObject(CDrawObject* object, BOOL invalidate)
         if (CDrawObject* frame = FindPageGroupFrame(object->GetGroupId())) add(frame, mode);
     }
     if (invalidate) InvalidateSelection();
-    if (m_pController) m_pController->OnSelectionChanged();
+    if (m_pController && m_nQuietSelection == 0) m_pController->OnSelectionChanged();
 }
 
 void CVantreliaView::SelectObjects(const CDrawObjectList* objects, BOOL invalidate)
@@ -238,7 +238,37 @@ void CVantreliaView::SelectObjects(const CDrawObjectList* objects, BOOL invalida
     // the list may be the page's own.
     std::vector<CDrawObject*> copy;
     ForEach(*objects, [&](CDrawObject* o) { copy.push_back(o); });
-    for (CDrawObject* object : copy) SelectObject(object, invalidate);
+    SelectObjects(copy, invalidate);
+}
+
+void CVantreliaView::SelectObjects(const std::vector<CDrawObject*>& objects, BOOL invalidate)
+{
+    if (objects.empty()) return;
+    const bool loose = std::all_of(objects.begin(), objects.end(), [](const CDrawObject* o) {
+        return o != nullptr && o->GetGroupId() <= 0 && !IsGroupFrame(o);
+    });
+    if (loose && m_selection.IsEmpty()) {
+        // Ungrouped objects onto an empty selection end as selecting them
+        // one by one leaves them (mode 1 for a single call, mode 3 for all
+        // after more), without walking the whole selection at every object
+        // to turn its modes to 3 again: an import of many objects stays
+        // linear.
+        CommandStatesChanged();
+        const int mode = objects.size() == 1 ? kModeSingle : kModeMultiple;
+        for (CDrawObject* object : objects) {
+            if (IsInSelection(object)) continue;
+            SetMode(object, mode);
+            m_selection.AddTail(object);
+            object->SetSelected(TRUE);
+        }
+    } else {
+        CQuietSelection quiet(*this);
+        for (CDrawObject* object : objects) SelectObject(object, FALSE);
+    }
+    // The selection only grew: its bounds now hold every area that each
+    // step would have repainted.
+    if (invalidate) InvalidateSelection();
+    if (m_pController) m_pController->OnSelectionChanged();
 }
 
 void CVantreliaView::DeselectObject(CDrawObject* object, BOOL invalidate)

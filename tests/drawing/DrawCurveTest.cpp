@@ -126,6 +126,57 @@ TEST_F(DrawCurveTest, UpdateDropsShortSubpathsAndNormalisesBounds)
     EXPECT_EQ(Points(curve, 1), (std::vector<CPoint>{{50, 0}, {60, 10}}));
 }
 
+TEST_F(DrawCurveTest, TheCleanUpKeepsTheLongerSubpathsWholeAndInTheirOrder)
+{
+    // The node counts of the subpaths in order (-1: a null entry), and the
+    // indices of the subpaths that stay. Subpath i runs along y = 10 i.
+    struct Case {
+        const char* name;
+        std::vector<int> sizes;
+        std::vector<int> kept;
+    };
+    const Case cases[] = {
+        {"short ones at both ends and between", {0, 1, -1, 2, 1, 1, 3, 0, 2, -1, 1}, {3, 6, 8}},
+        {"every other one", {2, 1, 4, 0, 2, 1}, {0, 2, 4}},
+        {"none short", {2, 3, 2}, {0, 1, 2}},
+        {"one among many bare ones", {0, 0, 0, 0, 0, 1, 1, 1, 5, 0, 0, 0, 1, 1}, {8}},
+    };
+    auto subpath = [](int i, int size) {
+        auto path = std::make_unique<CBezierPoint>();
+        for (int k = 0; k < size; ++k) path->Add(Node(100 * k, 10 * i));
+        path->closed = i % 2;
+        return path.release();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Through the update of a curve holding them all, and through the
+        // curve made from them as the importers make theirs.
+        CDrawCurve updated;
+        CBezierPointArray source;
+        for (int i = 0; i < static_cast<int>(c.sizes.size()); ++i) {
+            updated.m_outline.Add(c.sizes[i] < 0 ? nullptr : subpath(i, c.sizes[i]));
+            source.Add(c.sizes[i] < 0 ? nullptr : subpath(i, c.sizes[i]));
+        }
+        EXPECT_TRUE(updated.Update(0));
+        CDrawCurve made(source, nullptr);
+        for (const CDrawCurve* curve : {&updated, &made}) {
+            ASSERT_EQ(curve->m_outline.GetSize(), static_cast<int>(c.kept.size()));
+            ASSERT_EQ(curve->m_pPolylines->GetSize(), static_cast<int>(c.kept.size()));
+            for (std::size_t j = 0; j < c.kept.size(); ++j) {
+                const int i = c.kept[j];
+                const CBezierPoint& path = *curve->m_outline.GetAt(static_cast<int>(j));
+                std::vector<CPoint> anchors;
+                for (const CBezierSegment& node : path) anchors.push_back(node.Anchor());
+                std::vector<CPoint> expected;
+                for (int k = 0; k < c.sizes[i]; ++k) expected.emplace_back(100 * k, 10 * i);
+                EXPECT_EQ(anchors, expected) << j;
+                EXPECT_EQ(path.closed, i % 2) << j;
+                EXPECT_EQ(Points(*curve, static_cast<int>(j)).front(), CPoint(0, 10 * i)) << j;
+            }
+        }
+    }
+}
+
 TEST_F(DrawCurveTest, UpdateOfAnOutlineWithoutLongEnoughSubpathsEmptiesTheCurve)
 {
     CDrawCurve curve(Path({Node(0, 0), Node(100, 0)}, false), nullptr);

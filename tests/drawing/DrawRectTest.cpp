@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -119,6 +120,27 @@ TEST_F(DrawRectTest, RectangleConstructorStretchesTheLocalSquare)
     EXPECT_EQ(d.m_nStarRotation, 0);
     EXPECT_TRUE(d.m_bAutoRadius);
     EXPECT_DOUBLE_EQ(d.m_dScaleX, 0.01);
+}
+
+TEST_F(DrawRectTest, ARectangleAtTheEndsOfTheRangeKeepsItsCornersAndItsBoundsStopThere)
+{
+    // The bounds grow one unit on every side, except where the range ends.
+    struct Case {
+        CRect rect;
+        CRect bound;
+    };
+    const Case cases[] = {
+        {CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX)},
+        {CRect(INT_MIN, 0, 0, INT_MAX), CRect(INT_MIN, -1, 1, INT_MAX)},
+        {CRect(INT_MIN + 1, -5, INT_MAX - 1, 5), CRect(INT_MIN, -6, INT_MAX, 6)},
+    };
+    for (const Case& c : cases) {
+        CDrawRect r(c.rect, 0);
+        EXPECT_EQ(r.m_rcBound, c.bound);
+        EXPECT_EQ(r.m_rcPolyBounds, c.bound);
+        EXPECT_EQ(r.m_ptTranslation, c.rect.TopLeft());
+        EXPECT_EQ(r.m_ptHandles[3], c.rect.BottomRight());
+    }
 }
 
 TEST_F(DrawRectTest, OutlinesMatchTheConstructionToTheUnit)

@@ -10,6 +10,7 @@
 #include "app/view/VantreliaView.h"
 #include "drawing/DrawObject.h"
 #include "drawing/DrawObjectList.h"
+#include "platform/MathUtil.h"
 
 namespace {
 
@@ -90,9 +91,10 @@ void CPropertyPosDialog::DoDataExchange(CDataExchange* pDX)
             if (m_pRadios[index]->isChecked()) m_nRefIndex = index;
     }
     DDX_Length(pDX, kEditX, m_ptPosition.x, m_bInch);
-    int y = m_bYFlipped ? -m_ptPosition.y : m_ptPosition.y;
+    // A point at the far end of the range shows as the other far end.
+    int y = m_bYFlipped ? NegateClamped(m_ptPosition.y) : m_ptPosition.y;
     DDX_Length(pDX, kEditY, y, m_bInch);
-    if (pDX->m_bSaveAndValidate) m_ptPosition.y = m_bYFlipped ? -y : y;
+    if (pDX->m_bSaveAndValidate) m_ptPosition.y = m_bYFlipped ? NegateClamped(y) : y;
 }
 
 void CPropertyPosDialog::OnReferenceClicked(int index)

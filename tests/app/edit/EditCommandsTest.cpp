@@ -386,6 +386,31 @@ TEST_F(EditCommandsTest, SelectAllSkipsHiddenObjectsAndTakesGroupsWhole)
     EXPECT_EQ(GetCurrentToolKind(), kToolSelect);
 }
 
+TEST_F(EditCommandsTest, SelectAllOfLooseObjectsSelectsThemBackMostFirstWithTheHandlesOfSeveral)
+{
+    CDrawCurve* back = Box(0, 0, 1000, 1000);
+    CDrawCurve* hidden = Box(2000, 0, 3000, 1000);
+    hidden->m_bOutputEnabled = 0;
+    CDrawCurve* edited = Nodes({Path({WithState(Node(0, 5000), 1), Node(5000, 5000)}, false)});
+    edited->SetSelectionMode(0, kCurveEditNodes);
+    CDrawCurve* front = Box(8000, 0, 9000, 1000);
+    EXPECT_TRUE(router.Execute(ID_EDIT_SELECT_ALL));
+    EXPECT_EQ(view->GetSelectedObjects(), (std::vector<CDrawObject*>{back, edited, front}));
+    for (CDrawObject* o : view->GetSelectedObjects()) {
+        EXPECT_EQ(o->m_nSelectionMode, 3);
+        EXPECT_TRUE(o->IsSelected());
+    }
+    EXPECT_FALSE(hidden->IsSelected());
+    EXPECT_EQ(edited->GetEditMode(), 0);
+    EXPECT_EQ(edited->m_outline.GetAt(0)->GetAt(0).state, 0);
+
+    // A page of one object: its single handles.
+    for (CDrawCurve* other : {back, edited, hidden}) doc.RemoveObject(other);
+    EXPECT_TRUE(router.Execute(ID_EDIT_SELECT_ALL));
+    EXPECT_EQ(view->GetSelectedObjects(), (std::vector<CDrawObject*>{front}));
+    EXPECT_EQ(front->m_nSelectionMode, 1);
+}
+
 TEST_F(EditCommandsTest, SelectAllNeverTakesAMemberWithoutItsGroup)
 {
     CDrawCurve* m1 = Box(4000, 0, 5000, 1000);

@@ -201,6 +201,44 @@ TEST_F(PropertyControllerTest, PositionMovesTheReferencePointInOneStep)
     EXPECT_FALSE(controller.GetReferencePosition(nullptr));
 }
 
+TEST_F(PropertyControllerTest, APositionFartherThanA32BitStepIsReachedWhereTheObjectCanGo)
+{
+    // A rectangle 2147 km out, its centre typed at -1 m: 2148 km, more than
+    // one 32-bit move, in one undo step.
+    CDrawRect* far = AddRect(CRect(2147000000, 0, 2147010000, 10000));
+    Select({far});
+    size_t before = UndoSteps();
+    controller.SetPosition(-1000000, 5000);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    CPoint p;
+    controller.GetReferencePosition(&p);
+    EXPECT_EQ(p, CPoint(-1000000, 5000));
+    EXPECT_EQ(far->m_rcPolyBounds, CRect(-1005000, 0, -995000, 10000));
+
+    // A curve as the importers make one: its outline holds document units
+    // and its anchor stays at the local origin, so its translation reaches
+    // the end of the range first. The centre goes as far as that allows
+    // (2147477500 - 2^31) and the object stays where it is drawn.
+    CBezierPointArray outline;
+    outline.Add(new CBezierPoint(Path({Node(2147475000, 0), Node(2147480000, 0), Node(2147480000, 5000)}, true)));
+    auto* curve = new CDrawCurve(outline, nullptr);
+    Add(curve);
+    Select({curve});
+    controller.SetPosition(-10000, 2500);
+    controller.GetReferencePosition(&p);
+    EXPECT_EQ(p, CPoint(2147477500 - 2147483648LL, 2500));
+    const CRect drawn = curve->m_rcPolyBounds;
+    curve->Update(0);
+    EXPECT_EQ(curve->m_rcPolyBounds, drawn);
+    doc.OnEditUndo();
+    const CDrawCurve* restored = nullptr;
+    for (POSITION pos = doc.m_pCurPage->m_objects.GetHeadPosition(); pos != nullptr;) {
+        if (auto* c = dynamic_cast<const CDrawCurve*>(doc.m_pCurPage->m_objects.GetNextObject(pos))) restored = c;
+    }
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->m_rcPolyBounds, CRect(2147475000, 0, 2147480000, 5000));
+}
+
 TEST_F(PropertyControllerTest, LineStateAndColourLeavePicturesAlone)
 {
     CDrawRect* a = AddRect(CRect(10000, 10000, 20000, 20000));

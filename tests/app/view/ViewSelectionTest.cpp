@@ -9,6 +9,7 @@
 #include "tests/app/FakeViewHost.h"
 #include "app/tools/DrawTool.h"
 #include "app/document/VantreliaDoc.h"
+#include "app/view/PropertyControllerLink.h"
 #include "app/view/VantreliaView.h"
 #include "app/view/ViewDevice.h"
 #include "drawing/BoldTTFont.h"
@@ -93,6 +94,50 @@ TEST_F(ViewSelectionTest, ASecondObjectTurnsEveryModeToThree)
     EXPECT_EQ(view->GetSelectedObjects(), (std::vector<CDrawObject*>{loose}));
     EXPECT_EQ(loose->m_nSelectionMode, 1);
     EXPECT_FALSE(frame->IsSelected());
+}
+
+TEST_F(ViewSelectionTest, ManyObjectsSelectedAtOnceAreSelectedAsOneByOneAndTheControllerHearsOnce)
+{
+    struct CountingController : IPropertyControllerLink {
+        void OnSelectionChanged() override { ++changes; }
+        void UpdatePanes() override {}
+        int changes = 0;
+    } controller;
+    const std::vector<CDrawObject*> m = AddGroup(0);
+    CDrawObject* a = Add(NewBox(50000, 50000, 1000, 1000));
+    CDrawObject* b = Add(NewBox(60000, 50000, 1000, 1000));
+    struct Case {
+        const char* name;
+        std::vector<CDrawObject*> before;  // selected first, one by one
+        std::vector<CDrawObject*> objects;
+    };
+    const Case cases[] = {
+        {"one loose object", {}, {a}},
+        {"one loose object twice", {}, {a, a}},
+        {"loose objects", {}, {a, b, a}},
+        {"onto a selection", {b}, {a}},
+        {"a group up to its last member", {}, {a, m[0], m[1], m[2]}},
+        {"a group among loose objects", {}, {a, m[0], m[1], m[2], b, a}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->DeselectObject(nullptr, FALSE);
+        for (CDrawObject* o : c.before) view->SelectObject(o, FALSE);
+        for (CDrawObject* o : c.objects) view->SelectObject(o, FALSE);
+        const std::vector<CDrawObject*> oneByOne = view->GetSelectedObjects();
+        const std::vector<int> modes = Modes();
+
+        view->DeselectObject(nullptr, FALSE);
+        for (CDrawObject* o : c.before) view->SelectObject(o, FALSE);
+        view->SetController(&controller);
+        controller.changes = 0;
+        view->SelectObjects(c.objects, FALSE);
+        view->SetController(nullptr);
+        EXPECT_EQ(view->GetSelectedObjects(), oneByOne);
+        EXPECT_EQ(Modes(), modes);
+        for (CDrawObject* o : oneByOne) EXPECT_TRUE(o->IsSelected());
+        EXPECT_EQ(controller.changes, 1);
+    }
 }
 
 TEST_F(ViewSelectionTest, SelectingAnObjectTwiceKeepsOneEntry)

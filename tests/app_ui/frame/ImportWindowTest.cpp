@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -26,9 +27,11 @@
 
 #include "app/document/PictureExport.h"
 #include "app/document/VantreliaDoc.h"
+#include "app/properties/PropertyController.h"
 #include "app/shell/CommandIds.h"
 #include "app/tools/DrawTool.h"
 #include "app/ui/frame/MainFrame.h"
+#include "app/ui/frame/VantreliaStatusBar.h"
 #include "app/ui/view/ViewWidget.h"
 #include "app/view/VantreliaView.h"
 #include "drawing/DrawColors.h"
@@ -232,6 +235,36 @@ TEST_F(ImportStartUp, DashIImportsIntoANewDocument)
         EXPECT_EQ(object->m_rcBound.Size(), CSize(26458 + 2, 13229 + 2));
         EXPECT_NE(corner, CPoint(-1, -1));
         EXPECT_EQ(object->m_rcBound.TopLeft(), corner);
+        EXPECT_TRUE(host.GetMainFrame()->isVisible());
+        EXPECT_TRUE(prompter.messages.empty());
+        app.ExitInstance();
+    }
+}
+
+TEST_F(ImportStartUp, DashIWithAPenDownToTheEndOfTheRangeShowsTheLineSelected)
+{
+    // 24 bytes: the pen goes down to the plotter's 32-bit parameter
+    // 2147483648, which lies at the far left end of the document's range.
+    const std::string path = folder.Write("edge.plt", "IN;PU0,0;PD2147483648,0;");
+    {
+        CVantreliaApp app;
+        CViewSession session(app.m_settings);
+        CQtAppHost host(app, session);
+        session.AttachToHost(host);
+        ASSERT_TRUE(app.InitInstance({"-nologo", "-i", path}));
+        QApplication::processEvents();
+        host.GetMainFrame()->OnIdle();
+        CVantreliaDoc* doc = session.GetDocument();
+        ASSERT_EQ(doc->m_pCurPage->m_objects.GetCount(), 1);
+        const CDrawObject* line = doc->m_pCurPage->m_objects.GetHeadObject();
+        EXPECT_EQ(line->m_rcPolyBounds.left, INT_MIN);
+        EXPECT_EQ(line->m_rcPolyBounds.right, 0);
+        EXPECT_EQ(session.GetView()->GetSelectedObjects().size(), 1u);
+        // The panes and the status bar read it: its centre is half-way out.
+        CPoint reference;
+        EXPECT_TRUE(host.GetMainFrame()->GetPropertyController()->GetReferencePosition(&reference));
+        EXPECT_EQ(reference.x, -1073741824);
+        EXPECT_NE(host.GetMainFrame()->GetStatusBar()->GetPaneText(122), "");
         EXPECT_TRUE(host.GetMainFrame()->isVisible());
         EXPECT_TRUE(prompter.messages.empty());
         app.ExitInstance();
