@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
 #include "app/document/VantreliaDoc.h"
 #include "drawing/DrawClasses.h"
 #include "drawing/DrawCurve.h"
@@ -62,16 +63,6 @@ CDrawObject* MakeObject(std::mt19937& gen, CDrawDocument* doc)
     return object;
 }
 
-std::string TempFolder()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/vantrelia-bench-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()) == nullptr) std::abort();
-    return buffer.data();
-}
-
 // A saved document of 100 000 objects, made once for all benchmarks.
 struct SavedDocument {
     std::string folder;
@@ -81,7 +72,7 @@ struct SavedDocument {
     SavedDocument()
     {
         RegisterDrawingClasses();
-        folder = TempFolder();
+        folder = BenchTempFolder();
         path = folder + "/large.vnl";
         if (const char* keep = std::getenv("VANTRELIA_BENCH_DOCUMENT")) {
             // A document saved before (it is kept at that path).

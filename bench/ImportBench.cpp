@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
 #include "app/document/VantreliaDoc.h"
 #include "app/properties/PropertyController.h"
 #include "app/settings/AppSettings.h"
@@ -34,16 +35,6 @@ constexpr int kPenUps = 3000000;
 constexpr int kGroups = 20000;
 constexpr double kLimitSeconds = 5.0;
 
-std::string TempFolder()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/vantrelia-bench-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()) == nullptr) std::abort();
-    return buffer.data();
-}
-
 // The files, written once for all benchmarks.
 struct ImportFiles {
     std::string folder;
@@ -52,7 +43,7 @@ struct ImportFiles {
     std::string groups;  // the Illustrator groups
 
     ImportFiles()
-        : folder(TempFolder()), bare(folder + "/penups.plt"), square(folder + "/square.plt"), groups(folder + "/groups.eps")
+        : folder(BenchTempFolder()), bare(folder + "/penups.plt"), square(folder + "/square.plt"), groups(folder + "/groups.eps")
     {
         std::string text = "IN;";
         text.reserve(3 + 3 * static_cast<std::size_t>(kPenUps) + 64);

@@ -3,12 +3,12 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
 
 #include <cups/cups.h>
+
+#include "tests/support/UnixSocket.h"
 
 const char* SilentPrintServer::KindName(Kind kind)
 {
@@ -25,18 +25,8 @@ SilentPrintServer::SilentPrintServer(Kind kind) : m_former(tagCupsServer::Curren
     if (kind == kUnixSocket) {
         m_folder = std::make_unique<CTempFolder>("silent-cups");
         m_name = m_folder->Path("cups.sock");
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (m_name.size() >= sizeof address.sun_path) return;
-        std::memcpy(address.sun_path, m_name.c_str(), m_name.size() + 1);
-        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_listener = ListenOnUnixSocket(m_name);
         if (m_listener < 0) return;
-        if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(m_listener, 16) != 0) {
-            ::close(m_listener);
-            m_listener = -1;
-            return;
-        }
     } else {
         sockaddr_in address{};
         address.sin_family = AF_INET;

@@ -6,20 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 
 #include <cups/cups.h>
 
-namespace {
+#include "tests/support/UnixSocket.h"
 
-bool UnixAddress(const std::string& path, sockaddr_un& address)
-{
-    address = sockaddr_un{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
+namespace {
 
 bool SendAll(int socket, const char* data, ssize_t length)
 {
@@ -39,16 +31,8 @@ SlowPrintServer::SlowPrintServer(const std::string& serverSocket, const tagPace&
 {
     m_folder = std::make_unique<CTempFolder>("slow-cups");
     m_name = m_folder->Path("cups.sock");
-    sockaddr_un address;
-    if (!UnixAddress(m_name, address)) return;
-    m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_listener = ListenOnUnixSocket(m_name);
     if (m_listener < 0) return;
-    if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 16) != 0) {
-        ::close(m_listener);
-        m_listener = -1;
-        return;
-    }
     m_thread = std::thread([this] { Serve(); });
     cupsSetServer(m_name.c_str());
 }
